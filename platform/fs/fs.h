@@ -1,0 +1,74 @@
+#pragma once
+// Paths and the file system.  Paths in INI files, scripts and built-in
+// defaults are Windows paths ("C:\RQL\DATA\ZDROJ", "\ciselnik\LHC_KPV.DB");
+// toNative turns them into paths of this machine.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::fs {
+
+namespace stdfs = std::filesystem;
+
+// Raised when a path cannot be mapped (an unmapped drive letter, ...); the
+// message names the path.
+class PathError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A Windows or native path to a native path: backslashes become "/", a drive
+// letter maps to the folder the suite's settings give for it, a path without
+// a drive that starts with "\" is taken from the root of the default drive
+// (the drive "C" mapping, else "/"), a relative path stays relative to `base`
+// (the current folder when empty); "." and ".." are resolved; each component
+// that exists is matched case-insensitively against the folder's entries, and
+// the first missing component and the rest are kept as written.
+stdfs::path toNative(std::string_view path, const stdfs::path& base = {});
+
+// The folder of the running executable.
+stdfs::path programDir();
+// The "Windows directory": the folder the suite's settings name, by default
+// the suite's configuration folder.  Created when missing.
+stdfs::path windowsDir();
+// The computer's network name (the host name).
+std::string computerName();
+
+// An existing file or folder whose name matches case-insensitively, in the
+// given folder; empty when none.
+stdfs::path findNoCase(const stdfs::path& folder, std::string_view name);
+
+enum Attr : unsigned {
+    AttrReadOnly = 1,
+    AttrHidden = 2,   // a name starting with "."
+    AttrDirectory = 16,
+    AttrArchive = 32,  // every regular file
+    AttrAny = 0xffff,
+};
+
+struct Entry {
+    std::string name;          // as on disk (UTF-8)
+    stdfs::path path;
+    bool isDirectory = false;
+    std::uintmax_t size = 0;
+    stdfs::file_time_type time;
+    unsigned attributes = 0;
+};
+
+// Entries of a folder whose names match one of the masks (case-insensitive
+// wildcards "*" and "?"; several masks separated by ";", e.g. "tn.are;tn.pnt";
+// "*.*" and "*" match every name) and whose attributes pass the filter: a
+// directory is listed only when AttrDirectory is in `attributes`, a hidden
+// entry only with AttrHidden.  "." and ".." are never listed.  Sorted by name.
+std::vector<Entry> list(const stdfs::path& folder, std::string_view masks,
+                        unsigned attributes = AttrArchive | AttrReadOnly);
+bool matchesMask(std::string_view name, std::string_view masks);
+
+// True when a file can be created in the folder (tries, then removes it).
+bool isWritable(const stdfs::path& folder);
+
+}  // namespace platform::fs

@@ -1,0 +1,68 @@
+#pragma once
+// Text inside the suite is UTF-8 in std::string.  These helpers count in
+// characters (code points), know the Czech alphabet for case and collation,
+// and convert to and from the single-byte code pages of the files the suite
+// reads and writes.
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// Raised when text cannot be converted; the message names the offending bytes
+// in hex (e.g. "bytes 0x81 have no mapping in code page 1250").
+class TextError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// --- UTF-8 counted in characters ---------------------------------------------
+
+std::size_t length(std::string_view utf8);
+// Characters [start, start+count) of the text; clipped at its end.
+std::string substr(std::string_view utf8, std::size_t start, std::size_t count = std::string::npos);
+// Pads with the fill character up to width characters; longer text is kept whole.
+std::string padRight(std::string_view utf8, std::size_t width, char32_t fill = U' ');
+std::string padLeft(std::string_view utf8, std::size_t width, char32_t fill = U' ');
+// Trims blanks (space, tab, CR, LF) at both ends / the left / the right.
+std::string trim(std::string_view utf8);
+std::string trimLeft(std::string_view utf8);
+std::string trimRight(std::string_view utf8);
+bool isValidUtf8(std::string_view bytes);
+
+// --- Czech case and collation ------------------------------------------------
+
+// Upper / lower case of every letter of the Czech and Slovak alphabets (and the
+// rest of Latin-1/Latin-2), other characters unchanged.
+std::string upper(std::string_view utf8);
+std::string lower(std::string_view utf8);
+// Letters a to z folded only (the comparison of property names).
+std::string asciiUpper(std::string_view text);
+bool equalAsciiNoCase(std::string_view a, std::string_view b);
+
+// Czech collation: "ch" sorts after "h", letters with diacritics after their
+// base letter (á after a, č after c, ...), digits before letters.  compare is
+// case-sensitive only as a last tie-break (so it is a total order usable for
+// keys); compareNoCase ignores case altogether.  Result <0, 0, >0.
+int compare(std::string_view a, std::string_view b);
+int compareNoCase(std::string_view a, std::string_view b);
+bool equalNoCase(std::string_view a, std::string_view b);  // locale-aware, Czech letters folded
+
+// --- Code pages ----------------------------------------------------------------
+
+enum class CodePage {
+    Cp1250,  // Windows-1250: INI files, model files, name/value lists, the XML export
+    Cp852,   // code page 852: the institute's standard files, box-drawn overviews
+};
+
+// Single-byte text in the code page to UTF-8, and back.  A byte or character
+// without a mapping raises TextError naming it; nothing is silently replaced.
+std::string fromCodePage(std::string_view bytes, CodePage cp);
+std::string toCodePage(std::string_view utf8, CodePage cp);
+
+// Shorthands for the common case.
+inline std::string from1250(std::string_view bytes) { return fromCodePage(bytes, CodePage::Cp1250); }
+inline std::string to1250(std::string_view utf8) { return toCodePage(utf8, CodePage::Cp1250); }
+
+}  // namespace platform::text
