@@ -27,9 +27,19 @@ struct RegionalSettings {
 // (as FloatToStr did): 1.5 -> "1,5", 100 -> "100", 1e20 -> "1E20", 0.0001 -> "0,0001".
 std::string floatToText(double value);
 // Fixed number of decimals with the locale's separator, as the platform's
-// fixed float format wrote it: (2.5, 0) -> "3", (1.25, 1) -> "1,3", (-0.5, 2) -> "-0,50".
+// fixed float format wrote it (formatFloat(value, Fixed, 18, decimals)):
+// (2.5, 0) -> "3", (1.25, 1) -> "1,3", (-0.5, 2) -> "-0,50".
 std::string floatToFixed(double value, int decimals);
 std::string intToText(std::int64_t value);
+
+// The platform's general float formatting with a format, a precision
+// (significant digits, 1..18) and digits (General, Exponent: the least number
+// of exponent digits, 0..4; Fixed, Number: the decimals, 0..18).  The value is
+// taken to 18 significant digits, then rounded half up.  Number is Fixed with
+// thousand separators.  A fixed form of a value with more integer digits than
+// the precision falls back to General.  NaN and infinities: "NAN", "INF", "-INF".
+enum class FloatFormat { General, Exponent, Fixed, Number };
+std::string formatFloat(double value, FloatFormat format, int precision, int digits);
 
 // Whole text (blanks around allowed) to an integer; decimal, or hex with a "$"
 // or "0x" prefix.  Empty, junk, trailing characters or overflow: nullopt.
@@ -39,8 +49,11 @@ std::optional<std::int64_t> textToInt(std::string_view text);
 std::optional<double> textToFloat(std::string_view text);
 
 // Rounding to the nearest integer with ties to the even neighbour (the
-// system's rounding), and to the given number of decimals (round(x*10^d)/10^d).
+// system's rounding), and to the given number of decimals (round(x*10^d)/10^d,
+// the exact product rounded, so 2.675 gives 2.67 as its binary value lies below
+// the half; negative decimals round to tens, hundreds, ...).
 double roundHalfEven(double value);
+// Throws std::range_error when the result does not fit (or for NaN).
 std::int64_t roundHalfEvenToInt(double value);
 double roundHalfEven(double value, int decimals);
 // Ties away from zero, where the system rounds so.
@@ -67,10 +80,13 @@ DateTime now();
 // Short date form "d.m.yyyy" ("5.3.2024"); long form "5. března 2024".
 std::string dateToText(const Date& d);
 std::string dateToLongText(const Date& d);
-// Short date form to a date; nullopt when not a valid date.
+// Short date form to a date, in the pattern's order of day, month and year,
+// blanks allowed around the numbers ("5. 3. 2024"); without a year the current
+// year, a two-digit year within the 100 years ending 50 years from now;
+// nullopt when not a valid date.
 std::optional<Date> textToDate(std::string_view text);
-std::string timeToText(const DateTime& t);          // "h:mm:ss"
-std::string dateTimeToText(const DateTime& t);      // "d.m.yyyy h:mm:ss"
+std::string timeToText(const DateTime& t);      // "h:mm:ss"
+std::string dateTimeToText(const DateTime& t);  // "d.m.yyyy h:mm:ss"
 
 // Days since 30.12.1899 (the platform's date serial), and back.
 double dateToSerial(const Date& d);
