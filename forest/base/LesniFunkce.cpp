@@ -5,12 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cfenv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace forest {
 
@@ -46,17 +43,6 @@ std::string nahradZnak(std::string_view text, char from, char to) {
     std::string out(text);
     std::replace(out.begin(), out.end(), from, to);
     return out;
-}
-
-// Rounding to the nearest integer with halves to even, whatever rounding
-// mode a library may have left behind.
-double zaokrouhli(double x) {
-    const int mode = std::fegetround();
-    if (mode == FE_TONEAREST) return std::nearbyint(x);
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(x);
-    std::fesetround(mode);
-    return r;
 }
 
 }  // namespace
@@ -292,170 +278,8 @@ std::string CisloProSQL(std::string_view text) {
 
 std::string CarkyNaTecky(std::string_view text) { return nahradZnak(text, ',', '.'); }
 
-namespace {
-
-// A value as its decimal digits: value = 0.cislice × 10^exponent, the digits
-// without trailing zeros; no digits for zero.
-struct Desetinne {
-    bool zaporne = false;
-    std::string cislice;
-    int exponent = 0;
-};
-
-// The value rounded to `precision` significant digits and to at most
-// `decimals` digits after the point, halves away from zero.
-Desetinne naDesetinne(double x, int precision, int decimals) {
-    Desetinne d;
-    d.zaporne = std::signbit(x);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(x));
-    // "d.ddddddddddddddddde+XX"
-    std::string vse;
-    vse += buf[0];
-    vse.append(buf + 2, 17);
-    const int e10 = std::atoi(std::strchr(buf, 'e') + 1);
-    d.exponent = e10 + 1;
-    if (vse.find_first_not_of('0') == std::string::npos) {
-        d.zaporne = false;
-        d.exponent = 0;
-        return d;
-    }
-    int kolik = std::min(precision, d.exponent + decimals);
-    kolik = std::min(kolik, static_cast<int>(vse.size()));
-    if (kolik < 0) {
-        d = Desetinne{};
-        return d;
-    }
-    const bool nahoru = kolik < static_cast<int>(vse.size()) && vse[static_cast<std::size_t>(kolik)] >= '5';
-    vse.resize(static_cast<std::size_t>(kolik));
-    if (nahoru) {
-        int i = kolik - 1;
-        while (i >= 0 && vse[static_cast<std::size_t>(i)] == '9') {
-            vse[static_cast<std::size_t>(i)] = '0';
-            --i;
-        }
-        if (i >= 0) {
-            ++vse[static_cast<std::size_t>(i)];
-        } else {
-            vse.insert(vse.begin(), '1');
-            ++d.exponent;
-        }
-    }
-    while (!vse.empty() && vse.back() == '0') vse.pop_back();
-    if (vse.empty()) {
-        d = Desetinne{};
-        return d;
-    }
-    d.cislice = std::move(vse);
-    return d;
-}
-
-std::string exponentText(int e, bool vzdyZnamenko, int minDigits) {
-    std::string out;
-    if (e < 0)
-        out += '-';
-    else if (vzdyZnamenko)
-        out += '+';
-    std::string cisla = std::to_string(std::abs(e));
-    if (static_cast<int>(cisla.size()) < minDigits)
-        cisla.insert(0, static_cast<std::size_t>(minDigits) - cisla.size(), '0');
-    return out + cisla;
-}
-
-std::string obecny(double x, int precision, int digits, char sep) {
-    const Desetinne d = naDesetinne(x, precision, 9999);
-    if (d.cislice.empty()) return "0";
-    std::string out = d.zaporne ? "-" : "";
-    const int n = static_cast<int>(d.cislice.size());
-    if (d.exponent > precision || d.exponent < -3) {
-        out += d.cislice[0];
-        if (n > 1) {
-            out += sep;
-            out += d.cislice.substr(1);
-        }
-        out += 'E';
-        out += exponentText(d.exponent - 1, false, std::clamp(digits, 0, 4));
-        return out;
-    }
-    if (d.exponent <= 0) {
-        out += '0';
-        out += sep;
-        out.append(static_cast<std::size_t>(-d.exponent), '0');
-        out += d.cislice;
-        return out;
-    }
-    if (n <= d.exponent) {
-        out += d.cislice;
-        out.append(static_cast<std::size_t>(d.exponent - n), '0');
-        return out;
-    }
-    out += d.cislice.substr(0, static_cast<std::size_t>(d.exponent));
-    out += sep;
-    out += d.cislice.substr(static_cast<std::size_t>(d.exponent));
-    return out;
-}
-
-std::string exponencialni(double x, int precision, int digits, char sep) {
-    const Desetinne d = naDesetinne(x, precision, 9999);
-    std::string out = d.zaporne ? "-" : "";
-    std::string mantisa = d.cislice.empty() ? "0" : d.cislice;
-    mantisa.resize(static_cast<std::size_t>(precision), '0');
-    out += mantisa[0];
-    if (precision > 1) {
-        out += sep;
-        out += mantisa.substr(1);
-    }
-    out += 'E';
-    out += exponentText(d.cislice.empty() ? 0 : d.exponent - 1, true, std::clamp(digits, 0, 4));
-    return out;
-}
-
-std::string pevny(double x, int precision, int digits, char sep, char tisice) {
-    digits = std::clamp(digits, 0, 18);
-    const Desetinne d = naDesetinne(x, precision, digits);
-    if (d.exponent > precision) return obecny(x, precision, 0, sep);
-    const int n = static_cast<int>(d.cislice.size());
-    auto cislice = [&](int i) { return i >= 0 && i < n ? d.cislice[static_cast<std::size_t>(i)] : '0'; };
-    std::string cela;
-    for (int i = 0; i < d.exponent; ++i) cela += cislice(i);
-    if (cela.empty()) cela = "0";
-    if (tisice != 0) {
-        std::string s;
-        const int m = static_cast<int>(cela.size());
-        for (int i = 0; i < m; ++i) {
-            if (i > 0 && (m - i) % 3 == 0) s += tisice;
-            s += cela[static_cast<std::size_t>(i)];
-        }
-        cela = std::move(s);
-    }
-    std::string out = d.zaporne && !d.cislice.empty() ? "-" : "";
-    out += cela;
-    if (digits > 0) {
-        out += sep;
-        for (int i = 0; i < digits; ++i) out += cislice(d.exponent + i);
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string FormatujCislo(double x, FormatCisla format, int precision, int digits) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
-    precision = std::clamp(precision, 1, 18);
-    const auto& rs = txt::RegionalSettings::current();
-    switch (format) {
-    case FormatCisla::Obecny: return obecny(x, precision, digits, rs.decimalSeparator);
-    case FormatCisla::Exponent: return exponencialni(x, precision, digits, rs.decimalSeparator);
-    case FormatCisla::Pevny: return pevny(x, precision, digits, rs.decimalSeparator, 0);
-    case FormatCisla::SOddelovaci:
-        return pevny(x, precision, digits, rs.decimalSeparator, rs.thousandSeparator);
-    }
-    return {};
-}
-
-std::string RealNaTextSTeckou(double x, FormatCisla format, int precision, int digits) {
-    std::string out = FormatujCislo(x, format, precision, digits);
+std::string RealNaTextSTeckou(double x, txt::FloatFormat format, int precision, int digits) {
+    std::string out = txt::formatFloat(x, format, precision, digits);
     const auto pos = out.find(',');
     if (pos != std::string::npos) out[pos] = '.';
     return out;
@@ -474,13 +298,12 @@ double Mocnina(double base, double exponent) {
 
 bool ShodneNaDesetinna(int n, double a, double b) {
     const int m = std::clamp(n, 0, 6);
-    const double p = std::pow(10.0, m);
-    return zaokrouhli(a * p) == zaokrouhli(b * p);
+    return txt::roundHalfEven(a, m) == txt::roundHalfEven(b, m);
 }
 
-double ZaokrouhliNaMiliontiny(double x) { return zaokrouhli(x * 1000000.0) / 1000000.0; }
+double ZaokrouhliNaMiliontiny(double x) { return txt::roundHalfEven(x, 6); }
 
-double ZaokrouhliNaSetiny(double x) { return zaokrouhli(x * 100.0) / 100.0; }
+double ZaokrouhliNaSetiny(double x) { return txt::roundHalfEven(x, 2); }
 
 double ZaokrouhliNaRad(int n, double x) {
     // For negative n the scale 10^-n is exact, so the value is scaled by it

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/regional.h"
+
 namespace forest {
 
 // --- Text clean-up and padding -------------------------------------------------
@@ -101,26 +103,17 @@ std::string CisloProSQL(std::string_view text);
 // Every ',' turned into '.'.
 std::string CarkyNaTecky(std::string_view text);
 
-// The platform's float formats.
-enum class FormatCisla {
-    Obecny,      // shortest form, scientific for large or tiny values
-    Exponent,    // "d,ddddE+dd"
-    Pevny,       // fixed decimals, scientific when the integer part needs more digits than the precision
-    SOddelovaci, // fixed decimals with thousand separators
-};
-// The value in the given format, precision (significant digits, 1-18) and
-// digits (decimals for the fixed formats, minimum exponent digits for the
-// others), with the locale's separators, and its first ',' turned into '.'.
-// Halves round away from zero on the decimal digits, as the platform did.
-std::string FormatujCislo(double x, FormatCisla format, int precision, int digits);
-std::string RealNaTextSTeckou(double x, FormatCisla format, int precision, int digits);
+// The value in the platform's float format with the precision and digits
+// (platform::text::formatFloat), its first ',' turned into '.'.
+std::string RealNaTextSTeckou(double x, platform::text::FloatFormat format, int precision, int digits);
 
 // The power of the volume equations.  A base that is not positive raises
 // std::domain_error (except for the exponent 2).
 double Mocnina(double base, double exponent);
 // a and b equal when rounded to n decimals (n capped at 6, 0 for n <= 0).
 bool ShodneNaDesetinna(int n, double a, double b);
-// Rounded to millionths / hundredths, halves to even.
+// Rounded to millionths / hundredths, halves to even (the exact product
+// decides: 1.115 is a little below the half in binary and gives 1.11).
 double ZaokrouhliNaMiliontiny(double x);
 double ZaokrouhliNaSetiny(double x);
 // Rounded to a multiple of 10^n (n = -2 hundredths, n = 2 hundreds), halves

@@ -165,34 +165,34 @@ TEST_F(LesniFunkce, CislaZTextu) {
 }
 
 TEST_F(LesniFunkce, FormatovaniCisel) {
-    struct F {
+    using F = platform::text::FloatFormat;
+    struct P {
         double x;
-        FormatCisla f;
+        F f;
         int precision, digits;
         std::string text;
     };
-    const std::vector<F> pripady = {
-        {2.5, FormatCisla::Pevny, 6, 2, "2.50"},
-        {12345.678, FormatCisla::Pevny, 6, 2, "12345.70"},
-        {0.125, FormatCisla::Pevny, 15, 2, "0.13"},  // halves away on the decimal digits
-        {-0.125, FormatCisla::Pevny, 15, 2, "-0.13"},
-        {-0.001, FormatCisla::Pevny, 15, 2, "0.00"},
-        {0.0, FormatCisla::Pevny, 15, 0, "0"},
-        {999.996, FormatCisla::Pevny, 15, 2, "1000.00"},
-        {1234567.891, FormatCisla::Pevny, 6, 2, "1.23457E6"},
-        {1.5, FormatCisla::Obecny, 15, 0, "1.5"},
-        {100.0, FormatCisla::Obecny, 15, 0, "100"},
-        {1e20, FormatCisla::Obecny, 15, 0, "1E20"},
-        {0.0001, FormatCisla::Obecny, 15, 0, "0.0001"},
-        {0.00001, FormatCisla::Obecny, 15, 0, "1E-5"},
-        {1234.5, FormatCisla::Exponent, 4, 2, "1.235E+03"},
-        {-0.00012, FormatCisla::Exponent, 3, 0, "-1.20E-4"},
-        {1234567.5, FormatCisla::SOddelovaci, 15, 1, "1 234 567.5"},
+    const std::vector<P> pripady = {
+        {2.5, F::Fixed, 6, 2, "2.50"},
+        {12345.678, F::Fixed, 6, 2, "12345.70"},
+        {0.125, F::Fixed, 15, 2, "0.13"},  // halves away on the decimal digits
+        {-0.125, F::Fixed, 15, 2, "-0.13"},
+        {-0.001, F::Fixed, 15, 2, "0.00"},
+        {0.0, F::Fixed, 15, 0, "0"},
+        {999.996, F::Fixed, 15, 2, "1000.00"},
+        {1234567.891, F::Fixed, 6, 2, "1.23457E6"},
+        {1.5, F::General, 15, 0, "1.5"},
+        {100.0, F::General, 15, 0, "100"},
+        {1e20, F::General, 15, 0, "1E20"},
+        {0.0001, F::General, 15, 0, "0.0001"},
+        {0.00001, F::General, 15, 0, "1E-5"},
+        {1234.5, F::Exponent, 4, 2, "1.235E+03"},
+        {-0.00012, F::Exponent, 3, 0, "-1.20E-4"},
+        {1234567.5, F::Number, 15, 1, "1 234 567.5"},
     };
     for (const auto& p : pripady)
         EXPECT_EQ(RealNaTextSTeckou(p.x, p.f, p.precision, p.digits), p.text)
             << p.x << " " << p.precision << " " << p.digits;
-    EXPECT_EQ(FormatujCislo(2.5, FormatCisla::Pevny, 15, 2), "2,50");
 }
 
 TEST_F(LesniFunkce, MocninaAZaokrouhleni) {
@@ -214,6 +214,7 @@ TEST_F(LesniFunkce, MocninaAZaokrouhleni) {
     EXPECT_DOUBLE_EQ(ZaokrouhliNaSetiny(0.125), 0.12);
     EXPECT_DOUBLE_EQ(ZaokrouhliNaSetiny(0.375), 0.38);
     EXPECT_DOUBLE_EQ(ZaokrouhliNaSetiny(-0.125), -0.12);
+    EXPECT_DOUBLE_EQ(ZaokrouhliNaSetiny(1.115), 1.11);
     EXPECT_DOUBLE_EQ(ZaokrouhliNaMiliontiny(0.0000005), 0.0);
     EXPECT_DOUBLE_EQ(ZaokrouhliNaMiliontiny(1.0000004), 1.0);
     EXPECT_DOUBLE_EQ(ZaokrouhliNaMiliontiny(2.0000016), 2.000002);
