@@ -259,7 +259,12 @@ void Timer::stop() {
 void Timer::fire() {
     // A copy: the function may destroy this timer.
     auto onTimeout = onTimeout_;
-    if (onTimeout) onTimeout();
+    if (!onTimeout) return;
+    try {
+        onTimeout();
+    } catch (...) {
+        reportError(std::current_exception());
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -155,7 +155,8 @@ void beep();
 void processEvents();
 
 // A repeating timer: calls its function every interval while active.  The
-// function may destroy the timer.  Under the scripted backend time stands
+// function may destroy the timer; an exception it raises goes to the error
+// handler (see setErrorHandler).  Under the scripted backend time stands
 // still until ScriptedBackend::advanceTime.
 class TimerImpl;
 class Timer {
