@@ -246,9 +246,13 @@ void Timer::setInterval(int ms) {
 }
 
 void Timer::start() {
-    if (!impl_) impl_ = backend().createTimer([this] { fire(); });
-    impl_->start(std::max(interval_, 0));
     active_ = true;
+    if (interval_ <= 0) {
+        if (impl_) impl_->stop();
+        return;
+    }
+    if (!impl_) impl_ = backend().createTimer([this] { fire(); });
+    impl_->start(interval_);
 }
 
 void Timer::stop() {

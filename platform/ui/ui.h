@@ -167,7 +167,8 @@ public:
     Timer& operator=(const Timer&) = delete;
 
     void setOnTimeout(std::function<void()> onTimeout);
-    // A new interval restarts an active timer.
+    // A new interval restarts an active timer; an interval of 0 or less
+    // never fires.
     void setInterval(int ms);
     int interval() const { return interval_; }
     void start();

@@ -322,9 +322,13 @@ TEST_F(Ui, TimersFireOnTheScriptedClock) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"fast", "fast", "slow", "fast"}));
 
     ticks.clear();
+    fast.setInterval(0);  // enabled, but an empty interval never fires
+    EXPECT_TRUE(fast.isActive());
+    scripted->advanceTime(50);  // now 350
+    EXPECT_TRUE(ticks.empty());
     fast.stop();
     EXPECT_FALSE(fast.isActive());
-    scripted->advanceTime(200);  // now 500
+    scripted->advanceTime(150);  // now 500
     EXPECT_EQ(ticks, std::vector<std::string>{"slow"});
 
     // A timer that destroys itself on its first tick, the way a dialog closes
