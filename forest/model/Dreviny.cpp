@@ -3,11 +3,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "forest/base/LesniFunkce.h"
 #include "forest/model/MensuracniPomucky.h"
 
 namespace forest {
 
-using model_detail::Mocnina;
 using model_detail::ZaokrouhliNaInt;
 
 namespace {
@@ -270,12 +270,16 @@ int BonitaAZVyskyAVeku(std::string_view zkratka, int vek, double vyska, double& 
         const double A = Polynom5(c, s);
         const double B = Polynom5(c + 6, s);
         const double C = Polynom5(c + 12, s);
-        if (C == 0.0) continue;  // no curve for this candidate
-        // The curve of s is scaled so that it passes through the height s at age 100.
-        const double h100 = A * Mocnina(1.0 - std::exp(-100.0 * B), 1.0 / C);
+        // The curve of s is scaled so that it passes through the height s at
+        // age 100.  Coefficients that give no such curve skip the candidate
+        // (none of the table's candidates do).
+        const double z100 = 1.0 - std::exp(-100.0 * B);
+        const double z = 1.0 - std::exp(-B * vek);
+        if (C == 0.0 || !(z100 > 0.0) || !(z > 0.0)) continue;
+        const double h100 = A * Mocnina(z100, 1.0 / C);
         if (h100 == 0.0) continue;
         const double f = s * A / h100;
-        const double h = f * Mocnina(1.0 - std::exp(-B * vek), 1.0 / C);
+        const double h = f * Mocnina(z, 1.0 / C);
         const double d = std::fabs(h - vyska);
         if (d < nejmensiRozdil) {
             nejmensiRozdil = d;

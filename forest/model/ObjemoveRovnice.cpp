@@ -5,20 +5,24 @@
 #include <cstdint>
 #include <iterator>
 
+#include "forest/base/LesniFunkce.h"
 #include "forest/model/Dreviny.h"
 #include "forest/model/MensuracniPomucky.h"
 #include "platform/text/regional.h"
 
 namespace forest {
 
-using model_detail::Mocnina;
-
 namespace {
 
 using R = long double;
 
-// The power of the volume equations on extended reals.
-R Pw(R zaklad, R exponent) { return Mocnina(static_cast<double>(zaklad), static_cast<double>(exponent)); }
+// The forest programs' power on the extended reals of the equations.  Every
+// base is positive for diameters and heights of at least 6; a base of 0 (a
+// stem volume exactly at the limit of the alder and poplar equations) gives 0.
+R Pw(R zaklad, R exponent) {
+    if (!(zaklad > 0) && exponent != 2) return 0;
+    return Mocnina(static_cast<double>(zaklad), static_cast<double>(exponent));
+}
 
 // c0 x^5 + c1 x^4 + c2 x^3 + c3 x^2 + c4 x + c5
 R Polynom5(R c0, R c1, R c2, R c3, R c4, R c5, R x) {
@@ -294,13 +298,6 @@ static_assert(std::size(kMZD) == 87);
 // Substring test in which an empty text is found nowhere.
 bool Obsahuje(std::string_view kde, std::string_view co) {
     return !co.empty() && kde.find(co) != std::string_view::npos;
-}
-
-std::string BezMezer(std::string_view text) {
-    std::string vysledek;
-    for (char c : text)
-        if (c != ' ') vysledek += c;
-    return vysledek;
 }
 
 }  // namespace
