@@ -5,10 +5,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text/regional.h"
 
 namespace platform::fs {
 
@@ -24,10 +27,13 @@ public:
 // A Windows or native path to a native path: backslashes become "/", a drive
 // letter maps to the folder the suite's settings give for it, a path without
 // a drive that starts with "\" is taken from the root of the default drive
-// (the drive "C" mapping, else "/"), a relative path stays relative to `base`
-// (the current folder when empty); "." and ".." are resolved; each component
-// that exists is matched case-insensitively against the folder's entries, and
-// the first missing component and the rest are kept as written.
+// (the drive "C" mapping, else "/"), a path starting with "/" is native, a
+// relative path is taken from `base` (the current folder when empty), so the
+// result is absolute; "." and ".." are resolved (".." stops at the drive's
+// folder); each component that exists is matched case-insensitively against
+// the folder's entries, and the first missing component and the rest are kept
+// as written.  A trailing separator is kept.  An unmapped drive letter or a
+// network path ("\\server\share") raises PathError naming the path.
 stdfs::path toNative(std::string_view path, const stdfs::path& base = {});
 
 // The folder of the running executable.
@@ -44,14 +50,14 @@ stdfs::path findNoCase(const stdfs::path& folder, std::string_view name);
 
 enum Attr : unsigned {
     AttrReadOnly = 1,
-    AttrHidden = 2,   // a name starting with "."
+    AttrHidden = 2,  // a name starting with "."
     AttrDirectory = 16,
     AttrArchive = 32,  // every regular file
     AttrAny = 0xffff,
 };
 
 struct Entry {
-    std::string name;          // as on disk (UTF-8)
+    std::string name;  // as on disk (UTF-8)
     stdfs::path path;
     bool isDirectory = false;
     std::uintmax_t size = 0;
@@ -70,5 +76,19 @@ bool matchesMask(std::string_view name, std::string_view masks);
 
 // True when a file can be created in the folder (tries, then removes it).
 bool isWritable(const stdfs::path& folder);
+
+// Size and last write time of a file; nullopt when it does not exist.
+std::optional<std::uintmax_t> fileSize(const stdfs::path& file);
+std::optional<stdfs::file_time_type> fileTime(const stdfs::path& file);
+// A file time as local date and time, and back.
+text::DateTime toDateTime(stdfs::file_time_type time);
+stdfs::file_time_type toFileTime(const text::DateTime& time);
+
+// Replaces the file's contents with the bytes, atomically: they go to a
+// temporary file in the same folder, which then takes the file's place (a
+// symbolic link is followed; the file's permissions are kept).  Throws
+// std::runtime_error naming the file when that fails; the old file is then
+// as it was.
+void writeFileAtomic(const stdfs::path& file, std::string_view bytes);
 
 }  // namespace platform::fs

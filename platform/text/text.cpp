@@ -338,6 +338,25 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::u32string toUtf32(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const char32_t c = decode(utf8, pos);
+        out += c == kInvalid ? U'\uFFFD' : c;
+    }
+    return out;
+}
+
+std::string fromUtf32(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text)
+        encode(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? U'\uFFFD' : c, out);
+    return out;
+}
+
 // --- Czech case and collation -------------------------------------------------
 
 std::string upper(std::string_view utf8) { return mapChars(utf8, toUpper); }

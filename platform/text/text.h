@@ -30,6 +30,9 @@ std::string trim(std::string_view utf8);
 std::string trimLeft(std::string_view utf8);
 std::string trimRight(std::string_view utf8);
 bool isValidUtf8(std::string_view bytes);
+// Code points of the text (a byte of broken UTF-8 gives U+FFFD), and back.
+std::u32string toUtf32(std::string_view utf8);
+std::string fromUtf32(std::u32string_view text);
 
 // --- Czech case and collation ------------------------------------------------
 
@@ -62,7 +65,9 @@ std::string fromCodePage(std::string_view bytes, CodePage cp);
 std::string toCodePage(std::string_view utf8, CodePage cp);
 
 // Shorthands for the common case.
-inline std::string from1250(std::string_view bytes) { return fromCodePage(bytes, CodePage::Cp1250); }
+inline std::string from1250(std::string_view bytes) {
+    return fromCodePage(bytes, CodePage::Cp1250);
+}
 inline std::string to1250(std::string_view utf8) { return toCodePage(utf8, CodePage::Cp1250); }
 
 }  // namespace platform::text
