@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/text/regional.h"
+
 namespace fw {
 
 namespace {
@@ -270,7 +272,7 @@ ExprValue TRoundOperator::Compute() const {
     case ExprType::Byte:
     case ExprType::Integer: return v;
     case ExprType::Float: {
-        const double r = std::nearbyint(v.asFloat());  // ties to even in the default rounding mode
+        const double r = platform::text::roundHalfEven(v.asFloat());
         return fitsInt32(r) ? ExprValue::integer(static_cast<std::int32_t>(r)) : ExprValue();
     }
     default: return {};
