@@ -1,0 +1,341 @@
+#pragma once
+// Elements and entities: the objects every program is built of.
+//
+// TElement > TNameElement > TOwnerElement > TAliasElement
+// TElement > TEntity > TNameEntity > TOwnerEntity
+// TEntity > TQuickEntity, TEnvelopeEntity, TAliases
+//
+// An entity holds its members in order; an element may be a member of several
+// entities at once.  TOwnerElement and TOwnerEntity keep the list of their
+// owners and are freed when their last owner frees them; the other elements
+// are destroyed by whichever entity frees them first.
+//
+// Memory safety: every element knows which member lists hold it (a list kept
+// beside the owner list, not visible through the owner operations), and
+// leaves all of them when it is destroyed, so no entity is ever left holding
+// a destroyed element, whoever destroyed it.  Owner lists, alias and envelope
+// targets are weak references that read as null once their object is gone.
+//
+// Elements are created with new (or through their class, fw::ClassInfo::create)
+// and belong to the entities they are added to; an element that belongs to no
+// entity belongs to whoever created it, who deletes it.
+//
+// Destruction runs from the most derived class down, so a subclass that
+// overrides FreeAll must free its own extras in its own destructor: the
+// entity's destructor frees the members through TEntity::FreeAll.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/TypInfo.h"
+
+class TEntity;
+class TVamirMessage;
+
+// A class reference, as the registry hands it out.
+using TElementClass = const fw::ClassInfo*;
+
+// Raised for an index outside a member or owner list.
+class EListError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+class TElement : public TPersistent {
+    FP_CLASS(TElement, TPersistent)
+public:
+    TElement() = default;
+    ~TElement() override;
+
+    // Identity used by model files (renumbered on every save) and, for the
+    // time of a walk, the visit mark.
+    std::int32_t ID = -1;
+
+    // --- sizes and marks
+    virtual int GetSize();
+    virtual int GetWholeSize();   // a new mark, then MarkSize
+    virtual int MarkSize();
+    virtual void NewMark();       // draws a new mark, then Mark
+    virtual void Mark();
+
+    // --- name: the class name unless the element keeps a name of its own
+    virtual std::string GetName() const;
+    virtual void SetName(const std::string& name);
+    virtual bool IsNameStored() const;
+
+    // --- owners (plain elements keep none)
+    virtual TEntity* GetOwner(int index);
+    virtual void InsertOwner(int index, TEntity* owner);
+    virtual int GetOwnersCount();
+    virtual void AddOwner(TEntity* owner);
+    virtual void RemoveOwner(TEntity* owner);
+    virtual bool HasOwner(const TEntity* owner);
+    virtual bool HasNoOwner();
+    virtual TEntity* FindOwnerByClass(const fw::ClassInfo& cls);
+    virtual TEntity* FindOwnerByName(std::string_view name);
+    virtual TElement* SelfOrOwnerOfClass(const fw::ClassInfo& cls);
+    virtual bool MayBeFreed();
+
+    virtual bool IsEmpty();
+    virtual TElement* CreateEnvelope();
+    virtual void HandleMessage(TVamirMessage*& message, bool& handled);
+    virtual void NotifyMembers();
+
+    // --- property protocol (by published-property name; overrides add their
+    // own store after the published properties).  The setters answer whether
+    // a value was written.
+    virtual bool HasProperty(std::string_view name);
+    virtual std::string GetPropertyValue(std::string_view name);
+    virtual bool SetPropertyValue(std::string_view name, std::string_view text);
+    virtual std::int32_t GetPropertyInt(std::string_view name);
+    virtual bool SetPropertyInt(std::string_view name, std::int32_t value);
+    virtual bool GetPropertyBool(std::string_view name);
+    virtual bool SetPropertyBool(std::string_view name, bool value);
+
+    // Typed helpers.
+    template <class T>
+    T* OwnerOfClass() {
+        return dynamic_cast<T*>(FindOwnerByClass(T::staticClass()));
+    }
+    bool Is(const fw::ClassInfo& cls) const { return InheritsFrom(cls); }
+
+    // The program-wide current mark (0 or negative).
+    static std::int32_t CurrentMark();
+    // Draws a new current mark, different from the previous one.
+    static std::int32_t DrawNewMark();
+
+protected:
+    // Set once destruction has begun; such an element is never freed again.
+    bool Dying() const { return dying_; }
+    void BeginDestroy() { dying_ = true; }
+
+private:
+    friend class TEntity;
+    // The entities whose member list holds this element, one entry per
+    // occurrence.
+    std::vector<TEntity*> memberOf_;
+    bool dying_ = false;
+};
+
+class TNameElement : public TElement {
+    FP_CLASS(TNameElement, TElement)
+public:
+    TNameElement() = default;
+    explicit TNameElement(std::string name) : name_(std::move(name)) {}
+
+    int GetSize() override;
+    std::string GetName() const override;
+    void SetName(const std::string& name) override;
+    bool IsNameStored() const override;
+    // The element's own name, empty when unnamed.
+    const std::string& OwnName() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+namespace fw {
+// The owner list of TOwnerElement and TOwnerEntity.
+class OwnerList {
+public:
+    int count();
+    TEntity* at(int index);  // null outside the list or for a null entry
+    bool entryIsNull(int index);
+    void insert(int index, TEntity* owner);
+    void add(TEntity* owner) { owners_.emplace_back(owner); }
+    void remove(TEntity* owner);
+    bool has(const TEntity* owner);
+    bool empty() { return count() == 0; }
+    TEntity* last();
+    void dropLast();
+    void clear() { owners_.clear(); }
+
+private:
+    void prune();
+    std::vector<Weak<TEntity>> owners_;
+};
+}  // namespace fw
+
+class TOwnerElement : public TNameElement {
+    FP_CLASS(TOwnerElement, TNameElement)
+public:
+    TOwnerElement() = default;
+    explicit TOwnerElement(std::string name) : TNameElement(std::move(name)) {}
+    ~TOwnerElement() override;
+
+    TEntity* GetOwner(int index) override;
+    void InsertOwner(int index, TEntity* owner) override;
+    int GetOwnersCount() override;
+    void AddOwner(TEntity* owner) override;
+    void RemoveOwner(TEntity* owner) override;
+    bool HasOwner(const TEntity* owner) override;
+    bool HasNoOwner() override;
+    TEntity* FindOwnerByClass(const fw::ClassInfo& cls) override;
+    TEntity* FindOwnerByName(std::string_view name) override;
+
+private:
+    fw::OwnerList owners_;
+};
+
+class TEntity : public TElement {
+    FP_CLASS(TEntity, TElement)
+public:
+    TEntity() = default;
+    ~TEntity() override;
+
+    virtual int GetCount();       // creates the (empty) member list when there is none
+    virtual int GetLastIndex();
+    virtual TElement* GetItem(int index);
+    virtual void PutItem(int index, TElement* element);
+    virtual int IndexOf(const TElement* element);
+    virtual void FreeAll();
+    virtual TElement* CreateElement(std::string_view className, const std::string& name);
+    virtual void AddElement(TElement* element);
+    virtual void InsertElement(int index, TElement* element);
+    virtual void RemoveElement(TElement* element);
+    virtual void FreeElement(TElement* element);
+    virtual TElement* FindByClass(const fw::ClassInfo& cls);
+    virtual TElement* FindByName(std::string_view name);
+    virtual bool AllowRelease(TElement* member);
+
+    // Empties the member list without telling or freeing the members.
+    void ClearList();
+    // Adds every member of the element when it is an entity.
+    void AddAllFrom(TElement* element);
+    TElement* FindOrCreateMember(const fw::ClassInfo& cls, const std::string& name);
+    // Frees the element in the field (when any), then keeps and adds the new one.
+    template <class T>
+    void ReplaceMember(T*& field, T* element) {
+        if (field) {
+            FreeElement(field);
+            field = nullptr;
+        }
+        field = element;
+        AddElement(element);
+    }
+    int CountOfClass(const fw::ClassInfo& cls);
+    // Members of the whole structure below, each entity descended into once.
+    int WholeCount();
+
+    int MarkSize() override;
+    bool IsEmpty() override;
+    TElement* CreateEnvelope() override;
+    void NotifyMembers() override;
+    void Mark() override;
+
+    // Read-only view of the members (no list is created).
+    const std::vector<TElement*>& Members() const { return members_; }
+    std::size_t MemberCount() const { return members_.size(); }
+    TElement* Member(std::size_t index) const { return members_[index]; }
+    template <class T>
+    T* FindByClass() {
+        return static_cast<T*>(FindByClass(T::staticClass()));
+    }
+
+protected:
+    // The member list; these keep the elements' back-links.
+    bool HasList() const { return hasList_; }
+    void LinkAt(std::size_t position, TElement* element);
+    void UnlinkAt(std::size_t position);
+    // Destroys a member that has been taken out of the list.
+    static void Destroy(TElement* element);
+
+private:
+    friend class TElement;
+    void ForgetMember(TElement* element);
+    int CountBelow();
+
+    std::vector<TElement*> members_;
+    bool hasList_ = false;
+};
+
+class TNameEntity : public TEntity {
+    FP_CLASS(TNameEntity, TEntity)
+public:
+    TNameEntity() = default;
+    explicit TNameEntity(std::string name) : name_(std::move(name)) {}
+
+    int GetSize() override;
+    std::string GetName() const override;
+    void SetName(const std::string& name) override;
+    bool IsNameStored() const override;
+    const std::string& OwnName() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+class TOwnerEntity : public TNameEntity {
+    FP_CLASS(TOwnerEntity, TNameEntity)
+public:
+    TOwnerEntity() = default;
+    explicit TOwnerEntity(std::string name) : TNameEntity(std::move(name)) {}
+    ~TOwnerEntity() override;
+
+    TEntity* GetOwner(int index) override;
+    void InsertOwner(int index, TEntity* owner) override;
+    int GetOwnersCount() override;
+    void AddOwner(TEntity* owner) override;
+    void RemoveOwner(TEntity* owner) override;
+    bool HasOwner(const TEntity* owner) override;
+    bool HasNoOwner() override;
+    TEntity* FindOwnerByClass(const fw::ClassInfo& cls) override;
+    TEntity* FindOwnerByName(std::string_view name) override;
+
+private:
+    fw::OwnerList owners_;
+};
+
+// A container whose members do not record it as an owner.
+class TQuickEntity : public TEntity {
+    FP_CLASS(TQuickEntity, TEntity)
+public:
+    void AddElement(TElement* element) override;
+    void InsertElement(int index, TElement* element) override;
+};
+
+// A view of an entity: remembers the entity it was last added to and passes
+// messages and owner searches on to it.
+class TEnvelopeEntity : public TEntity {
+    FP_CLASS(TEnvelopeEntity, TEntity)
+public:
+    TEntity* Target() const { return target_.get(); }
+
+    void HandleMessage(TVamirMessage*& message, bool& handled) override;
+    void AddOwner(TEntity* owner) override;
+    TEntity* FindOwnerByClass(const fw::ClassInfo& cls) override;
+    TElement* SelfOrOwnerOfClass(const fw::ClassInfo& cls) override;
+
+private:
+    fw::Weak<TEntity> target_;
+};
+
+// Named parameters of an entity: one TAliases member holding TAliasElements.
+class TAliases : public TEntity {
+    FP_CLASS(TAliases, TEntity)
+};
+
+class TAliasElement : public TOwnerElement {
+    FP_CLASS(TAliasElement, TOwnerElement)
+public:
+    TAliasElement() = default;
+    explicit TAliasElement(std::string name) : TOwnerElement(std::move(name)) {}
+    TElement* Target() const { return target_.get(); }
+    void SetTarget(TElement* target) { target_ = target; }
+
+private:
+    fw::Weak<TElement> target_;
+};
+
+// The target of the alias `name` of the entity, else its member of that name.
+TElement* FindAlias(TEntity* entity, std::string_view name);
+// Points the alias `name` of the entity at the element and adds the element;
+// the element the alias pointed at before is freed from the entity.
+void SetAlias(TEntity* entity, const std::string& name, TElement* element);
+
+namespace fw {
+// Registers the classes of this module.
+void registerElements();
+}  // namespace fw
