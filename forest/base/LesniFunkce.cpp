@@ -1,5 +1,6 @@
 #include "forest/base/LesniFunkce.h"
 
+#include "framework/StrHelpers.h"
 #include "platform/text/regional.h"
 #include "platform/text/text.h"
 
@@ -257,8 +258,7 @@ bool JeAno(std::string_view text) { return !text.empty() && (text[0] == 'A' || t
 double CisloZTextu(std::string_view text) {
     const std::string t = BezMezer(text);
     if (t.empty()) return 0.0;
-    // At most 63 characters are read, with either decimal separator.
-    return txt::textToFloat(txt::substr(t, 0, 63)).value_or(0.0);
+    return StrToFloatDotOrComma(t);
 }
 
 std::int32_t CeleCisloZTextu(std::string_view text) {
