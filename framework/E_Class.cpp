@@ -277,7 +277,7 @@ TElementClass TVamirClasses::FindClass(std::string_view name) {
 
 TElementClass TVamirClasses::GetClass(std::string_view name) {
     TElementClass cls = FindClass(name);
-    if (!cls) throw EClassNotFound("Vamir nenašel třídu " + std::string(name));
+    if (!cls) throw EClassNotFound(std::string("Vamir nenašel třídu ").append(name));
     return cls;
 }
 
@@ -300,12 +300,13 @@ TElementClass FindElementClass(std::string_view name) {
 
 TElementClass GetElementClass(std::string_view name) {
     TElementClass cls = FindElementClass(name);
-    if (!cls) throw EClassNotFound("Vamir nenašel třídu " + std::string(name));
+    if (!cls) throw EClassNotFound(std::string("Vamir nenašel třídu ").append(name));
     return cls;
 }
 
 TElement* CreateElementByClassName(std::string_view name) {
-    const std::string prefixed = "T" + std::string(name);
+    std::string prefixed(1, 'T');
+    prefixed += name;
     TElementClass cls = nullptr;
     try {
         cls = FindElementClass(name);

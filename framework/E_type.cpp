@@ -11,6 +11,7 @@
 #include "framework/E_Class.h"
 #include "framework/E_props.h"
 #include "framework/StrHelpers.h"
+#include "platform/fs/fs.h"
 #include "platform/text/regional.h"
 #include "platform/text/text.h"
 
@@ -386,7 +387,7 @@ void TStringListElement::NextStringListObject(TStrings* lines) {
 }
 
 void TStringListElement::LoadFromFile(const std::string& fileName) {
-    const std::filesystem::path path(fileName);
+    const std::filesystem::path path = platform::fs::toNative(fileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return;
     std::ifstream in(path, std::ios::binary);
@@ -411,7 +412,7 @@ void TStringListElement::SaveToFile(const std::string& fileName) {
     std::string text;
     for (int i = 0; i < static_cast<int>(MemberCount()); ++i) text += GetNameAt(i) + "=" + GetValueAt(i) + "\r\n";
     const std::string bytes = platform::text::to1250(text);
-    const std::filesystem::path path(fileName);
+    const std::filesystem::path path = platform::fs::toNative(fileName);
     std::filesystem::path temporary = path;
     temporary += ".tmp~";
     {

@@ -292,7 +292,8 @@ public:
     void NextNameIsValue(const std::string& text);
     void NextStringList(const std::vector<std::string>& lines);
 
-    // Windows-1250 text, one "name=value" line per member, CR LF.  Loading
+    // Windows-1250 text, one "name=value" line per member, CR LF; the file
+    // name may be a Windows path (platform::fs::toNative).  Loading
     // appends to the members; a missing file loads nothing.  Saving replaces
     // the file (a failed save leaves the old file as it was).  Both raise
     // std::runtime_error naming the file when it cannot be read or written.

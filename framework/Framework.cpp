@@ -4,6 +4,7 @@
 #include "framework/E_props.h"
 #include "framework/E_type.h"
 #include "framework/Elements.h"
+#include "framework/FileVer.h"
 
 namespace fw {
 void registerFramework() {
@@ -12,7 +13,8 @@ void registerFramework() {
         registerElements();
         registerTypeElements();
         registerPropertyContainers();
-        return true;
+        // Keeps the version information in every program.
+        return !buildVersionResource().empty();
     }();
     (void)registered;
 }

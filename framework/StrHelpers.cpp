@@ -56,7 +56,7 @@ std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
 bool TextToBool(std::string_view text) { return !text.empty() && (text[0] == 'T' || text[0] == 't'); }
 
 std::string EnsureTPrefix(std::string_view text) {
-    if (!text.empty() && text[0] != 'T' && text[0] != 't') return "T" + std::string(text);
+    if (!text.empty() && text[0] != 'T' && text[0] != 't') return std::string(1, 'T').append(text);
     return std::string(text);
 }
 

@@ -271,6 +271,19 @@ ClassInfo::ClassInfo(Header header, std::initializer_list<PropInfo> properties)
       size_(header.instanceSize),
       factory_(header.factory),
       own_(properties) {
+    Build();
+}
+
+ClassInfo::ClassInfo(Header header, std::vector<PropInfo> properties)
+    : name_(std::move(header.name)),
+      parent_(header.parent),
+      size_(header.instanceSize),
+      factory_(header.factory),
+      own_(std::move(properties)) {
+    Build();
+}
+
+void ClassInfo::Build() {
     if (parent_) {
         depth_ = parent_->depth_ + 1;
         chain_ = parent_->chain_;

@@ -358,6 +358,8 @@ public:
     };
 
     ClassInfo(Header header, std::initializer_list<PropInfo> properties);
+    // A table built by code (families of properties made by a rule).
+    ClassInfo(Header header, std::vector<PropInfo> properties);
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
 
@@ -400,6 +402,8 @@ private:
     std::size_t size_;
     Factory factory_;
     int depth_ = 0;
+    void Build();
+
     std::vector<const ClassInfo*> chain_;  // root .. this
     std::vector<PropInfo> own_;
     std::vector<const PropInfo*> all_;
@@ -447,6 +451,15 @@ public:                                                               \
     const ::fw::ClassInfo& Class::staticClass() {                                       \
         using Self [[maybe_unused]] = Class;                                            \
         static const ::fw::ClassInfo info(::fw::detail::header<Class>(#Class), {__VA_ARGS__}); \
+        return info;                                                                    \
+    }
+
+// The same with the table built by a function returning
+// std::vector<fw::PropInfo> (for families of properties made by a rule; the
+// function may use `prop<..>` of the class's members like a table does).
+#define FP_DEFINE_CLASS_TABLE(Class, tableFunction)                                      \
+    const ::fw::ClassInfo& Class::staticClass() {                                       \
+        static const ::fw::ClassInfo info(::fw::detail::header<Class>(#Class), tableFunction()); \
         return info;                                                                    \
     }
 
