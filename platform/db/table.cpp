@@ -1,0 +1,1066 @@
+#include "platform/db/table.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "platform/text/text.h"
+
+namespace platform::db {
+
+using detail::quoteIdent;
+
+namespace {
+
+constexpr int kMaxChunk = 1024;
+
+std::uint64_t stmtKey(int kind, std::size_t n = 0, std::uint32_t nullMask = 0) {
+    return static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(n) << 8) |
+           (static_cast<std::uint64_t>(nullMask) << 16);
+}
+
+std::uint32_t nullMask(const std::vector<Value>& values) {
+    std::uint32_t m = 0;
+    for (std::size_t i = 0; i < values.size() && i < 32; ++i)
+        if (values[i].isNull()) m |= 1u << i;
+    return m;
+}
+
+}  // namespace
+
+Table::Table(std::string databaseName, std::string tableName)
+    : databaseName_(std::move(databaseName)), tableName_(std::move(tableName)) {}
+
+Table::~Table() {
+    if (master_) {
+        auto& d = master_->details_;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    for (Table* d : details_) d->master_ = nullptr;
+}
+
+void Table::setDatabaseName(std::string name) {
+    if (active()) throw DbError(displayName() + ": jméno databáze nelze měnit u otevřené tabulky.");
+    databaseName_ = std::move(name);
+}
+
+void Table::setTableName(std::string name) {
+    if (active()) throw DbError(displayName() + ": jméno tabulky nelze měnit u otevřené tabulky.");
+    tableName_ = std::move(name);
+}
+
+bool Table::readOnly() const { return readOnly_ || (db_ && db_->readOnly()); }
+
+std::string Table::displayName() const {
+    if (db_) return db_->label(table_);
+    if (databaseName_.empty()) return tableName_;
+    return tableName_ + " (" + databaseName_ + ")";
+}
+
+bool Table::exists() const {
+    try {
+        auto loc = Database::locate(databaseName_, tableName_, readOnly_);
+        return loc.db->tableExists(loc.table);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// --- Opening -----------------------------------------------------------------------------
+
+void Table::open() {
+    if (active()) return;
+    auto loc = Database::locate(databaseName_, tableName_, readOnly_);
+    auto stored = loc.db->findTable(loc.table);
+    if (!stored) throw DbError("Tabulka " + loc.db->label(loc.table) + " neexistuje.");
+    db_ = loc.db;
+    table_ = *stored;
+    try {
+        loadDefinition();
+        lock_ = detail::TableLock(db_->folder(), table_,
+                                  exclusive_ ? detail::LockMode::Exclusive : detail::LockMode::Shared,
+                                  db_->lockFiles(), displayName());
+    } catch (...) {
+        db_.reset();
+        table_.clear();
+        throw;
+    }
+    counter_ = db_->changeCounter(table_);
+    state_ = TableState::Browse;
+    if (master_) {
+        masterValues_.clear();
+        for (const auto& mf : masterFields_) {
+            int i = master_->active() ? master_->fieldIndex(mf) : -1;
+            masterValues_.push_back(i >= 0 && master_->hasCurrent_ ? master_->value(i) : Value());
+        }
+    }
+    first();
+    if (afterOpen) afterOpen(*this);
+}
+
+void Table::close() {
+    if (!active()) return;
+    if (beforeClose) beforeClose(*this);
+    state_ = TableState::Inactive;
+    lock_.release();
+    stmts_.clear();
+    updateStmts_.clear();
+    window_.clear();
+    spare_.clear();
+    hasCurrent_ = false;
+    eof_ = bof_ = true;
+    db_.reset();
+    counter_ = nullptr;
+    for (Table* d : details_)
+        if (d->active()) d->masterMoved();
+}
+
+void Table::loadDefinition() {
+    def_ = db_->tableDef(table_);
+    fields_ = def_.fields;
+    stored_ = static_cast<int>(fields_.size());
+    for (const auto& c : calcFields_) fields_.push_back(c);
+    rebuildFieldIndex();
+    quotedTable_ = quoteIdent(table_);
+    selectList_ = "rowid";
+    for (int i = 0; i < stored_; ++i) selectList_ += ", " + quoteIdent(fields_[static_cast<std::size_t>(i)].name);
+    resolveOrder();
+    if (master_) resolveLink();
+    schemaSeen_ = db_->schemaVersion();
+    resetStatements();
+}
+
+void Table::resolveOrder() {
+    order_.clear();
+    std::vector<std::string> names;
+    if (!indexFieldNames_.empty()) {
+        names = splitFieldList(indexFieldNames_);
+    } else if (!indexName_.empty()) {
+        bool found = false;
+        for (const auto& ix : def_.indexes)
+            if (sameName(ix.name, indexName_)) {
+                names = ix.fields;
+                found = true;
+                break;
+            }
+        if (!found && (sameName(indexName_, "PRIMARY")))
+            names = def_.primaryKey, found = true;
+        if (!found) throw DbError(displayName() + ": index " + indexName_ + " neexistuje.");
+    } else {
+        names = def_.primaryKey;
+    }
+    for (const auto& n : names) {
+        int i = -1;
+        for (int k = 0; k < stored_; ++k)
+            if (sameName(fields_[static_cast<std::size_t>(k)].name, n)) i = k;
+        if (i < 0) throw DbError(displayName() + ": pole " + n + " neexistuje.");
+        order_.push_back(i);
+    }
+}
+
+std::vector<std::string> Table::orderFields() const {
+    std::vector<std::string> names;
+    for (int i : order_) names.push_back(fields_[static_cast<std::size_t>(i)].name);
+    return names;
+}
+
+void Table::setIndexName(std::string name) {
+    indexName_ = std::move(name);
+    indexFieldNames_.clear();
+    if (!active()) return;
+    checkBrowse();
+    resolveOrder();
+    resetStatements();
+    first();
+}
+
+void Table::setIndexFieldNames(std::string fields) {
+    indexFieldNames_ = std::move(fields);
+    indexName_.clear();
+    if (!active()) return;
+    checkBrowse();
+    resolveOrder();
+    resetStatements();
+    first();
+}
+
+void Table::resetStatements() {
+    stmts_.clear();
+    updateStmts_.clear();
+    countCache_ = -1;
+}
+
+void Table::addCalculatedField(FieldDef def) {
+    if (active()) throw DbError(displayName() + ": počítané pole lze přidat jen u zavřené tabulky.");
+    def.calculated = true;
+    calcFields_.push_back(std::move(def));
+}
+
+// --- Checks ---------------------------------------------------------------------------------
+
+void Table::requireActive() const {
+    if (!active()) throw DbError(displayName() + ": tabulka není otevřena.");
+}
+
+void Table::requireWritable() const {
+    requireActive();
+    if (readOnly()) throw DbError(displayName() + ": tabulka je otevřena jen pro čtení.");
+}
+
+void Table::checkBrowse() {
+    requireActive();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+}
+
+void Table::markSeen() {
+    counterSeen_ = counter_ ? *counter_ : 0;
+    anySeen_ = db_ ? db_->anyChange() : 0;
+}
+
+void Table::ensureFresh() {
+    if (db_->schemaVersion() != schemaSeen_) {
+        // The table's structure changed: read it again and find the same row.
+        bool had = hasCurrent_;
+        std::int64_t rowid = had ? currentRow().rowid : 0;
+        if (!db_->tableExists(table_)) {
+            setEmpty();
+            throw DbError("Tabulka " + displayName() + " již neexistuje.");
+        }
+        loadDefinition();
+        Row r;
+        spare_.clear();
+        if (had && readByRowid(rowid, true, r)) {
+            spare_.push_back(std::move(r));
+            setWindow(spare_, 0, false, false);
+        } else if (fetchInto(Kind::First, chunk_, nullptr, spare_) > 0) {
+            setWindow(spare_, 0, true, static_cast<int>(spare_.size()) < chunk_);
+            bof_ = true;
+            eof_ = false;
+        } else {
+            setEmpty();
+        }
+        markSeen();
+        return;
+    }
+    if (*counter_ != counterSeen_ || db_->anyChange() != anySeen_) {
+        if (hasCurrent_) {
+            Row old = currentRow();
+            reanchor(old);
+        }
+        countCache_ = -1;
+        markSeen();
+    }
+}
+
+// --- SQL ------------------------------------------------------------------------------------
+
+std::string Table::filterSql(std::vector<Value>& binds) const {
+    std::string sql;
+    auto add = [&](const std::string& cond) {
+        sql += sql.empty() ? " WHERE " : " AND ";
+        sql += cond;
+    };
+    if (master_) {
+        for (std::size_t i = 0; i < detailCols_.size(); ++i) {
+            add(quoteIdent(fields_[static_cast<std::size_t>(detailCols_[i])].name) + " = ?");
+            binds.push_back(i < masterValues_.size() ? masterValues_[i] : Value());
+        }
+    }
+    if (hasRange_) {
+        std::string s;
+        std::vector<int> cols(order_.begin(), order_.begin() + static_cast<long>(rangeStart_.size()));
+        compareSql(s, binds, cols, rangeStart_, false, 0, ">=");
+        add(s);
+        s.clear();
+        std::vector<int> cols2(order_.begin(), order_.begin() + static_cast<long>(rangeEnd_.size()));
+        compareSql(s, binds, cols2, rangeEnd_, false, 0, "<=");
+        add(s);
+    }
+    return sql;
+}
+
+std::string Table::orderSql(bool descending) const {
+    std::string s = " ORDER BY ";
+    for (int i : order_) {
+        s += quoteIdent(fields_[static_cast<std::size_t>(i)].name);
+        s += descending ? " DESC, " : ", ";
+    }
+    s += descending ? "rowid DESC" : "rowid";
+    return s;
+}
+
+// Appends the comparison of the tuple (cols..., [rowid]) with the values in
+// index order, where null sorts first: op is one of > >= < <=.  All values
+// known: a row-value comparison the index can serve; otherwise the expanded
+// lexicographic form.
+void Table::compareSql(std::string& sql, std::vector<Value>& binds, const std::vector<int>& cols,
+                       const std::vector<Value>& values, bool withRowid, std::int64_t rowid,
+                       const char* op) const {
+    std::string o(op);
+    bool anyNull = std::any_of(values.begin(), values.end(), [](const Value& v) { return v.isNull(); });
+    auto col = [&](std::size_t i) { return quoteIdent(fields_[static_cast<std::size_t>(cols[i])].name); };
+    std::size_t n = cols.size() + (withRowid ? 1 : 0);
+    if (n == 0) {
+        sql += "1";
+        return;
+    }
+    if (!anyNull) {
+        std::string l = "(", r = "(";
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i) {
+                l += ", ";
+                r += ", ";
+            }
+            l += col(i);
+            r += "?";
+            binds.push_back(values[i]);
+        }
+        if (withRowid) {
+            if (!cols.empty()) {
+                l += ", ";
+                r += ", ";
+            }
+            l += "rowid";
+            r += "?";
+            binds.push_back(Value(static_cast<long long>(rowid)));
+        }
+        sql += l + ") " + o + " " + r + ")";
+        return;
+    }
+    bool greater = o[0] == '>';
+    bool orEqual = o.size() == 2;
+    auto name = [&](std::size_t i) { return i < cols.size() ? col(i) : std::string("rowid"); };
+    auto val = [&](std::size_t i) {
+        return i < cols.size() ? values[i] : Value(static_cast<long long>(rowid));
+    };
+    auto eq = [&](std::size_t i) {
+        Value v = val(i);
+        if (v.isNull()) return name(i) + " IS NULL";
+        binds.push_back(v);
+        return name(i) + " = ?";
+    };
+    auto strict = [&](std::size_t i) {
+        Value v = val(i);
+        if (greater) {
+            if (v.isNull()) return name(i) + " IS NOT NULL";
+            binds.push_back(v);
+            return name(i) + " > ?";
+        }
+        if (v.isNull()) return std::string("0");
+        binds.push_back(v);
+        return "(" + name(i) + " < ? OR " + name(i) + " IS NULL)";
+    };
+    std::string s = "(";
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j) s += " OR ";
+        s += "(";
+        for (std::size_t i = 0; i < j; ++i) s += eq(i) + " AND ";
+        s += strict(j) + ")";
+    }
+    if (orEqual) {
+        s += " OR (";
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i) s += " AND ";
+            s += eq(i);
+        }
+        s += ")";
+    }
+    s += ")";
+    sql += s;
+}
+
+detail::Stmt& Table::stmt(std::uint64_t key, const std::string& sql) {
+    auto it = stmts_.find(key);
+    if (it != stmts_.end()) return it->second;
+    return stmts_.emplace(key, detail::Stmt(db_->connection(), sql, displayName())).first->second;
+}
+
+int Table::fetch(detail::Stmt& st, const std::vector<Value>& binds, std::vector<Row>& out,
+                 int limit) {
+    for (std::size_t i = 0; i < binds.size(); ++i) st.bind(static_cast<int>(i) + 1, binds[i]);
+    if (limit > 0) st.bind(static_cast<int>(binds.size()) + 1, Value(limit));
+    detail::ResetGuard g(st);
+    std::size_t n = 0;
+    std::size_t width = fields_.size();
+    while (st.step()) {
+        if (out.size() <= n) out.emplace_back();
+        Row& r = out[n];
+        r.values.resize(width);
+        r.rowid = st.columnInt(0);
+        for (int i = 0; i < stored_; ++i) st.readColumn(i + 1, r.values[static_cast<std::size_t>(i)]);
+        for (std::size_t i = static_cast<std::size_t>(stored_); i < width; ++i) r.values[i].assignNull();
+        ++n;
+    }
+    out.resize(n);
+    return static_cast<int>(n);
+}
+
+std::vector<Value> Table::keyOf(const Row& r) const {
+    std::vector<Value> k;
+    for (int i : order_) k.push_back(r.values[static_cast<std::size_t>(i)]);
+    return k;
+}
+
+// Fetches up to `limit` rows of the kind (First, Last, After `from`, Before
+// `from`) into out; Last and Before come back in index order.
+int Table::fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& out) {
+    std::vector<Value> binds;
+    std::string filter = filterSql(binds);
+    bool desc = kind == Kind::Last || kind == Kind::Before;
+    std::uint64_t key;
+    std::string sql;
+    if (kind == Kind::After || kind == Kind::Before) {
+        std::vector<Value> k = keyOf(*from);
+        std::size_t before = binds.size();
+        std::string cmp;
+        compareSql(cmp, binds, order_, k, true, from->rowid, kind == Kind::After ? ">" : "<");
+        (void)before;
+        key = stmtKey(static_cast<int>(kind), order_.size(), nullMask(k));
+        auto it = stmts_.find(key);
+        if (it == stmts_.end()) {
+            sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
+                  (filter.empty() ? " WHERE " : filter + " AND ") + cmp + orderSql(desc) + " LIMIT ?";
+        }
+    } else {
+        key = stmtKey(static_cast<int>(kind));
+        if (!stmts_.count(key))
+            sql = "SELECT " + selectList_ + " FROM " + quotedTable_ + filter + orderSql(desc) + " LIMIT ?";
+    }
+    int n = fetch(stmt(key, sql), binds, out, limit);
+    if (desc) std::reverse(out.begin(), out.end());
+    return n;
+}
+
+bool Table::readByRowid(std::int64_t rowid, bool filtered, Row& out) {
+    std::vector<Value> binds;
+    std::string filter = filtered ? filterSql(binds) : std::string();
+    binds.push_back(Value(static_cast<long long>(rowid)));
+    Kind kind = filtered ? Kind::ByRowidFiltered : Kind::ByRowid;
+    std::uint64_t key = stmtKey(static_cast<int>(kind));
+    std::string sql;
+    if (!stmts_.count(key))
+        sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
+              (filter.empty() ? " WHERE " : filter + " AND ") + "rowid = ?";
+    std::vector<Row> rows;
+    if (fetch(stmt(key, sql), binds, rows, 0) == 0) return false;
+    out = std::move(rows[0]);
+    return true;
+}
+
+// --- Position -------------------------------------------------------------------------------
+
+void Table::setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd) {
+    std::swap(window_, rows);
+    pos_ = pos;
+    windowAtStart_ = atStart;
+    windowAtEnd_ = atEnd;
+    hasCurrent_ = !window_.empty();
+}
+
+void Table::setEmpty() {
+    window_.clear();
+    pos_ = 0;
+    hasCurrent_ = false;
+    eof_ = bof_ = true;
+    windowAtStart_ = windowAtEnd_ = true;
+}
+
+void Table::becameCurrent() {
+    if (!calcFields_.empty() && hasCurrent_ && onCalcFields) {
+        inCalc_ = true;
+        try {
+            onCalcFields(*this);
+        } catch (...) {
+            inCalc_ = false;
+            throw;
+        }
+        inCalc_ = false;
+    }
+    notifyDetails();
+    if (afterScroll) afterScroll(*this);
+}
+
+void Table::notifyDetails() {
+    for (Table* d : details_)
+        if (d->active()) d->masterMoved();
+}
+
+void Table::masterMoved() {
+    if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
+    masterValues_.clear();
+    for (const auto& mf : masterFields_) {
+        int i = master_ && master_->active() ? master_->fieldIndex(mf) : -1;
+        masterValues_.push_back(i >= 0 && master_->hasCurrent_ ? master_->value(i) : Value());
+    }
+    countCache_ = -1;
+    first();
+}
+
+// Finds a place again after the rows changed: the same row when it is still
+// in view, else the row after its old key, else the row before it.
+void Table::reanchor(const Row& old) {
+    Row r;
+    spare_.clear();
+    if (readByRowid(old.rowid, true, r)) {
+        spare_.push_back(std::move(r));
+        setWindow(spare_, 0, false, false);
+        return;  // same row: eof / bof as they were
+    }
+    if (fetchInto(Kind::After, chunk_, &old, spare_) > 0) {
+        bool end = static_cast<int>(spare_.size()) < chunk_;
+        setWindow(spare_, 0, false, end);
+        bof_ = eof_ = false;
+        return;
+    }
+    if (fetchInto(Kind::Before, 1, &old, spare_) > 0) {
+        setWindow(spare_, 0, false, true);
+        bof_ = false;
+        eof_ = true;
+        return;
+    }
+    setEmpty();
+}
+
+void Table::first() {
+    checkBrowse();
+    if (db_->schemaVersion() != schemaSeen_) ensureFresh();
+    markSeen();
+    chunk_ = 16;
+    spare_.clear();
+    int n = fetchInto(Kind::First, chunk_, nullptr, spare_);
+    if (n == 0) {
+        setEmpty();
+    } else {
+        setWindow(spare_, 0, true, n < chunk_);
+        bof_ = true;
+        eof_ = false;
+        if (windowAtEnd_) countCache_ = n;
+    }
+    becameCurrent();
+}
+
+void Table::last() {
+    checkBrowse();
+    if (db_->schemaVersion() != schemaSeen_) ensureFresh();
+    markSeen();
+    chunk_ = 16;
+    spare_.clear();
+    int n = fetchInto(Kind::Last, chunk_, nullptr, spare_);
+    if (n == 0) {
+        setEmpty();
+    } else {
+        setWindow(spare_, window_.size() - 1, n < chunk_, true);
+        pos_ = window_.size() - 1;
+        eof_ = true;
+        bof_ = false;
+    }
+    becameCurrent();
+}
+
+void Table::next() {
+    checkBrowse();
+    ensureFresh();
+    if (!hasCurrent_) {
+        eof_ = true;
+        return;
+    }
+    if (pos_ + 1 < window_.size()) {
+        ++pos_;
+        bof_ = eof_ = false;
+        becameCurrent();
+        return;
+    }
+    if (windowAtEnd_) {
+        eof_ = true;
+        return;
+    }
+    chunk_ = std::min(chunk_ * 4, kMaxChunk);
+    spare_.clear();
+    Row from = currentRow();
+    int n = fetchInto(Kind::After, chunk_, &from, spare_);
+    if (n == 0) {
+        windowAtEnd_ = true;
+        eof_ = true;
+        return;
+    }
+    setWindow(spare_, 0, false, n < chunk_);
+    bof_ = eof_ = false;
+    becameCurrent();
+}
+
+void Table::prior() {
+    checkBrowse();
+    ensureFresh();
+    if (!hasCurrent_) {
+        bof_ = true;
+        return;
+    }
+    if (pos_ > 0) {
+        --pos_;
+        bof_ = eof_ = false;
+        becameCurrent();
+        return;
+    }
+    if (windowAtStart_) {
+        bof_ = true;
+        return;
+    }
+    chunk_ = std::min(chunk_ * 4, kMaxChunk);
+    spare_.clear();
+    Row from = currentRow();
+    int n = fetchInto(Kind::Before, chunk_, &from, spare_);
+    if (n == 0) {
+        windowAtStart_ = true;
+        bof_ = true;
+        return;
+    }
+    setWindow(spare_, window_.size() - 1, n < chunk_, false);
+    pos_ = window_.size() - 1;
+    bof_ = eof_ = false;
+    becameCurrent();
+}
+
+bool Table::isEmpty() const { return !hasCurrent_; }
+
+std::int64_t Table::recordCount() {
+    requireActive();
+    ensureFresh();
+    if (countCache_ >= 0) return countCache_;
+    std::vector<Value> binds;
+    std::string filter = filterSql(binds);
+    std::uint64_t key = stmtKey(static_cast<int>(Kind::Count));
+    std::string sql;
+    if (!stmts_.count(key)) sql = "SELECT count(*) FROM " + quotedTable_ + filter;
+    auto& st = stmt(key, sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) st.bind(static_cast<int>(i) + 1, binds[i]);
+    detail::ResetGuard g(st);
+    countCache_ = st.step() ? st.columnInt(0) : 0;
+    return countCache_;
+}
+
+const Value& Table::value(int index) const {
+    static const Value null;
+    if (index < 0 || static_cast<std::size_t>(index) >= fields_.size()) return null;
+    if (state_ == TableState::Edit || state_ == TableState::Insert)
+        return edit_.values[static_cast<std::size_t>(index)];
+    if (!hasCurrent_) return null;
+    return currentRow().values[static_cast<std::size_t>(index)];
+}
+
+void Table::setValue(int index, const Value& v) {
+    requireActive();
+    if (index < 0 || static_cast<std::size_t>(index) >= fields_.size())
+        throw DbError(displayName() + ": pole číslo " + std::to_string(index) + " neexistuje.");
+    const FieldDef& def = fields_[static_cast<std::size_t>(index)];
+    if (def.calculated) {
+        if (!inCalc_)
+            throw DbError(displayName() + ": počítané pole " + def.name + " nelze zapisovat.");
+        if (state_ == TableState::Edit || state_ == TableState::Insert)
+            edit_.values[static_cast<std::size_t>(index)] = v;
+        else if (hasCurrent_)
+            currentRow().values[static_cast<std::size_t>(index)] = v;
+        return;
+    }
+    if (state_ != TableState::Edit && state_ != TableState::Insert)
+        throw DbError(displayName() + ": tabulka není v režimu úprav (pole " + def.name + ").");
+    edit_.values[static_cast<std::size_t>(index)] = toFieldValue(v, def, displayName());
+    changed_[static_cast<std::size_t>(index)] = true;
+}
+
+// --- Keys -------------------------------------------------------------------------------------
+
+std::vector<Value> Table::convertKey(const std::vector<Value>& key, std::size_t maxFields) const {
+    if (order_.empty())
+        throw DbError(displayName() + ": tabulka nemá index, podle kterého by šlo hledat.");
+    if (key.empty() || key.size() > maxFields)
+        throw DbError(displayName() + ": klíč má " + std::to_string(key.size()) +
+                      " hodnot, index " + std::to_string(maxFields) + " polí.");
+    std::vector<Value> out;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        out.push_back(toFieldValue(key[i], fields_[static_cast<std::size_t>(order_[i])], displayName()));
+    return out;
+}
+
+bool Table::findKey(const std::vector<Value>& key) {
+    checkBrowse();
+    ensureFresh();
+    std::vector<Value> k = convertKey(key, order_.size());
+    std::vector<Value> binds;
+    std::string filter = filterSql(binds);
+    std::uint64_t skey = stmtKey(static_cast<int>(Kind::FindExact), k.size(), nullMask(k));
+    std::string sql;
+    bool prepared = stmts_.count(skey) > 0;
+    std::string cond;
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        if (!prepared) {
+            if (i) cond += " AND ";
+            cond += quoteIdent(fields_[static_cast<std::size_t>(order_[i])].name) +
+                    (k[i].isNull() ? " IS NULL" : " = ?");
+        }
+        if (!k[i].isNull()) binds.push_back(k[i]);
+    }
+    if (!prepared)
+        sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
+              (filter.empty() ? " WHERE " : filter + " AND ") + cond + orderSql(false) + " LIMIT ?";
+    spare_.clear();
+    if (fetch(stmt(skey, sql), binds, spare_, 1) == 0) return false;
+    setWindow(spare_, 0, false, false);
+    bof_ = eof_ = false;
+    becameCurrent();
+    return true;
+}
+
+void Table::findNearest(const std::vector<Value>& key) {
+    checkBrowse();
+    ensureFresh();
+    std::vector<Value> k = convertKey(key, order_.size());
+    std::vector<Value> binds;
+    std::string filter = filterSql(binds);
+    std::vector<int> cols(order_.begin(), order_.begin() + static_cast<long>(k.size()));
+    std::string cmp;
+    compareSql(cmp, binds, cols, k, false, 0, ">=");
+    std::uint64_t skey = stmtKey(static_cast<int>(Kind::FindNearest), k.size(), nullMask(k));
+    std::string sql;
+    if (!stmts_.count(skey))
+        sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
+              (filter.empty() ? " WHERE " : filter + " AND ") + cmp + orderSql(false) + " LIMIT ?";
+    spare_.clear();
+    if (fetch(stmt(skey, sql), binds, spare_, 1) == 0) {
+        last();
+        return;
+    }
+    setWindow(spare_, 0, false, false);
+    bof_ = eof_ = false;
+    becameCurrent();
+}
+
+void Table::setRange(const std::vector<Value>& start, const std::vector<Value>& end) {
+    checkBrowse();
+    rangeStart_ = convertKey(start, order_.size());
+    rangeEnd_ = convertKey(end, order_.size());
+    hasRange_ = true;
+    resetStatements();
+    first();
+}
+
+void Table::cancelRange() {
+    checkBrowse();
+    if (!hasRange_) return;
+    hasRange_ = false;
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    resetStatements();
+    first();
+}
+
+// --- Master / detail --------------------------------------------------------------------------
+
+void Table::setMaster(Table* master, std::string_view detailFields, std::string_view masterFields) {
+    clearMaster();
+    if (!master) return;
+    if (master == this) throw DbError(displayName() + ": tabulka nemůže být sama sobě nadřízená.");
+    auto d = splitFieldList(detailFields);
+    auto m = splitFieldList(masterFields);
+    if (d.empty() || d.size() != m.size())
+        throw DbError(displayName() + ": vazba na nadřízenou tabulku má různý počet polí.");
+    masterFields_ = m;
+    detailLinkNames_ = d;
+    master_ = master;
+    master->details_.push_back(this);
+    if (active()) {
+        resolveLink();
+        resetStatements();
+        masterMoved();
+    }
+}
+
+void Table::clearMaster() {
+    if (!master_) return;
+    auto& d = master_->details_;
+    d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    master_ = nullptr;
+    detailCols_.clear();
+    masterFields_.clear();
+    detailLinkNames_.clear();
+    masterValues_.clear();
+    if (active()) {
+        resetStatements();
+        first();
+    }
+}
+
+void Table::resolveLink() {
+    detailCols_.clear();
+    for (const auto& n : detailLinkNames_) {
+        int i = -1;
+        for (int k = 0; k < stored_; ++k)
+            if (sameName(fields_[static_cast<std::size_t>(k)].name, n)) i = k;
+        if (i < 0) throw DbError(displayName() + ": pole vazby " + n + " neexistuje.");
+        detailCols_.push_back(i);
+    }
+}
+
+// --- Bookmarks --------------------------------------------------------------------------------
+
+Bookmark Table::bookmark() const {
+    if (!active() || !hasCurrent_) return {};
+    return {currentRow().rowid, true};
+}
+
+bool Table::bookmarkValid(const Bookmark& b) {
+    requireActive();
+    Row r;
+    return b.valid && readByRowid(b.rowid, true, r);
+}
+
+void Table::gotoBookmark(const Bookmark& b) {
+    checkBrowse();
+    ensureFresh();
+    Row r;
+    if (!b.valid || !readByRowid(b.rowid, true, r))
+        throw DbError(displayName() + ": záznam záložky již neexistuje.");
+    spare_.clear();
+    spare_.push_back(std::move(r));
+    setWindow(spare_, 0, false, false);
+    bof_ = eof_ = false;
+    becameCurrent();
+}
+
+// --- Editing ------------------------------------------------------------------------------------
+
+void Table::insert() {
+    requireWritable();
+    checkBrowse();
+    ensureFresh();
+    if (beforeInsert) beforeInsert(*this);
+    edit_.rowid = 0;
+    edit_.values.assign(fields_.size(), Value());
+    changed_.assign(fields_.size(), false);
+    state_ = TableState::Insert;
+    if (master_)
+        for (std::size_t i = 0; i < detailCols_.size() && i < masterValues_.size(); ++i) {
+            edit_.values[static_cast<std::size_t>(detailCols_[i])] = masterValues_[i];
+            changed_[static_cast<std::size_t>(detailCols_[i])] = true;
+        }
+    if (onNewRecord) onNewRecord(*this);
+    if (afterInsert) afterInsert(*this);
+}
+
+void Table::append() { insert(); }
+
+void Table::edit() {
+    requireWritable();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return;
+    ensureFresh();
+    if (!hasCurrent_) {
+        insert();
+        return;
+    }
+    if (beforeEdit) beforeEdit(*this);
+    edit_ = currentRow();
+    changed_.assign(fields_.size(), false);
+    state_ = TableState::Edit;
+    if (afterEdit) afterEdit(*this);
+}
+
+void Table::keyViolation(const detail::SqlError& e) const {
+    std::string msg = e.what();
+    int ext = e.code();
+    if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        auto dot = msg.rfind('.');
+        std::string field = dot == std::string::npos ? std::string() : msg.substr(dot + 1);
+        throw DbError(displayName() + ": pole " + field + " musí mít hodnotu.");
+    }
+    // "UNIQUE constraint failed: T.A, T.B" names the key's columns.
+    std::vector<std::string> names, values;
+    auto colon = msg.find("failed: ");
+    if (colon != std::string::npos) {
+        std::string list = msg.substr(colon + 8);
+        std::size_t start = 0;
+        while (start < list.size()) {
+            auto comma = list.find(", ", start);
+            std::string item = list.substr(start, comma == std::string::npos ? std::string::npos
+                                                                              : comma - start);
+            auto dot = item.find('.');
+            if (dot != std::string::npos) item = item.substr(dot + 1);
+            names.push_back(item);
+            if (comma == std::string::npos) break;
+            start = comma + 2;
+        }
+    }
+    std::string shown;
+    for (const auto& n : names) {
+        int i = fieldIndex(n);
+        std::string v = i >= 0 ? fieldText(edit_.values[static_cast<std::size_t>(i)],
+                                           fields_[static_cast<std::size_t>(i)].type)
+                               : std::string();
+        values.push_back(v);
+        if (!shown.empty()) shown += ", ";
+        shown += n + "=" + v;
+    }
+    throw KeyViolation(displayName() + ": porušení klíče, řádek s klíčem " +
+                           (shown.empty() ? std::string("(?)") : shown) + " již existuje.",
+                       table_, values);
+}
+
+void Table::post() {
+    requireActive();
+    if (state_ != TableState::Edit && state_ != TableState::Insert) return;
+    if (beforePost) beforePost(*this);
+    if (state_ != TableState::Edit && state_ != TableState::Insert) return;  // cancelled by the handler
+    for (int i = 0; i < stored_; ++i) {
+        const auto& f = fields_[static_cast<std::size_t>(i)];
+        if (f.required && edit_.values[static_cast<std::size_t>(i)].isNull() &&
+            f.type != FieldType::AutoInc)
+            throw DbError(displayName() + ": pole " + f.name + " musí mít hodnotu.");
+    }
+    sqlite3* conn = db_->connection();
+    try {
+        if (state_ == TableState::Insert) {
+            for (int i = 0; i < stored_; ++i) {
+                const auto& f = fields_[static_cast<std::size_t>(i)];
+                if (f.type != FieldType::AutoInc || !edit_.values[static_cast<std::size_t>(i)].isNull())
+                    continue;
+                std::string sql = "SELECT coalesce(max(" + quoteIdent(f.name) + "), 0) + 1 FROM " + quotedTable_;
+                detail::Stmt st(conn, sql, displayName());
+                detail::ResetGuard g(st);
+                if (st.step()) edit_.values[static_cast<std::size_t>(i)] = st.column(0);
+            }
+            std::uint64_t key = stmtKey(static_cast<int>(Kind::Insert));
+            std::string sql;
+            if (!stmts_.count(key)) {
+                sql = "INSERT INTO " + quotedTable_ + " (";
+                std::string marks;
+                for (int i = 0; i < stored_; ++i) {
+                    if (i) {
+                        sql += ", ";
+                        marks += ", ";
+                    }
+                    sql += quoteIdent(fields_[static_cast<std::size_t>(i)].name);
+                    marks += "?";
+                }
+                sql += ") VALUES (" + marks + ")";
+            }
+            auto& st = stmt(key, sql);
+            for (int i = 0; i < stored_; ++i) st.bind(i + 1, edit_.values[static_cast<std::size_t>(i)]);
+            detail::ResetGuard g(st);
+            st.step();
+            edit_.rowid = sqlite3_last_insert_rowid(conn);
+        } else {
+            std::string sql = "UPDATE " + quotedTable_ + " SET ";
+            bool any = false;
+            for (int i = 0; i < stored_; ++i) {
+                if (!changed_[static_cast<std::size_t>(i)]) continue;
+                if (any) sql += ", ";
+                sql += quoteIdent(fields_[static_cast<std::size_t>(i)].name) + " = ?";
+                any = true;
+            }
+            if (any) {
+                sql += " WHERE rowid = ?";
+                auto it = updateStmts_.find(sql);
+                if (it == updateStmts_.end())
+                    it = updateStmts_.emplace(sql, detail::Stmt(conn, sql, displayName())).first;
+                auto& st = it->second;
+                int k = 1;
+                for (int i = 0; i < stored_; ++i)
+                    if (changed_[static_cast<std::size_t>(i)])
+                        st.bind(k++, edit_.values[static_cast<std::size_t>(i)]);
+                st.bind(k, Value(static_cast<long long>(edit_.rowid)));
+                detail::ResetGuard g(st);
+                st.step();
+            }
+        }
+    } catch (const detail::SqlError& e) {
+        if (e.isConstraint()) keyViolation(e);
+        throw;
+    }
+    db_->noteChange(table_);
+    markSeen();
+    countCache_ = -1;
+    state_ = TableState::Browse;
+    // The posted row stays current, at its place in the order.
+    spare_.clear();
+    spare_.push_back(std::move(edit_));
+    edit_ = Row{};
+    setWindow(spare_, 0, false, false);
+    bof_ = eof_ = false;
+    if (!calcFields_.empty() && onCalcFields) {
+        inCalc_ = true;
+        try {
+            onCalcFields(*this);
+        } catch (...) {
+            inCalc_ = false;
+            throw;
+        }
+        inCalc_ = false;
+    }
+    if (afterPost) afterPost(*this);
+    notifyDetails();
+}
+
+void Table::cancel() {
+    if (state_ != TableState::Edit && state_ != TableState::Insert) return;
+    if (beforeCancel) beforeCancel(*this);
+    bool wasInsert = state_ == TableState::Insert;
+    state_ = TableState::Browse;
+    edit_ = Row{};
+    changed_.clear();
+    if (afterCancel) afterCancel(*this);
+    if (wasInsert) notifyDetails();
+}
+
+void Table::deleteRecord() {
+    requireWritable();
+    if (state_ == TableState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == TableState::Edit) cancel();
+    ensureFresh();
+    if (!hasCurrent_) throw DbError(displayName() + ": není žádný záznam ke smazání.");
+    if (beforeDelete) beforeDelete(*this);
+    Row old = currentRow();
+    std::uint64_t key = stmtKey(static_cast<int>(Kind::Delete));
+    std::string sql;
+    if (!stmts_.count(key)) sql = "DELETE FROM " + quotedTable_ + " WHERE rowid = ?";
+    auto& st = stmt(key, sql);
+    st.bind(1, Value(static_cast<long long>(old.rowid)));
+    {
+        detail::ResetGuard g(st);
+        st.step();
+    }
+    db_->noteChange(table_);
+    markSeen();
+    countCache_ = -1;
+    reanchor(old);
+    if (afterDelete) afterDelete(*this);
+    becameCurrent();
+}
+
+void Table::emptyTable() {
+    requireWritable();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
+    db_->emptyTable(table_);
+    markSeen();
+    countCache_ = -1;
+    setEmpty();
+    becameCurrent();
+}
+
+void Table::refresh() {
+    checkBrowse();
+    if (db_->schemaVersion() != schemaSeen_) {
+        ensureFresh();
+    } else if (hasCurrent_) {
+        Row old = currentRow();
+        reanchor(old);
+        markSeen();
+    } else {
+        first();
+        return;
+    }
+    countCache_ = -1;
+    becameCurrent();
+}
+
+}  // namespace platform::db

@@ -1,0 +1,234 @@
+#pragma once
+// The table cursor: one table of a folder read and written row by row in the
+// order of its primary index, a named secondary index or a list of fields.
+//
+// The cursor holds no database lock between calls: it reads rows in small
+// batches, each batch a statement of its own that is finished before the call
+// returns.  It moves from the current row by its key (the order fields and
+// the row id), so a row that another cursor inserts or deletes is seen at the
+// next move.  Every post is on disk when it returns unless a transaction of
+// the folder is active.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/locks.h"
+#include "platform/db/sqlite_util.h"
+
+namespace platform::db {
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+// A remembered row of a table.
+struct Bookmark {
+    std::int64_t rowid = 0;
+    bool valid = false;
+};
+
+class Table : public Dataset {
+public:
+    using Event = std::function<void(Table&)>;
+
+    Table() = default;
+    // The table file as the programs name it: a database name and a file name
+    // ("LHC.DB"), or a full path as the table name.
+    Table(std::string databaseName, std::string tableName);
+    ~Table() override;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    void setDatabaseName(std::string name);
+    const std::string& databaseName() const { return databaseName_; }
+    void setTableName(std::string name);
+    const std::string& tableName() const { return tableName_; }
+    // Read-only and exclusive take effect at the next open.
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool readOnly() const;
+    void setExclusive(bool on) { exclusive_ = on; }
+    bool exclusive() const { return exclusive_; }
+
+    // The order: "" is the primary index (physical order without one); a name
+    // is a secondary index of the table; setIndexFieldNames orders by fields
+    // ("Vazba;N_Druh_vykonu;ID") whether indexed or not.  Setting either
+    // clears the other and, on an open table, moves to the first row.
+    void setIndexName(std::string name);
+    const std::string& indexName() const { return indexName_; }
+    void setIndexFieldNames(std::string fields);
+    const std::string& indexFieldNames() const { return indexFieldNames_; }
+    // The fields of the current order.
+    std::vector<std::string> orderFields() const;
+
+    // Whether the table exists (nothing is opened or created).
+    bool exists() const;
+    // Opens the table and moves to its first row.  A missing table, a damaged
+    // database file or a lock conflict raises DbError; nothing is written.
+    void open();
+    void close();
+    bool active() const override { return state_ != TableState::Inactive; }
+    std::shared_ptr<Database> database() const { return db_; }
+    // The stored table name (without extension).
+    const std::string& name() const { return table_; }
+    std::string displayName() const override;
+    TableState state() const { return state_; }
+    const TableDef& definition() const { return def_; }
+
+    // --- Dataset ------------------------------------------------------------------------
+    const std::vector<FieldDef>& fieldDefs() const override { return fields_; }
+    void first() override;
+    void next() override;
+    void prior() override;
+    void last() override;
+    bool eof() const override { return eof_; }
+    bool bof() const override { return bof_; }
+    bool isEmpty() const override;
+    std::int64_t recordCount() override;
+    const Value& value(int index) const override;
+    void setValue(int index, const Value& v) override;
+
+    // --- Keys and ranges ------------------------------------------------------------
+    // Exact search on the leading fields of the current order (1 to all of
+    // them); values are converted to the fields' types (text keys given as
+    // numbers and the other way round).  Not found: false, the cursor stays.
+    bool findKey(const std::vector<Value>& key);
+    // The first row whose leading fields are at or after the key in the
+    // current order; past the last key the last row.
+    void findNearest(const std::vector<Value>& key);
+    // Restricts the rows to those whose leading order fields lie between the
+    // two keys (inclusive, compared as whole keys in index order), and moves
+    // to the first of them.
+    void setRange(const std::vector<Value>& start, const std::vector<Value>& end);
+    void cancelRange();
+    bool hasRange() const { return hasRange_; }
+
+    // --- Master and detail ----------------------------------------------------------
+    // Shows only the rows whose detail fields equal the master's fields in
+    // the master's current row, and follows the master as it moves or posts.
+    // The master must outlive the link or clear it (destroying either side
+    // unlinks).  A row inserted into the detail takes the master's values.
+    void setMaster(Table* master, std::string_view detailFields = "VAZBA",
+                   std::string_view masterFields = "ID");
+    void clearMaster();
+    Table* master() const { return master_; }
+
+    // --- Bookmarks ------------------------------------------------------------------
+    Bookmark bookmark() const;
+    // Raises DbError when the row is gone or outside the current range.
+    void gotoBookmark(const Bookmark& b);
+    bool bookmarkValid(const Bookmark& b);
+
+    // --- Editing --------------------------------------------------------------------
+    // insert and append start a new row (they differ only in name, the row
+    // takes its place by its key); edit starts editing the current row (on an
+    // empty table it inserts).  post writes the row; cancel drops the changes.
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Deletes every row of the table (other programs must not have it open).
+    void emptyTable();
+    // Reads the current row and the rows around it again.
+    void refresh();
+
+    // A field whose value onCalcFields computes for every row; never stored.
+    void addCalculatedField(FieldDef def);
+
+    // Events as the programs use them.  A before-event may throw Abort to
+    // stop the operation quietly.
+    Event beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit, beforePost, afterPost,
+        beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, afterOpen, beforeClose,
+        onCalcFields;
+
+private:
+    struct Row {
+        std::int64_t rowid = 0;
+        std::vector<Value> values;
+    };
+    enum class Kind : std::uint8_t {
+        First, Last, After, Before, FindExact, FindNearest, ByRowid, ByRowidFiltered, Count,
+        Insert, Delete, MaxAutoInc
+    };
+
+    void requireActive() const;
+    void requireWritable() const;
+    void checkBrowse();
+    void loadDefinition();
+    void resolveOrder();
+    void resetStatements();
+    void ensureFresh();
+    void markSeen();
+    std::vector<Value> convertKey(const std::vector<Value>& key, std::size_t maxFields) const;
+
+    // SQL pieces.
+    std::string filterSql(std::vector<Value>& binds) const;
+    std::string orderSql(bool descending) const;
+    void compareSql(std::string& sql, std::vector<Value>& binds, const std::vector<int>& cols,
+                    const std::vector<Value>& values, bool withRowid, std::int64_t rowid,
+                    const char* op) const;
+    detail::Stmt& stmt(std::uint64_t key, const std::string& sql);
+    int fetch(detail::Stmt& st, const std::vector<Value>& binds, std::vector<Row>& out,
+              int limit);
+    int fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& out);
+    bool readByRowid(std::int64_t rowid, bool filtered, Row& out);
+
+    void setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd);
+    void becameCurrent();
+    void notifyDetails();
+    void masterMoved();
+    void resolveLink();
+    void reanchor(const Row& old);
+    void setEmpty();
+    Row& currentRow() { return window_[pos_]; }
+    const Row& currentRow() const { return window_[pos_]; }
+    std::vector<Value> keyOf(const Row& r) const;
+    [[noreturn]] void keyViolation(const detail::SqlError& e) const;
+
+    std::string databaseName_, tableName_;
+    bool readOnly_ = false, exclusive_ = false;
+    std::string indexName_, indexFieldNames_;
+
+    std::shared_ptr<Database> db_;
+    std::string table_;
+    detail::TableLock lock_;
+    TableDef def_;
+    std::vector<FieldDef> fields_;      // stored fields, then calculated ones
+    std::vector<FieldDef> calcFields_;
+    int stored_ = 0;
+    std::string selectList_, quotedTable_;
+    std::vector<int> order_;           // stored field positions of the order
+    std::uint64_t schemaSeen_ = 0;
+    const std::uint64_t* counter_ = nullptr;
+    std::uint64_t counterSeen_ = 0, anySeen_ = 0;
+
+    bool hasRange_ = false;
+    std::vector<Value> rangeStart_, rangeEnd_;
+    Table* master_ = nullptr;
+    std::vector<int> detailCols_;
+    std::vector<std::string> detailLinkNames_, masterFields_;
+    std::vector<Value> masterValues_;
+    std::vector<Table*> details_;
+
+    std::vector<Row> window_, spare_;
+    std::size_t pos_ = 0;
+    bool windowAtStart_ = false, windowAtEnd_ = false;
+    bool hasCurrent_ = false, eof_ = true, bof_ = true;
+    int chunk_ = 16;
+    std::int64_t countCache_ = -1;
+
+    TableState state_ = TableState::Inactive;
+    Row edit_;
+    std::vector<bool> changed_;
+    bool inCalc_ = false;
+
+    std::unordered_map<std::uint64_t, detail::Stmt> stmts_;
+    std::unordered_map<std::string, detail::Stmt> updateStmts_;
+};
+
+}  // namespace platform::db
