@@ -104,7 +104,7 @@ std::string keyText(const std::vector<std::string>& fields) {
 void defineDatabase(std::string_view name, std::string_view folder, bool readOnly) {
     auto key = aliasKey(name);
     if (key.empty()) throw DbError("Jméno databáze nesmí být prázdné.");
-    DatabaseAlias a{text::trim(name), fs::toNative(folder), readOnly};
+    DatabaseAlias a{text::trim(name), nativePath(folder), readOnly};
     std::lock_guard<std::mutex> lock(aliasMutex());
     aliases()[key] = std::move(a);
 }
@@ -139,7 +139,7 @@ std::shared_ptr<Database> Database::open(std::string_view nameOrFolder, bool rea
         return openFolder(alias->folder, readOnly || alias->readOnly);
     std::string_view s = nameOrFolder;
     if (text::trim(s).empty()) return openFolder(stdfs::current_path(), readOnly);
-    return openFolder(fs::toNative(s), readOnly);
+    return openFolder(nativePath(s), readOnly);
 }
 
 std::shared_ptr<Database> Database::openFolder(const stdfs::path& folder, bool readOnly) {
@@ -183,7 +183,7 @@ Database::Location Database::locate(std::string_view databaseName, std::string_v
         bool absolute = tableFile.front() == '/' || tableFile.front() == '\\' ||
                         (tableFile.size() >= 2 && tableFile[1] == ':');
         if (!absolute && !text::trim(databaseName).empty()) base = open(databaseName)->folder();
-        stdfs::path native = fs::toNative(tableFile, base);
+        stdfs::path native = nativePath(tableFile, base);
         auto folder = native.parent_path();
         if (folder.empty()) folder = ".";
         return {openFolder(folder, readOnly), tableNameOf(native.filename().string())};

@@ -79,7 +79,7 @@ void DbfFile::checkHeader(const std::filesystem::path& file) const {
 
 void DbfFile::open(std::string_view path, bool readOnly) {
     close();
-    std::filesystem::path native = fs::toNative(path);
+    std::filesystem::path native = nativePath(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(native, ec))
         throw DbError(native.string() + ": soubor dBase neexistuje.");
@@ -144,7 +144,7 @@ void DbfFile::close() {
 
 void DbfFile::create(std::string_view path, const std::vector<FieldDef>& fields,
                      text::CodePage codePage) {
-    std::filesystem::path native = fs::toNative(path);
+    std::filesystem::path native = nativePath(path);
     if (fields.empty()) throw DbError(native.string() + ": soubor dBase musí mít aspoň jedno pole.");
     DBFHandle h = DBFCreateEx(native.c_str(),
                               codePage == text::CodePage::Cp852 ? "LDID/100" : "LDID/200");

@@ -240,7 +240,7 @@ Resolved resolve(const std::shared_ptr<Database>& defaultDb, const std::string& 
     Resolved r;
     if (hasDbfExtension(spelled)) {
         std::filesystem::path base = defaultDb ? defaultDb->folder() : std::filesystem::path();
-        r.dbfPath = fs::toNative(spelled, base);
+        r.dbfPath = nativePath(spelled, base);
         r.table = Database::tableNameOf(spelled);
         return r;
     }

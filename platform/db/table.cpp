@@ -126,6 +126,16 @@ void Table::loadDefinition() {
     for (int i = 0; i < stored_; ++i) selectList_ += ", " + quoteIdent(fields_[static_cast<std::size_t>(i)].name);
     resolveOrder();
     if (master_) resolveLink();
+    rowidAlias_ = -1;
+    if (def_.primaryKey.size() == 1) {
+        // SQLite makes a single primary-key column declared exactly INTEGER the row id.
+        detail::Stmt st(db_->connection(), "SELECT type FROM pragma_table_info(?1) WHERE pk = 1",
+                        displayName());
+        st.bind(1, Value(table_));
+        detail::ResetGuard g(st);
+        if (st.step() && upperName(st.column(0).text()) == "INTEGER")
+            rowidAlias_ = fieldIndex(def_.primaryKey[0]);
+    }
     schemaSeen_ = db_->schemaVersion();
     resetStatements();
 }
@@ -968,6 +978,8 @@ void Table::post() {
                 st.bind(k, Value(static_cast<long long>(edit_.rowid)));
                 detail::ResetGuard g(st);
                 st.step();
+                if (rowidAlias_ >= 0 && changed_[static_cast<std::size_t>(rowidAlias_)])
+                    edit_.rowid = edit_.values[static_cast<std::size_t>(rowidAlias_)].integer();
             }
         }
     } catch (const detail::SqlError& e) {

@@ -203,6 +203,7 @@ private:
     int stored_ = 0;
     std::string selectList_, quotedTable_;
     std::vector<int> order_;           // stored field positions of the order
+    int rowidAlias_ = -1;              // an INTEGER primary key is SQLite's row id
     std::uint64_t schemaSeen_ = 0;
     const std::uint64_t* counter_ = nullptr;
     std::uint64_t counterSeen_ = 0, anySeen_ = 0;

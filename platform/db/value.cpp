@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
 namespace platform::db {
@@ -292,6 +293,14 @@ std::string isoTime(const text::DateTime& t) {
 }
 
 std::string isoTimestamp(const text::DateTime& t) { return isoDate(t.date) + " " + isoTime(t); }
+
+std::filesystem::path nativePath(std::string_view path, const std::filesystem::path& base) {
+    try {
+        return fs::toNative(path, base);
+    } catch (const fs::PathError& e) {
+        throw DbError(e.what());
+    }
+}
 
 // --- Field conversions -------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // reads and writes: local tables, query results, dBase files, text tables and
 // the rows of the plan database server.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -161,6 +162,10 @@ bool sameName(std::string_view a, std::string_view b);
 std::string upperName(std::string_view name);
 
 // --- Conversions shared by the datasets -------------------------------------------
+
+// A Windows or native path mapped through platform::fs (components matched
+// case-insensitively); a path that cannot be mapped raises DbError.
+std::filesystem::path nativePath(std::string_view path, const std::filesystem::path& base = {});
 
 // A value converted for storing in a field of the type: empty text becomes
 // null (a blank field), numbers and dates are parsed from text in the Czech

@@ -1,0 +1,415 @@
+// The table cursor: order, moves, key searches, ranges, master/detail,
+// bookmarks, editing, events and transactions.
+#include <algorithm>
+
+#include "helpers.h"
+
+using namespace dbtest;
+
+namespace {
+
+TableDef simpleDef(FieldType keyType = FieldType::Integer, int keySize = 0) {
+    TableDef d;
+    d.fields = {F("KOD", keyType, keySize), F("POPIS", FieldType::Alpha, 20)};
+    d.primaryKey = {"KOD"};
+    return d;
+}
+
+TableDef navrhDef() {
+    TableDef d;
+    d.fields = {F("VAZBA", FieldType::Float), F("N_Druh_vykonu", FieldType::Short),
+                F("ID", FieldType::Float), F("N_Zkratka_dreviny", FieldType::Alpha, 3)};
+    d.primaryKey = {"VAZBA", "N_Druh_vykonu", "ID"};
+    return d;
+}
+
+TableDef linkedDef(const char* designation, FieldType type = FieldType::Integer) {
+    TableDef d;
+    d.fields = {F("ID", FieldType::Float), F("VAZBA", FieldType::Float), F(designation, type, 3)};
+    d.primaryKey = {"ID"};
+    d.indexes = {IndexDef{"VAZBA", {"VAZBA"}}};
+    return d;
+}
+
+}  // namespace
+
+TEST(Cursor, MovesThroughRowsInKeyOrderAcrossBatches) {
+    Folder f;
+    f.db->createTable("T", simpleDef());
+    Table t(f.path(), "T.DB");
+    t.open();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_TRUE(t.eof() && t.bof());
+    std::vector<int> keys;
+    for (int i = 0; i < 300; ++i) keys.push_back((i * 7919) % 300);  // every key once, shuffled
+    for (int k : keys) addRows(t, {{k, "r" + std::to_string(k)}});
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(column(t, "KOD"), expected);
+    EXPECT_EQ(t.recordCount(), 300);
+
+    // Backwards from the end.
+    std::vector<std::string> back;
+    for (t.last(); !t.bof(); t.prior()) back.push_back(t.field("kod").asString());
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, expected);
+
+    t.first();
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.moveBy(250), 250);
+    EXPECT_EQ(t.field("KOD").asInteger(), 250);
+    EXPECT_EQ(t.moveBy(100), 49);
+    EXPECT_EQ(t.field("KOD").asInteger(), 299);
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.field("KOD").asInteger(), 299);  // stays on the last row
+    EXPECT_EQ(t.moveBy(-299), -299);
+    EXPECT_EQ(t.field("KOD").asInteger(), 0);
+}
+
+TEST(Cursor, TextKeysSortInCzechOrder) {
+    Folder f;
+    f.db->createTable("SLOVA", simpleDef(FieldType::Alpha, 10));
+    Table t(f.path(), "SLOVA.DB");
+    t.open();
+    std::vector<std::string> czech = {"cesta", "čas", "dům", "hrad", "chata", "ibis",
+                                      "rak",   "řeka", "sova", "šála", "zima", "žába"};
+    std::vector<std::string> shuffled = {"žába", "hrad", "šála", "cesta", "chata", "řeka",
+                                         "ibis", "zima", "čas", "sova", "rak", "dům"};
+    for (auto& w : shuffled) addRows(t, {{w, w}});
+    EXPECT_EQ(column(t, "KOD"), czech);
+    // Key searches use the same order: "ch" lies after "h".
+    t.findNearest({"hz"});
+    EXPECT_EQ(t.field("KOD").asString(), "chata");
+}
+
+TEST(Cursor, ExactAndNearestKeySearch) {
+    Folder f;
+    f.db->createTable("NAVRH", navrhDef());
+    Table t(f.path(), "NAVRH.DB");
+    t.open();
+    addRows(t, {{5, 10, 1, "SM"}, {5, 11, 2, "BK"}, {5, 11, 3, "DB"}, {7, 0, 4, "SM"}});
+
+    EXPECT_TRUE(t.findKey({5, 11}));  // leading fields only
+    EXPECT_EQ(t.field("ID").asInteger(), 2);
+    EXPECT_TRUE(t.findKey({"5", "11", "3"}));  // text given for number fields
+    EXPECT_EQ(t.field("N_Zkratka_dreviny").asString(), "DB");
+    EXPECT_FALSE(t.findKey({5, 12}));
+    EXPECT_EQ(t.field("ID").asInteger(), 3);  // not found: stays
+
+    t.findNearest({5, 12});
+    EXPECT_EQ(t.field("ID").asInteger(), 4);
+    t.findNearest({9});  // past the last key: the last row
+    EXPECT_EQ(t.field("ID").asInteger(), 4);
+    EXPECT_FALSE(t.eof() && t.bof());
+
+    EXPECT_THROW(t.findKey({1, 2, 3, 4}), DbError);
+    EXPECT_THROW(t.findKey({"x"}), DbError);
+
+    // A named secondary index.
+    Folder g;
+    g.db->createTable("D", linkedDef("DR_ZKR", FieldType::Alpha));
+    Table d(g.path(), "D.DB");
+    d.open();
+    addRows(d, {{1, 20, "SM"}, {2, 10, "BK"}, {3, 10, "DB"}});
+    d.setIndexName("VAZBA");
+    EXPECT_EQ(column(d, "ID"), (std::vector<std::string>{"2", "3", "1"}));
+    EXPECT_TRUE(d.findKey({20}));
+    EXPECT_EQ(d.field("DR_ZKR").asString(), "SM");
+    d.setIndexFieldNames("DR_ZKR");
+    EXPECT_EQ(column(d, "DR_ZKR"), (std::vector<std::string>{"BK", "DB", "SM"}));
+    EXPECT_THROW(d.setIndexName("neni"), DbError);
+}
+
+TEST(Cursor, RangesOnACompositeIndex) {
+    Folder f;
+    f.db->createTable("NAVRH", navrhDef());
+    Table t(f.path(), "NAVRH.DB");
+    t.open();
+    addRows(t, {{5, 10, 1, "A"}, {5, 10, 2, "B"}, {5, 11, 3, "C"}, {5, 12, 4, "D"},
+                {5, 0, 5, "E"},  {5, 7, 6, "F"},  {6, 10, 7, "G"}, {4, 10, 8, "H"},
+                {5, 10, 900001, "I"}});
+    // Text bounds, as the programs give them.
+    t.setRange({"5", "10", "0"}, {"5", "10", "900000"});
+    EXPECT_EQ(column(t, "N_Zkratka_dreviny"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_TRUE(t.findKey({5, 10, 2}));
+    EXPECT_FALSE(t.findKey({5, 11}));  // outside the range
+
+    t.setRange({5, 0, 0}, {5, 7, 900000});
+    EXPECT_EQ(column(t, "N_Zkratka_dreviny"), (std::vector<std::string>{"E", "F"}));
+    t.setRange({5}, {5});
+    EXPECT_EQ(t.recordCount(), 7);
+    t.cancelRange();
+    EXPECT_EQ(t.recordCount(), 9);
+    t.setRange({9}, {9});
+    EXPECT_TRUE(t.isEmpty());
+}
+
+TEST(Cursor, DetailFollowsItsMaster) {
+    Folder f;
+    f.db->createTable("ODDELENI", linkedDef("ODD"));
+    f.db->createTable("DILEC", linkedDef("DIL", FieldType::Alpha));
+    f.db->createTable("POROST", linkedDef("POR", FieldType::Alpha));
+    Table odd(f.path(), "ODDELENI.DB"), dil(f.path(), "DILEC.DB"), por(f.path(), "POROST.DB");
+    odd.open();
+    dil.open();
+    por.open();
+    addRows(odd, {{1, 0, 101}, {2, 0, 102}, {3, 0, 103}});
+    addRows(dil, {{10, 1, "a"}, {11, 1, "b"}, {12, 2, "a"}});
+    addRows(por, {{20, 10, "1"}, {21, 11, "1"}, {22, 11, "2"}});
+    dil.setIndexName("VAZBA");
+    por.setIndexName("VAZBA");
+    dil.setMaster(&odd);
+    por.setMaster(&dil);
+
+    int scrolls = 0;
+    dil.afterScroll = [&](Table&) { ++scrolls; };
+    odd.first();
+    EXPECT_EQ(column(dil, "DIL"), (std::vector<std::string>{"a", "b"}));
+    dil.last();
+    EXPECT_EQ(column(por, "POR"), (std::vector<std::string>{"1", "2"}));
+    odd.next();
+    EXPECT_GT(scrolls, 0);
+    EXPECT_EQ(column(dil, "ID"), (std::vector<std::string>{"12"}));
+    EXPECT_TRUE(por.isEmpty());
+    odd.next();
+    EXPECT_TRUE(dil.isEmpty());
+    EXPECT_EQ(dil.recordCount(), 0);
+
+    // A row inserted into the detail takes the master's ID.
+    dil.append();
+    dil.field("ID").setInteger(13);
+    dil.field("DIL").setString("c");
+    dil.post();
+    EXPECT_EQ(dil.field("VAZBA").asInteger(), 3);
+    odd.first();
+    EXPECT_EQ(dil.recordCount(), 2);
+
+    // The master's key changes: the detail follows the new value.
+    odd.edit();
+    odd.field("ID").setInteger(2);
+    EXPECT_THROW(odd.post(), KeyViolation);
+    odd.cancel();
+    dil.clearMaster();
+    EXPECT_EQ(dil.recordCount(), 4);
+}
+
+TEST(Cursor, Bookmarks) {
+    Folder f;
+    f.db->createTable("T", simpleDef());
+    Table t(f.path(), "T.DB");
+    t.open();
+    addRows(t, {{1, "a"}, {2, "b"}, {3, "c"}});
+    t.findKey({2});
+    Bookmark b = t.bookmark();
+    t.last();
+    t.gotoBookmark(b);
+    EXPECT_EQ(t.field("POPIS").asString(), "b");
+    t.next();
+    EXPECT_EQ(t.field("POPIS").asString(), "c");
+    t.gotoBookmark(b);
+    t.deleteRecord();
+    EXPECT_EQ(t.field("POPIS").asString(), "c");  // the next row after a delete
+    EXPECT_FALSE(t.bookmarkValid(b));
+    EXPECT_THROW(t.gotoBookmark(b), DbError);
+}
+
+TEST(Cursor, EditPostCancelAndDelete) {
+    Folder f;
+    f.db->createTable("T", simpleDef());
+    Table t(f.path(), "T.DB");
+    t.open();
+    EXPECT_THROW(t.field("POPIS").setString("x"), DbError);  // not editing
+
+    t.edit();  // on an empty table: a new row
+    EXPECT_EQ(t.state(), TableState::Insert);
+    t.field("KOD").setInteger(5);
+    t.field("POPIS").setString("pět");
+    t.post();
+    addRows(t, {{1, "jedna"}, {9, "devět"}});
+
+    t.findKey({5});
+    t.edit();
+    t.field("KOD").setInteger(10);  // moves to the end of the order
+    t.post();
+    EXPECT_EQ(t.field("POPIS").asString(), "pět");
+    t.next();
+    EXPECT_TRUE(t.eof());
+    t.prior();
+    EXPECT_EQ(t.field("KOD").asInteger(), 9);
+
+    t.edit();
+    t.field("POPIS").setString("zrušeno");
+    t.cancel();
+    EXPECT_EQ(t.field("POPIS").asString(), "devět");
+    t.insert();
+    t.field("KOD").setInteger(99);
+    t.cancel();
+    EXPECT_EQ(t.field("KOD").asInteger(), 9);
+    EXPECT_EQ(column(t, "KOD"), (std::vector<std::string>{"1", "9", "10"}));
+
+    // Moving posts a pending edit.
+    t.first();
+    t.edit();
+    t.field("POPIS").setString("první");
+    t.next();
+    t.first();
+    EXPECT_EQ(t.field("POPIS").asString(), "první");
+
+    // Deleting from the end down to an empty table.
+    t.last();
+    while (!t.bof()) t.deleteRecord();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(t.recordCount(), 0);
+}
+
+TEST(Cursor, BadValuesNameTableAndField) {
+    Folder f;
+    TableDef d = simpleDef();
+    d.fields.push_back(F("POVINNE", FieldType::Integer));
+    d.fields.back().required = true;
+    d.fields.push_back(F("DATUM", FieldType::Date));
+    f.db->createTable("ORGUR1", d);
+    Table t(f.path(), "ORGUR1.DB");
+    t.open();
+    addRows(t, {{1, "a", 1}});
+    t.append();
+    auto message = [&](auto&& action) {
+        try {
+            action();
+        } catch (const DbError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    std::string tooLong = message([&] { t.field("POPIS").setString("123456789012345678901"); });
+    EXPECT_NE(tooLong.find("ORGUR1"), std::string::npos) << tooLong;
+    EXPECT_NE(tooLong.find("POPIS"), std::string::npos) << tooLong;
+    EXPECT_NE(message([&] { t.field("KOD").setString("abc"); }).find("KOD"), std::string::npos);
+    EXPECT_NE(message([&] { t.field("DATUM").setString("31.2.2024"); }).find("DATUM"),
+              std::string::npos);
+    t.field("DATUM").setString("5.3.2024");
+    EXPECT_EQ(t.field("DATUM").asString(), "5.3.2024");
+    t.field("KOD").setInteger(2);
+    std::string required = message([&] { t.post(); });
+    EXPECT_NE(required.find("POVINNE"), std::string::npos) << required;
+    t.field("POVINNE").setInteger(1);
+    t.field("KOD").setInteger(1);
+    try {
+        t.post();
+        FAIL() << "duplicate key posted";
+    } catch (const KeyViolation& e) {
+        EXPECT_NE(std::string(e.what()).find("ORGUR1"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("KOD=1"), std::string::npos) << e.what();
+        EXPECT_EQ(e.keyValues(), (std::vector<std::string>{"1"}));
+    }
+    EXPECT_EQ(t.state(), TableState::Insert);  // the row can be mended and posted
+    t.field("KOD").setInteger(3);
+    t.post();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_THROW(t.field("NENI"), DbError);
+    EXPECT_FALSE(t.hasField("NENI"));
+    EXPECT_TRUE(t.hasField("popis"));
+}
+
+TEST(Cursor, EventsAndCalculatedFields) {
+    Folder f;
+    f.db->createTable("PS", simpleDef());
+    Table t(f.path(), "PS.DB");
+    FieldDef calc = F("DELKA", FieldType::Integer);
+    t.addCalculatedField(calc);
+    t.onCalcFields = [](Table& tb) {
+        tb.field("DELKA").setInteger(static_cast<std::int64_t>(tb.field("POPIS").asString().size()));
+    };
+    std::vector<std::string> log;
+    t.beforePost = [&](Table& tb) {
+        if (tb.field("POPIS").isNull()) tb.field("POPIS").setString("vv");  // the empty-designation rule
+        if (tb.field("KOD").asInteger() < 0) throw Abort();
+        log.push_back("before");
+    };
+    t.afterPost = [&](Table&) { log.push_back("after"); };
+    t.afterInsert = [&](Table& tb) { tb.field("KOD").setInteger(7); };
+    t.open();
+    t.append();
+    t.post();
+    EXPECT_EQ(t.field("POPIS").asString(), "vv");
+    EXPECT_EQ(t.field("DELKA").asInteger(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "after"}));
+
+    t.append();
+    t.field("KOD").setInteger(-1);
+    EXPECT_THROW(t.post(), Abort);
+    EXPECT_EQ(t.state(), TableState::Insert);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_THROW(t.field("DELKA").setInteger(1), DbError);
+}
+
+TEST(Cursor, TwoCursorsSeeEachOthersRows) {
+    Folder f;
+    f.db->createTable("T", simpleDef());
+    Table a(f.path(), "T.DB"), b(f.path(), "T.DB");
+    a.open();
+    b.open();
+    addRows(a, {{1, "a"}, {3, "c"}});
+    b.first();
+    addRows(a, {{2, "b"}});
+    b.next();
+    EXPECT_EQ(b.field("KOD").asInteger(), 2);
+    a.findKey({3});
+    a.deleteRecord();
+    b.next();
+    EXPECT_TRUE(b.eof());
+    b.refresh();
+    EXPECT_EQ(b.recordCount(), 2);
+}
+
+TEST(Cursor, ARolledBackTransactionLeavesTheTableAsItWas) {
+    Folder f;
+    f.db->createTable("T", simpleDef());
+    Table t(f.path(), "T.DB");
+    t.open();
+    addRows(t, {{1, "a"}});
+    {
+        Transaction tx(*f.db);
+        addRows(t, {{2, "b"}, {3, "c"}});
+        t.first();
+        t.edit();
+        t.field("POPIS").setString("změna");
+        t.post();
+        EXPECT_EQ(t.recordCount(), 3);
+    }  // not committed
+    EXPECT_EQ(column(t, "POPIS"), (std::vector<std::string>{"a"}));
+    f.db->startTransaction();
+    addRows(t, {{2, "b"}});
+    f.db->commit();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_THROW(f.db->commit(), DbError);
+}
+
+TEST(Cursor, CompartmentOfSixteenTablesIsWrittenAllOrNothing) {
+    Folder f;
+    std::vector<std::unique_ptr<Table>> tables;
+    for (int i = 0; i < 16; ++i) {
+        std::string name = "T" + std::to_string(i);
+        f.db->createTable(name, simpleDef());
+        tables.push_back(std::make_unique<Table>(f.path(), name + ".DB"));
+        tables.back()->open();
+        addRows(*tables.back(), {{1, "old"}});
+    }
+    f.db->startTransaction();
+    try {
+        for (int i = 0; i < 16; ++i) {
+            addRows(*tables[static_cast<std::size_t>(i)], {{2, "new"}});
+            if (i == 15) addRows(*tables[15], {{1, "duplicate"}});
+        }
+        f.db->commit();
+        FAIL() << "the duplicate key was posted";
+    } catch (const KeyViolation&) {
+        tables[15]->cancel();  // the refused row is still being inserted
+        f.db->rollback();
+    }
+    for (auto& t : tables) EXPECT_EQ(column(*t, "POPIS"), (std::vector<std::string>{"old"}));
+}
