@@ -1,12 +1,12 @@
 #include "framework/T_Oper.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "framework/E_type.h"
+#include "framework/StrHelpers.h"
 #include "platform/text/regional.h"
 
 namespace fw {
@@ -67,46 +67,16 @@ bool wholeTextToInt(const std::string& s, std::int32_t& out) {
 
 }  // namespace
 
-bool ReadFloatDotOrComma(std::string_view text, double& out) {
-    // Either separator is accepted (the locale's one is read first, then the
-    // other after swapping it): so at most one point or comma in all.
-    std::size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ') ++b;
-    while (e > b && text[e - 1] == ' ') --e;
-    if (b == e || e - b > 63) return false;
-    std::string s(text.substr(b, e - b));
-    int separators = 0;
-    for (char& c : s) {
-        if (c == '.' || c == ',') {
-            ++separators;
-            c = '.';
-        }
-    }
-    if (separators > 1) return false;
-    const char* first = s.data();
-    if (*first == '+' && s.size() > 1 && s[1] == '-') return false;
-    if (*first == '+') ++first;
-    // Only digits and a separator make a number ("inf" and "nan" do not).
-    const char* lead = (*first == '-') ? first + 1 : first;
-    if (lead == s.data() + s.size() || !(std::isdigit(static_cast<unsigned char>(*lead)) || *lead == '.'))
-        return false;
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size()) return false;
-    out = v;
-    return true;
-}
-
 // --- ExprValue ------------------------------------------------------------------
 
-bool ExprValue::asBoolean() const {
+bool ExprValue::convertToBoolean() const {
     switch (type_) {
     case ExprType::Boolean:
     case ExprType::Byte:
     case ExprType::Integer: return n_ != 0;
     case ExprType::String: {
         const std::string& s = str();
-        if (double f = 0; ReadFloatDotOrComma(s, f)) return f != 0;
+        if (IsFloatDotOrComma(s)) return StrToFloatDotOrComma(s) != 0;
         std::string u;
         for (char c : s) u += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
         return u == "TRUE" || u == "ANO";
@@ -148,15 +118,12 @@ std::int32_t ExprValue::asInteger() const {
     }
 }
 
-double ExprValue::asFloat() const {
+double ExprValue::convertToFloat() const {
     switch (type_) {
     case ExprType::Byte:
     case ExprType::Integer: return static_cast<double>(n_);
     case ExprType::Float: return f_;
-    case ExprType::String: {
-        double f = 0;
-        return ReadFloatDotOrComma(str(), f) ? f : 0.0;
-    }
+    case ExprType::String: return StrToFloatDotOrComma(str());
     default: return 0;
     }
 }
@@ -184,7 +151,23 @@ std::string FloatToScientificText(double value) {
     const int exponent = std::atoi(s.c_str() + e + 1);
     char tail[16];
     std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return (value < 0 ? "-" : " ") + s.substr(0, e) + tail;
+    std::string out(1, value < 0 ? '-' : ' ');
+    out.append(s, 0, e);
+    out.append(tail);
+    return out;
+}
+
+std::unique_ptr<TTypeElement> ValueElementOf(const ExprValue& v) {
+    switch (v.type()) {
+    case ExprType::Boolean: return std::make_unique<TBooleanElement>(v.asBoolean());
+    case ExprType::Char: return std::make_unique<TCharElement>(static_cast<char>(v.asChar()));
+    case ExprType::Byte: return std::make_unique<TByteElement>(v.asByte());
+    case ExprType::Float: return std::make_unique<TFloatElement>(v.asFloat());
+    case ExprType::String: return std::make_unique<TStringElement>(v.str());
+    case ExprType::Integer: return std::make_unique<TIntegerElement>(v.asInteger());
+    case ExprType::Pointer: return std::make_unique<TPointerElement>(v.ordinal());
+    default: return nullptr;
+    }
 }
 
 }  // namespace fw
@@ -195,12 +178,12 @@ using namespace fw;
 
 TElement* TShortList::Item(int index) const {
     if (index < 0 || index >= Count())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return items_[static_cast<std::size_t>(index)];
 }
 
 void TShortList::PutItem(int index, TElement* element) {
-    if (index < 0) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     if (index >= Count()) items_.resize(static_cast<std::size_t>(index) + 1, nullptr);
     items_[static_cast<std::size_t>(index)] = element;
 }
@@ -235,11 +218,18 @@ const std::shared_ptr<TShortList>& TOperator::InstanceList() {
 void TOperator::SetInstance(int slot, TElement* element) { InstanceList()->PutItem(slot, element); }
 
 TElement* TOperator::Instance(int slot) const {
-    if (!instances_) throw std::out_of_range("List index out of bounds (" + std::to_string(slot) + ")");
+    if (!instances_) throw EListError("List index out of bounds (" + std::to_string(slot) + ")");
     return instances_->Item(slot);
 }
 
 TElement* TOperator::currentInstance() const { return Instance(instanceIndex_); }
+
+void TOperator::Execute() {
+    output_.reset();
+    output_ = ValueElementOf(Compute());
+}
+
+std::unique_ptr<TTypeElement> TOperator::TakeOutput() { return std::move(output_); }
 
 // --- Constants ------------------------------------------------------------------
 

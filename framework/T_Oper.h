@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-class TElement;
+#include "framework/E_type.h"
 
 // --- Arithmetic errors ----------------------------------------------------------
 
@@ -89,14 +89,19 @@ public:
 
     // The conversions of the typed value elements, for the types an
     // expression produces.
-    bool asBoolean() const;
+    bool asBoolean() const { return type_ == ExprType::Boolean ? n_ != 0 : convertToBoolean(); }
     unsigned char asChar() const;
     std::uint8_t asByte() const;
     std::int32_t asInteger() const;
-    double asFloat() const;
+    double asFloat() const {
+        if (type_ == ExprType::Float) return f_;
+        return isWhole() ? static_cast<double>(n_) : convertToFloat();
+    }
     std::string asString() const;
     // The text of a string value without a copy (empty for other types).
     const std::string& str() const { return ref_ ? *ref_ : own_; }
+    // The text a string value refers to when it is a constant's, else null.
+    const std::string* textRef() const { return ref_; }
     // The raw ordinal of Boolean, Char, Byte, Integer and Pointer values.
     std::int64_t ordinal() const { return n_; }
     // The same value holding its own copy of the text it referred to.
@@ -107,6 +112,8 @@ public:
 
 private:
     ExprValue(ExprType t, std::int64_t n) : type_(t), n_(n) {}
+    bool convertToBoolean() const;
+    double convertToFloat() const;
 
     ExprType type_ = ExprType::None;
     std::int64_t n_ = 0;
@@ -117,9 +124,9 @@ private:
 
 // The fixed scientific text of a float value (" 1.50000000000000E+0000").
 std::string FloatToScientificText(double value);
-// A number written with a point or a comma as the decimal separator (blanks
-// around it allowed, an exponent allowed); false for any other text.
-bool ReadFloatDotOrComma(std::string_view text, double& out);
+
+// A new typed value element holding the value (null for none).
+std::unique_ptr<TTypeElement> ValueElementOf(const ExprValue& value);
 
 }  // namespace fw
 
@@ -129,8 +136,8 @@ using fw::ExprValue;
 // --- Instance list ----------------------------------------------------------------
 
 // An indexed list of element references that it does not own, shared by all
-// nodes of one tree.  Item raises std::out_of_range ("List index out of bounds
-// (i)") for an index beyond the end; PutItem appends empty slots as needed.
+// nodes of one tree.  Item raises EListError ("List index out of bounds (i)")
+// for an index beyond the end; PutItem appends empty slots as needed.
 class TShortList {
 public:
     TElement* Item(int index) const;
@@ -183,6 +190,13 @@ public:
     // The value as Compute gives it, holding its own text.
     ExprValue Result() const { return Compute().detached(); }
 
+    // Runs the node: Output becomes a new value element holding its value,
+    // or none.  The node keeps the element until the next run; TakeOutput
+    // hands it over.
+    void Execute();
+    TTypeElement* Output() const { return output_.get(); }
+    std::unique_ptr<TTypeElement> TakeOutput();
+
 protected:
     // Value of an operand, none without one.
     static ExprValue valueOf(const std::unique_ptr<TOperator>& op) {
@@ -197,6 +211,7 @@ private:
     std::string name_;
     int instanceIndex_ = 0;
     std::shared_ptr<TShortList> instances_;
+    std::unique_ptr<TTypeElement> output_;
 };
 
 class TNoPtrOperator : public TOperator {
@@ -253,9 +268,43 @@ private:
     };
 
 // Tests of the instance's class; the operand is the class or property name.
-FRAMEWORK_DECLARE_OPERATOR(TClassIsOperator, TOnePtrOperator)
-FRAMEWORK_DECLARE_OPERATOR(TIsAncestorOperator, TOnePtrOperator)
-FRAMEWORK_DECLARE_OPERATOR(TPropExistsOperator, TOnePtrOperator)
+// The answer for a class and a constant name is remembered.
+class TClassTestOperator : public TOnePtrOperator {
+public:
+    ExprValue Compute() const override;
+
+protected:
+    virtual bool Test(const TElement& instance, const std::string& text) const = 0;
+
+private:
+    mutable const void* lastClass_ = nullptr;
+    mutable const std::string* lastText_ = nullptr;
+    mutable bool lastAnswer_ = false;
+};
+// The instance's class has the name (ignoring case).
+class TClassIsOperator final : public TClassTestOperator {
+public:
+    const char* ClassName() const override { return "TClassIsOperator"; }
+
+protected:
+    bool Test(const TElement& instance, const std::string& text) const override;
+};
+// The instance's class or one of its ancestors has the name.
+class TIsAncestorOperator final : public TClassTestOperator {
+public:
+    const char* ClassName() const override { return "TIsAncestorOperator"; }
+
+protected:
+    bool Test(const TElement& instance, const std::string& text) const override;
+};
+// The instance's class publishes a property of the name.
+class TPropExistsOperator final : public TClassTestOperator {
+public:
+    const char* ClassName() const override { return "TPropExistsOperator"; }
+
+protected:
+    bool Test(const TElement& instance, const std::string& text) const override;
+};
 // One-argument functions and the signs.
 FRAMEWORK_DECLARE_OPERATOR(TAbsValOperator, TOnePtrOperator)
 FRAMEWORK_DECLARE_OPERATOR(TRoundOperator, TOnePtrOperator)

@@ -150,17 +150,6 @@ TEST(ExprEval, ValueConversions) {
     EXPECT_EQ(FloatToScientificText(0), " 0.00000000000000E+0000");
     EXPECT_EQ(FloatToScientificText(-123456.789), "-1.23456789000000E+0005");
     EXPECT_EQ(FloatToScientificText(1e-300).size(), 23u);
-    double d = 0;
-    EXPECT_TRUE(ReadFloatDotOrComma("12.50", d));
-    EXPECT_EQ(d, 12.5);
-    EXPECT_TRUE(ReadFloatDotOrComma("12,50", d));
-    EXPECT_EQ(d, 12.5);
-    EXPECT_TRUE(ReadFloatDotOrComma(" -3 ", d));
-    EXPECT_EQ(d, -3);
-    EXPECT_TRUE(ReadFloatDotOrComma("1,5E3", d));
-    EXPECT_EQ(d, 1500);
-    for (const char* bad : {"12a", "", "1.000,5", "nan", "inf", "-", "+-5", "1 2"})
-        EXPECT_FALSE(ReadFloatDotOrComma(bad, d)) << bad;
     EXPECT_TRUE(ExprValue::string("ano").asBoolean());
     EXPECT_FALSE(ExprValue::string("0,0").asBoolean());
     EXPECT_FALSE(ExprValue::string("ne").asBoolean());

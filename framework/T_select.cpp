@@ -1,0 +1,82 @@
+#include "framework/T_select.h"
+
+#include "framework/Elements.h"
+#include "framework/Syntax.h"
+#include "framework/creacond.h"
+
+namespace fw {
+
+void Selection::Prepare(const std::string& condition) {
+    if (RestIsBlank(condition, 1)) throw SyntaxExcept(kEmptySelectorCondition, 1);
+    condition_.reset();
+    condition_ = CompileCondition(condition);
+    found_ = false;
+}
+
+bool Selection::ShouldGoInside(TElement* element, std::int32_t level) const {
+    if (!dynamic_cast<TEntity*>(element)) return false;
+    switch (kind_) {
+    case SelectorKind::All: return true;
+    case SelectorKind::First:
+    case SelectorKind::AbsFirst: return !found_;
+    case SelectorKind::Level: return level < Maxlevel;
+    }
+    return false;
+}
+
+bool Selection::test(TElement* element) {
+    if (!condition_) return false;
+    condition_->SetInstance(0, element);
+    return condition_->Evaluate();
+}
+
+void Selection::Offer(TElement* element, TEntity& output) {
+    switch (kind_) {
+    case SelectorKind::All:
+        if (test(element) && (dynamic_cast<TOwnerElement*>(element) || dynamic_cast<TOwnerEntity*>(element)))
+            output.AddElement(element);
+        return;
+    case SelectorKind::First: {
+        const bool selected = test(element) && element->GetOwnersCount() >= 1;
+        if (selected) output.AddElement(element);
+        found_ = selected;
+        return;
+    }
+    case SelectorKind::AbsFirst:
+        if (found_) return;
+        if (test(element) && element->GetOwnersCount() >= 1) {
+            output.AddElement(element);
+            found_ = true;
+        }
+        return;
+    case SelectorKind::Level:
+        if (test(element) && element->GetOwnersCount() >= 1) output.AddElement(element);
+        return;
+    }
+}
+
+void Selection::MembersWalked() {
+    if (kind_ == SelectorKind::First) found_ = false;
+}
+
+// --- SelectorWalker ---------------------------------------------------------------
+
+SelectorWalker::~SelectorWalker() = default;
+
+void SelectorWalker::PrepareWalk() {
+    if (!Output) Output = new TOwnerEntity("Selected elements");
+    selection_.Prepare(Condition);
+}
+
+bool SelectorWalker::ShouldGoInside(TElement* element) { return selection_.ShouldGoInside(element, Level); }
+
+bool SelectorWalker::ShouldProcessBefore(TElement*) { return true; }
+
+void SelectorWalker::Process(TElement* element) { selection_.Offer(element, *Output); }
+
+void SelectorWalker::WalkMembers(TElement* element) {
+    TreeWalker::WalkMembers(element);
+    selection_.MembersWalked();
+}
+
+}  // namespace fw
