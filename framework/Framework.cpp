@@ -5,6 +5,7 @@
 #include "framework/E_type.h"
 #include "framework/Elements.h"
 #include "framework/FileVer.h"
+#include "framework/T_grp.h"
 
 namespace fw {
 void registerFramework() {
@@ -13,6 +14,7 @@ void registerFramework() {
         registerElements();
         registerTypeElements();
         registerPropertyContainers();
+        registerGrouping();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/E_Class.h"
 #include "framework/Syntax.h"
 #include "framework/T_grp.h"
 #include "framework/T_select.h"
@@ -348,6 +349,16 @@ TEST(ElementIndex, OwnKeyMakerAndProgress) {
     none.OnAddElement.clear();
     none.SetEntity(&source);
     EXPECT_EQ(none.GetCount(), 0);
+}
+
+// Scripts and model files create the index and the property list by name.
+TEST(ElementIndex, RegisteredByName) {
+    RegisterExprTestClasses();
+    for (const char* name : {"TElementIndex", "TPropsAndClass"}) {
+        std::unique_ptr<TElement> made(CreateElementByClassName(name));
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->ClassName(), name);
+    }
 }
 
 // An element destroyed after it was indexed is not handed out.
