@@ -1,12 +1,9 @@
 #include "framework/T_Oper.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "framework/E_type.h"
-#include "framework/StrHelpers.h"
 #include "platform/text/regional.h"
 
 namespace fw {
@@ -32,39 +29,6 @@ double checked(double r, double a, double b = 0) {
 // A float that fits a 32-bit integer after rounding or truncation.
 bool fitsInt32(double d) { return d >= static_cast<double>(kMinInt32) && d <= static_cast<double>(kMaxInt32); }
 
-// Whole text that the platform's integer reading accepts: leading blanks, an
-// optional sign, decimal digits, or hexadecimal digits after "$" or "0x".
-bool wholeTextToInt(const std::string& s, std::int32_t& out) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    int base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    std::int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
-        v = v * base + d;
-        if (v > kMaxInt32 + 1) return false;
-    }
-    if (negative) v = -v;
-    if (base == 10 && (v > kMaxInt32 || v < kMinInt32)) return false;
-    out = wrap32(v);  // hexadecimal up to $FFFFFFFF wraps, as the platform read it
-    return true;
-}
-
 }  // namespace
 
 // --- ExprValue ------------------------------------------------------------------
@@ -74,13 +38,7 @@ bool ExprValue::convertToBoolean() const {
     case ExprType::Boolean:
     case ExprType::Byte:
     case ExprType::Integer: return n_ != 0;
-    case ExprType::String: {
-        const std::string& s = str();
-        if (IsFloatDotOrComma(s)) return StrToFloatDotOrComma(s) != 0;
-        std::string u;
-        for (char c : s) u += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        return u == "TRUE" || u == "ANO";
-    }
+    case ExprType::String: return TStringElement(str()).GetAsBoolean();
     default: return false;
     }
 }
@@ -110,10 +68,7 @@ std::int32_t ExprValue::asInteger() const {
     case ExprType::Integer:
     case ExprType::Pointer: return wrap32(n_);
     case ExprType::Float: return fitsInt32(std::trunc(f_)) ? static_cast<std::int32_t>(std::trunc(f_)) : 0;
-    case ExprType::String: {
-        std::int32_t v = 0;
-        return wholeTextToInt(str(), v) ? v : 0;
-    }
+    case ExprType::String: return TStringElement(str()).GetAsInteger();
     default: return 0;
     }
 }
@@ -123,7 +78,7 @@ double ExprValue::convertToFloat() const {
     case ExprType::Byte:
     case ExprType::Integer: return static_cast<double>(n_);
     case ExprType::Float: return f_;
-    case ExprType::String: return StrToFloatDotOrComma(str());
+    case ExprType::String: return TStringElement(str()).GetAsFloat();
     default: return 0;
     }
 }
@@ -141,21 +96,7 @@ std::string ExprValue::asString() const {
     }
 }
 
-std::string FloatToScientificText(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(value));
-    std::string s = buf;
-    const std::size_t e = s.find('E');
-    const int exponent = std::atoi(s.c_str() + e + 1);
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    std::string out(1, value < 0 ? '-' : ' ');
-    out.append(s, 0, e);
-    out.append(tail);
-    return out;
-}
+std::string FloatToScientificText(double value) { return TFloatElement(value).GetAsString(); }
 
 std::unique_ptr<TTypeElement> ValueElementOf(const ExprValue& v) {
     switch (v.type()) {

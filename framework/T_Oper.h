@@ -87,8 +87,8 @@ public:
     bool isWhole() const { return type_ == ExprType::Byte || type_ == ExprType::Integer; }
     bool isNumeric() const { return isWhole() || type_ == ExprType::Float; }
 
-    // The conversions of the typed value elements, for the types an
-    // expression produces.
+    // The conversions of the typed value elements (TTypeElement), for the
+    // types an expression produces.
     bool asBoolean() const { return type_ == ExprType::Boolean ? n_ != 0 : convertToBoolean(); }
     unsigned char asChar() const;
     std::uint8_t asByte() const;
