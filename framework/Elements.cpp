@@ -436,10 +436,27 @@ TElement* TEntity::FindByClass(const fw::ClassInfo& cls) {
     return nullptr;
 }
 
+namespace {
+// The name equals the upper-cased wanted name once upper-cased; names of
+// ASCII letters only are compared without building the upper-case copy.
+bool upperEquals(std::string_view name, const std::string& wantedUpper) {
+    bool ascii = true;
+    for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) return platform::text::upper(name) == wantedUpper;
+    if (name.size() != wantedUpper.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != wantedUpper[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
 TElement* TEntity::FindByName(std::string_view name) {
     const std::string wanted = platform::text::upper(name);
     for (TElement* member : members_)
-        if (member && platform::text::upper(member->GetName()) == wanted) return member;
+        if (member && upperEquals(member->GetName(), wanted)) return member;
     return nullptr;
 }
 

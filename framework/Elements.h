@@ -14,7 +14,9 @@
 // beside the owner list, not visible through the owner operations), and
 // leaves all of them when it is destroyed, so no entity is ever left holding
 // a destroyed element, whoever destroyed it.  Owner lists, alias and envelope
-// targets are weak references that read as null once their object is gone.
+// targets are weak references that read as null once their object is gone;
+// a class that keeps a reference to an element it does not own should hold it
+// the same way (fw::Weak<T>).
 //
 // Elements are created with new (or through their class, fw::ClassInfo::create)
 // and belong to the entities they are added to; an element that belongs to no

@@ -611,6 +611,11 @@ struct CallSig<F> {
     using Args = typename Op::Args;
 };
 
+// Text values travel as std::string whatever view of text an accessor uses.
+template <class V>
+using TextAsString = std::conditional_t<std::is_same_v<V, std::string_view> || std::is_same_v<V, const char*>,
+                                        std::string, V>;
+
 template <class Tuple, std::size_t I>
 using ArgAt = std::remove_cvref_t<std::tuple_element_t<I, Tuple>>;
 
@@ -643,7 +648,7 @@ struct GetterOf {
             return std::type_identity<std::remove_cvref_t<typename CallSig<F>::Result>>{};
         else return std::type_identity<void>{};
     }
-    using Value = typename decltype(valueTag())::type;
+    using Value = TextAsString<typename decltype(valueTag())::type>;
 
     static decltype(auto) get(TPersistent& object, const PropInfo& info) {
         auto& self = static_cast<Class&>(object);
@@ -688,7 +693,7 @@ struct SetterOf {
             return std::type_identity<ArgAt<typename CallSig<F>::Args, 2>>{};
         else return std::type_identity<void>{};
     }
-    using Value = typename decltype(valueTag())::type;
+    using Value = TextAsString<typename decltype(valueTag())::type>;
 
     template <class V>
     static void set(TPersistent& object, const PropInfo& info, V&& value) {

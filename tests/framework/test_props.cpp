@@ -309,3 +309,36 @@ TEST_F(Props, TPropertyReadsItsInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Accessors of every shape: member functions with and without an index,
+// views of text, lambdas that read their descriptor.
+class TShapes : public TElement {
+    FP_CLASS(TShapes, TElement)
+public:
+    std::string text;
+    std::string_view View() const { return text; }
+    void SetView(std::string_view v) { text = v; }
+    int values[3] = {0, 0, 0};
+    int Value(int index) const { return values[index]; }
+    void SetValue(int index, int value) { values[index] = value; }
+};
+FP_DEFINE_CLASS(TShapes,
+    fw::prop<&Self::View, &Self::SetView>("View"),
+    fw::prop<&Self::Value, &Self::SetValue>("Second").withIndex(1),
+    fw::ro<[](TShapes&, const fw::PropInfo& p) { return std::string(static_cast<const char*>(p.data)); }>("Data")
+        .withData("pevná hodnota"))
+
+TEST_F(Props, AccessorShapes) {
+    TShapes s;
+    EXPECT_TRUE(s.SetPropertyValue("View", "pohled"));
+    EXPECT_EQ(s.GetPropertyValue("View"), "pohled");
+    EXPECT_TRUE(s.SetPropertyValue("Second", "7"));
+    EXPECT_EQ(s.values[1], 7);
+    EXPECT_EQ(s.GetPropertyValue("Second"), "7");
+    EXPECT_EQ(s.GetPropertyValue("Data"), "pevná hodnota");
+    EXPECT_FALSE(s.SetPropertyValue("Data", "x"));
+}
+
+}  // namespace
