@@ -16,6 +16,42 @@ namespace {
 
 DBFHandle H(void* h) { return static_cast<DBFHandle>(h); }
 
+// shapelib builds the file names itself (the base name with ".dbf" or
+// ".DBF", ".cpg" or ".CPG"); these hooks open the file that was actually
+// found (in whatever case) and keep shapelib's messages for our errors.
+thread_local std::filesystem::path tlTarget;
+thread_local std::string tlError;
+
+SAFile hookOpen(const char* filename, const char* access) {
+    std::string f = filename ? filename : "";
+    std::string ext = f.size() >= 4 ? upperName(f.substr(f.size() - 4)) : std::string();
+    std::filesystem::path p;
+    if (ext == ".DBF") {
+        p = tlTarget;
+    } else {
+        p = fs::findNoCase(tlTarget.parent_path(), tlTarget.stem().string() + f.substr(f.size() - 4));
+        if (p.empty()) {
+            if (access && access[0] == 'r') return nullptr;
+            p = tlTarget.parent_path() / (tlTarget.stem().string() + f.substr(f.size() - 4));
+        }
+    }
+    return reinterpret_cast<SAFile>(std::fopen(p.c_str(), access));
+}
+
+void hookError(const char* message) { tlError = message ? message : ""; }
+
+SAHooks hooksFor(const std::filesystem::path& target) {
+    SAHooks h;
+    SASetupDefaultHooks(&h);
+    h.FOpen = hookOpen;
+    h.Error = hookError;
+    tlTarget = target;
+    tlError.clear();
+    return h;
+}
+
+std::string shapelibMessage() { return tlError.empty() ? std::string() : " (" + tlError + ")"; }
+
 std::uint32_t le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
@@ -84,9 +120,10 @@ void DbfFile::open(std::string_view path, bool readOnly) {
     if (!std::filesystem::is_regular_file(native, ec))
         throw DbError(native.string() + ": soubor dBase neexistuje.");
     checkHeader(native);
-    DBFHandle h = DBFOpen(native.c_str(), readOnly ? "rb" : "rb+");
+    SAHooks hooks = hooksFor(native);
+    DBFHandle h = DBFOpenLL(native.c_str(), readOnly ? "rb" : "rb+", &hooks);
     if (!h) throw DbError(native.string() + ": soubor dBase nelze otevřít" +
-                          std::string(readOnly ? "." : " pro zápis."));
+                          std::string(readOnly ? "" : " pro zápis") + shapelibMessage() + ".");
     handle_ = h;
     path_ = native;
     readOnly_ = readOnly;
@@ -146,9 +183,10 @@ void DbfFile::create(std::string_view path, const std::vector<FieldDef>& fields,
                      text::CodePage codePage) {
     std::filesystem::path native = nativePath(path);
     if (fields.empty()) throw DbError(native.string() + ": soubor dBase musí mít aspoň jedno pole.");
-    DBFHandle h = DBFCreateEx(native.c_str(),
-                              codePage == text::CodePage::Cp852 ? "LDID/100" : "LDID/200");
-    if (!h) throw DbError(native.string() + ": soubor dBase nelze vytvořit.");
+    SAHooks hooks = hooksFor(native);
+    DBFHandle h = DBFCreateLL(native.c_str(),
+                              codePage == text::CodePage::Cp852 ? "LDID/100" : "LDID/200", &hooks);
+    if (!h) throw DbError(native.string() + ": soubor dBase nelze vytvořit" + shapelibMessage() + ".");
     for (const auto& f : fields) {
         std::string name = text::toCodePage(f.name, codePage);
         if (name.size() > 10) {
@@ -456,7 +494,8 @@ void DbfFile::post() {
                     char buf[16];
                     std::snprintf(buf, sizeof buf, "%04d%02d%02d", d ? d->year : 0, d ? d->month : 0,
                                   d ? d->day : 0);
-                    ok = DBFWriteStringAttribute(h, record, f, buf);
+                    // shapelib would format a date as a number: written as it stands.
+                    ok = DBFWriteAttributeDirectly(h, record, f, buf);
                     break;
                 }
             }

@@ -489,6 +489,17 @@ void loadDbf(sqlite3* conn, const std::filesystem::path& file, const std::string
     }
 }
 
+sqlite3* scratchConnection() {
+    static sqlite3* db = [] {
+        sqlite3* d = nullptr;
+        if (sqlite3_open_v2(":memory:", &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            throwSqlite(d, SQLITE_CANTOPEN, "SQL");
+        registerCollation(d);
+        return d;
+    }();
+    return db;
+}
+
 // --- Running a data statement -----------------------------------------------------------
 
 void bindParams(Stmt& st, const SqlParams& params, std::string_view sql) {
@@ -538,11 +549,16 @@ std::int64_t runData(const std::shared_ptr<Database>& defaultDb, const std::vect
                 main = r.db;
                 break;
             }
-    if (!main) throw DbError("SQL: příkaz neuvádí žádnou tabulku ani databázi.");
-    if (writes && main->readOnly()) throw DbError(main->folder().string() + ": tabulky jsou jen pro čtení.");
     if (writes && !refs.empty() && !resolved[0].dbfPath.empty())
         throw DbError(resolved[0].dbfPath.string() + ": soubor dBase lze přes SQL jen číst.");
-    sqlite3* conn = main->connection();
+    if (!main && !std::any_of(resolved.begin(), resolved.end(),
+                              [](const Resolved& r) { return !r.dbfPath.empty(); }))
+        throw DbError("SQL: příkaz neuvádí žádnou tabulku ani databázi.");
+    if (writes && (!main || main->readOnly()))
+        throw DbError((main ? main->folder().string() : std::string("SQL")) +
+                      ": tabulky jsou jen pro čtení.");
+    // Statements over dBase files alone run in a scratch database in memory.
+    sqlite3* conn = main ? main->connection() : scratchConnection();
 
     // Schemas: main, attached folders, temporary dBase copies.
     std::map<std::string, std::string> schemaOf;  // folder -> schema name
@@ -583,7 +599,7 @@ std::int64_t runData(const std::shared_ptr<Database>& defaultDb, const std::vect
                 replacement = "temp." + quoteIdent(dbfTemp[key]);
             } else {
                 std::string schema;
-                if (r.db == main || r.db->folder() == main->folder()) {
+                if (main && (r.db == main || r.db->folder() == main->folder())) {
                     schema = "main";
                 } else {
                     auto key = r.db->folder().string();
@@ -643,7 +659,7 @@ std::int64_t runData(const std::shared_ptr<Database>& defaultDb, const std::vect
             }
         }
         std::int64_t changed = writes ? sqlite3_changes64(conn) : 0;
-        if (writes) {
+        if (writes && main) {
             main->noteChangeAll();
             for (const auto& r : resolved)
                 if (r.db) r.db->noteChangeAll();
