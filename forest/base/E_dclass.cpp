@@ -4,6 +4,7 @@
 #include "framework/E_Class.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/db/texttable.h"
 #include "platform/os/os.h"
 #include "platform/text/text.h"
 
@@ -64,6 +65,8 @@ bool TDatabaseClass::OtevriZdroj() {
                         lastPosition_ = 0;
                     }
                 } else {
+                    // Records are only read through the class.
+                    table_->setReadOnly(true);
                     table_->setDatabaseName(DataSourcePath);
                     table_->setTableName(DataSource);
                     table_->setIndexName(IndexName);
@@ -86,8 +89,13 @@ bool TDatabaseClass::OtevriZdroj() {
                 data_ = query_.get();
                 return true;
             case TDSType::dstText:
-                // Delimited text tables have no reader in the table engine yet.
-                throw db::DbError("Textová tabulka " + DataSource + " nelze otevřít.");
+                if (!text_) text_ = std::make_unique<db::TextTable>();
+                if (!text_->active()) {
+                    text_->open(CestaTextoveTabulky());
+                    lastPosition_ = 0;
+                }
+                data_ = text_.get();
+                return true;
             case TDSType::dstQBE: return false;
         }
     } catch (const std::exception&) {
@@ -95,6 +103,18 @@ bool TDatabaseClass::OtevriZdroj() {
         platform::os::beep();
     }
     return false;
+}
+
+std::string TDatabaseClass::CestaTextoveTabulky() const {
+    // The file in the folder DataSourcePath, unless DataSource is a full path.
+    bool full = !DataSource.empty() &&
+                (DataSource.front() == '/' || DataSource.front() == '\\' ||
+                 (DataSource.size() >= 2 && DataSource[1] == ':'));
+    if (full || DataSourcePath.empty()) return DataSource;
+    char separator = DataSourcePath.find('\\') != std::string::npos ? '\\' : '/';
+    std::string path = DataSourcePath;
+    if (path.back() != separator) path += separator;
+    return path + DataSource;
 }
 
 int TDatabaseClass::GetCount() {

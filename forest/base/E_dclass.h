@@ -17,6 +17,7 @@ namespace platform::db {
 class Dataset;
 class Table;
 class Query;
+class TextTable;
 }  // namespace platform::db
 
 namespace forest {
@@ -85,12 +86,13 @@ protected:
     TVirtualElement* ElementAktualnihoZaznamu();
 
 private:
+    std::string CestaTextoveTabulky() const;
     std::string AdresaAktualnihoZaznamu();
     bool ShodaKlicu(std::string_view address, bool caseSensitive);
 
     std::unique_ptr<platform::db::Table> table_;
     std::unique_ptr<platform::db::Query> query_;
-    std::unique_ptr<platform::db::Dataset> text_;
+    std::unique_ptr<platform::db::TextTable> text_;
     platform::db::Dataset* data_ = nullptr;
     fw::Weak<TVirtualElement> current_;
     int lastPosition_ = 0;

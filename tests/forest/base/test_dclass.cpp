@@ -6,6 +6,7 @@
 #include "framework/Framework.h"
 #include "platform/db/table.h"
 #include "platform/os/os.h"
+#include "platform/text/text.h"
 #include "tests/forest/base/test_ciselnik_fixture.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,24 @@ TEST_F(DatabaseClassTest, DotazJakoTridaPrvku) {
     EXPECT_EQ(q->GetItem(1)->GetName(), "5S1");
     EXPECT_EQ(q->HodnotaPole("POPIS", "3K1;"), "kyselá buková bika");
     ASSERT_NE(q->FindByName("5s1"), nullptr);
+}
+
+TEST_F(DatabaseClassTest, TextovaTabulkaJakoTridaPrvku) {
+    fptest::writeFile(dir_ / "POSKOZ.SCH",
+                      "[POSKOZ]\r\nFILETYPE=VARYING\r\nCHARSET=ANSIINTL\r\nDELIMITER=\"\r\nSEPARATOR=;\r\n"
+                      "Field1=KOD,CHAR,3,00,00\r\nField2=POPIS,CHAR,30,00,00\r\n");
+    fptest::writeFile(dir_ / "POSKOZ.TXT", platform::text::to1250("\"1\";\"ohryz\"\r\n\"2\";\"loupání\"\r\n"));
+    TDatabaseClass c;
+    c.DataSourceType = TDSType::dstText;
+    c.DataSourcePath = dir_.path().string();
+    c.DataSource = "poskoz.txt";
+    c.AdressField = c.NameField = "KOD";
+    ASSERT_EQ(c.GetCount(), 2);
+    EXPECT_EQ(c.GetItem(1)->GetPropertyValue("POPIS"), "loupání");
+    EXPECT_EQ(c.HodnotaPole("POPIS", "1;"), "ohryz");
+    EXPECT_EQ(beeps_, 0);
+    c.DataSource = (dir_.path() / "POSKOZ.TXT").string();
+    EXPECT_EQ(c.FindByName("2")->GetName(), "2");
 }
 
 TEST_F(DatabaseClassTest, VlastnostiPublikovaneATridaVRegistru) {
