@@ -1,5 +1,6 @@
 #include "forest/base/SdileneDialogy.h"
 
+#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 #include <algorithm>
@@ -92,6 +93,26 @@ bool SdileneDialogy::dotazZad(DotazZad& dotaz) {
         return false;
     dotaz = std::move(vysledek);
     return true;
+}
+
+void SdileneDialogy::zobrazTabulku(platform::db::Table&, const PopisTabulky& popis) {
+    ui::message(popis.labelTab + "\n" + popis.label1 + "\n" + popis.label2, ui::Kind::Plain,
+                "Tabulka rozdílů");
+}
+
+void ZobrazTabulku(platform::db::Table& tabulka, std::string_view zdroj1, std::string_view zdroj2) {
+    const bool otevrena = !tabulka.active();
+    if (otevrena) tabulka.open();
+    const PopisTabulky popis{"Tabulka uložena v :\"" + tabulka.tableName() + "\"",
+                             "Zdroj1 :\"" + std::string(zdroj1) + "\"",
+                             "Zdroj2 :\"" + std::string(zdroj2) + "\""};
+    try {
+        Dialogy().zobrazTabulku(tabulka, popis);
+    } catch (...) {
+        if (otevrena) tabulka.close();
+        throw;
+    }
+    if (otevrena) tabulka.close();
 }
 
 SdileneDialogy& Dialogy() { return *aktualni(); }

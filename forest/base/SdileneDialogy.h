@@ -1,6 +1,7 @@
 #pragma once
 // The small dialogs shared by the forest programs: the four-answer question
-// (the form TdotazF1) and the apply/cancel entry (the form TFdotazZad).
+// (the form TdotazF1), the apply/cancel entry (the form TFdotazZad) and the
+// table of differences (the form TFZobrTable).
 //
 // Callers describe a dialog, ask through ZeptejSe and read the answer.  The
 // implementation in force decides how it is shown: by default through
@@ -11,6 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+namespace platform::db {
+class Table;
+}
 
 namespace forest {
 
@@ -52,6 +58,13 @@ struct DotazZad {
     bool zobrazZaskrtnuti = true;
 };
 
+// The texts of the table of differences (the form TFZobrTable).
+struct PopisTabulky {
+    std::string labelTab;  // "Tabulka uložena v :" + the table name in double quotes
+    std::string label1;    // "Zdroj1 :" + the first source in double quotes
+    std::string label2;    // "Zdroj2 :" + the second source in double quotes
+};
+
 // How the shared dialogs are shown.  This base class asks through
 // platform::ui: the question as a choice among the shown buttons' captions;
 // the entry as one text input per shown edit box and a yes/no question for
@@ -64,6 +77,9 @@ public:
     // True when "Aplikuj" was pressed; the entered values are then in `dotaz`
     // (they stay as offered otherwise).
     virtual bool dotazZad(DotazZad& dotaz);
+    // Shows the open table with its texts until the user closes it; here as
+    // a message with the three texts.
+    virtual void zobrazTabulku(platform::db::Table& tabulka, const PopisTabulky& popis);
 };
 
 // The implementation in force (the platform::ui one until a program installs another).
@@ -73,6 +89,10 @@ std::shared_ptr<SdileneDialogy> NastavDialogy(std::shared_ptr<SdileneDialogy> di
 
 OdpovedF1 ZeptejSe(const DotazF1& dotaz);
 bool ZeptejSe(DotazZad& dotaz);
+
+// Shows the table of differences between two sources, modally.  A closed
+// table is opened for it and closed again afterwards; an open one stays open.
+void ZobrazTabulku(platform::db::Table& tabulka, std::string_view zdroj1, std::string_view zdroj2);
 
 // An answer "for all" kept for the rest of the run: once a question of a
 // series was answered "Ano všem" or "Ne všem", the later questions of the

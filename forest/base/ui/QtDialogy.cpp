@@ -1,6 +1,7 @@
 #include "forest/base/ui/QtDialogy.h"
 
 #include "forest/base/ui/FdotazZad.h"
+#include "forest/base/ui/ZobrTable.h"
 #include "forest/base/ui/dotazF1.h"
 #include "platform/ui/scripted.h"
 #include "platform/ui/ui.h"
@@ -85,6 +86,16 @@ bool QtSdileneDialogy::dotazZad(DotazZad& dotaz) {
     dotaz.edit2 = form->Edit2->text().toStdString();
     dotaz.zaskrtnuto = form->CheckBox1->isChecked();
     return true;
+}
+
+void QtSdileneDialogy::zobrazTabulku(platform::db::Table& tabulka, const PopisTabulky& popis) {
+    if (skriptovane()) return SdileneDialogy::zobrazTabulku(tabulka, popis);
+    TFZobrTable form;
+    form.LabelTab->setText(q(popis.labelTab));
+    form.Label1->setText(q(popis.label1));
+    form.Label2->setText(q(popis.label2));
+    form.nastavTabulku(&tabulka);
+    form.exec();
 }
 
 void InstalujQtDialogy() { NastavDialogy(std::make_shared<QtSdileneDialogy>()); }

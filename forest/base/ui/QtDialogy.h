@@ -16,7 +16,8 @@ namespace forest {
 class TdotazF1;
 class TFdotazZad;
 
-// Shows the question in the form TdotazF1 and the entry in TFdotazZad.  While
+// Shows the question in the form TdotazF1, the entry in TFdotazZad and the
+// table of differences in TFZobrTable.  While
 // the installed platform::ui backend is the scripted one the forms are not
 // shown and the base class asks through it.  A program that runs unattended
 // (dialogs answered from an answers file) does not install these forms.
@@ -24,6 +25,7 @@ class QtSdileneDialogy : public SdileneDialogy {
 public:
     OdpovedF1 dotazF1(const DotazF1& dotaz) override;
     bool dotazZad(DotazZad& dotaz) override;
+    void zobrazTabulku(platform::db::Table& tabulka, const PopisTabulky& popis) override;
 };
 
 // Installs QtSdileneDialogy; a QApplication must exist.

@@ -139,3 +139,35 @@ TEST_F(SdileneDialogyTest, VlastniImplementace) {
     scripted_->answer("Ne");
     EXPECT_FALSE(ZeptejSe(dotazZamku()).ano);
 }
+
+#include "platform/db/table.h"
+#include "tests/support/support.h"
+
+TEST_F(SdileneDialogyTest, TabulkaRozdiluOtevrenaJenPoDobuZobrazeni) {
+    namespace db = platform::db;
+    fptest::TempDir dir;
+    db::TableDef def;
+    def.fields = {{"Poznamka", db::FieldType::Alpha, 40}, {"Odd", db::FieldType::Alpha, 3}};
+    db::Database::openFolder(dir.path())->createTable("ROZDILY", def);
+    db::Table t(dir.path().string(), "ROZDILY.DB");
+
+    ZobrazTabulku(t, "C:\\data\\zdroj", "C:\\data\\cil");
+    ASSERT_EQ(scripted_->shown().size(), 1u);
+    EXPECT_EQ(scripted_->shown()[0].title, "Tabulka rozdílů");
+    EXPECT_EQ(scripted_->shown()[0].text,
+              "Tabulka uložena v :\"ROZDILY.DB\"\nZdroj1 :\"C:\\data\\zdroj\"\nZdroj2 :\"C:\\data\\cil\"");
+    EXPECT_FALSE(t.active());
+
+    struct Zaznam : SdileneDialogy {
+        bool otevrena = false;
+        void zobrazTabulku(db::Table& tabulka, const PopisTabulky&) override { otevrena = tabulka.active(); }
+    };
+    auto zaznam = std::make_shared<Zaznam>();
+    NastavDialogy(zaznam);
+    ZobrazTabulku(t, "a", "b");
+    EXPECT_TRUE(zaznam->otevrena);
+    EXPECT_FALSE(t.active());
+    t.open();
+    ZobrazTabulku(t, "a", "b");
+    EXPECT_TRUE(t.active());  // an open table stays open
+}
