@@ -40,6 +40,10 @@ TElement::~TElement() {
     while (!memberOf_.empty()) memberOf_.back()->ForgetMember(this);
 }
 
+void TElement::LeaveMemberLists() {
+    while (!memberOf_.empty()) memberOf_.back()->ForgetMember(this);
+}
+
 std::int32_t TElement::CurrentMark() { return currentMark; }
 
 std::int32_t TElement::DrawNewMark() {

@@ -82,8 +82,30 @@ public:
 
     virtual bool IsEmpty();
     virtual TElement* CreateEnvelope();
+
+    // --- framework messages (VamirMessage.cpp).  A handler that keeps the
+    // message clears the reference; the delivering side then frees nothing.
     virtual void HandleMessage(TVamirMessage*& message, bool& handled);
+    // Asks each owner in order to handle the message, until one has; without
+    // owners only sets `handled`.  `handled` is set in every case.
+    virtual void PassMessageToOwners(TVamirMessage*& message, bool& handled);
+    // A new message from this element, sent now (the delivery's answer) or
+    // posted (whether it was queued).
+    virtual long SendMessage(std::int32_t code, TElement* receiver = nullptr, TElement* data = nullptr);
+    virtual bool PostMessage(std::int32_t code, TElement* receiver = nullptr, TElement* data = nullptr,
+                             bool killData = false);
+    void PostTextMessage(std::int32_t code, const std::string& text, TElement* receiver = nullptr);
+    // One message per owner, in owner order, the owner as receiver.
+    virtual void SendToOwners(std::int32_t code, TElement* data = nullptr);
+    virtual void PostToOwners(std::int32_t code, TElement* data = nullptr);
     virtual void NotifyMembers();
+
+    // --- paths (E_paths.cpp): a value, a list of values or an object reached
+    // from this element through object properties and member searches.
+    // Failures raise EPathError (E_paths.h) or EClassNotFound.
+    virtual std::string GetValueByPath(std::string_view path);
+    virtual std::vector<std::string> GetValuesByPath(std::string_view path);
+    virtual TPersistent* GetElementByPath(std::string_view path);
 
     // --- property protocol (by published-property name; overrides add their
     // own store after the published properties).  The setters answer whether
@@ -112,6 +134,10 @@ protected:
     // Set once destruction has begun; such an element is never freed again.
     bool Dying() const { return dying_; }
     void BeginDestroy() { dying_ = true; }
+    // Takes the element out of every member list that holds it, without
+    // owner bookkeeping: for an element handed over to an owner outside the
+    // entities (a message given to the message queue).
+    void LeaveMemberLists();
 
 private:
     friend class TEntity;

@@ -1,14 +1,8 @@
 #include "framework/VamirMessage.h"
 
-#include "platform/text/regional.h"
+#include <exception>
 
-namespace {
-double nowSerial() {
-    const platform::text::DateTime t = platform::text::now();
-    return platform::text::dateToSerial(t.date) +
-           ((t.hour * 60 + t.minute) * 60 + t.second + t.millisecond / 1000.0) / 86400.0;
-}
-}  // namespace
+#include "platform/os/os.h"
 
 FP_DEFINE_CLASS(TVamirMessage,
     fw::prop<&Self::GetSender, &Self::SetSender>("Sender"),
@@ -16,13 +10,101 @@ FP_DEFINE_CLASS(TVamirMessage,
     fw::prop<&Self::GetMessage, &Self::SetMessage>("Message"),
     fw::prop<&Self::GetData, &Self::SetData>("Data"),
     fw::prop<&Self::GetKillData, &Self::SetKillData>("KillData").def(0),
-    fw::prop<&Self::GetTime, &Self::SetTime>("Time").ofType(fw::types::DateTime()))
+    fw::prop<&Self::GetTime, &Self::SetTime>("Time").ofType(fw::types::DateTime()),
+    fw::wo<&Self::SetPostIt>("PostIt").notStored(),
+    fw::wo<&Self::SetSendIt>("SendIt").notStored())
 
-TVamirMessage::TVamirMessage() : time_(nowSerial()) {}
+FP_DEFINE_CLASS(TVamirTextMessage,
+    fw::field<&Self::Text>("Text"))
+
+TVamirMessage::TVamirMessage() : time_(platform::os::nowSerial()) {}
 
 TVamirMessage::TVamirMessage(std::int32_t code, TElement* sender, TElement* receiver, TElement* data)
-    : sender_(sender), receiver_(receiver), code_(code), data_(data), time_(nowSerial()) {}
+    : sender_(sender), receiver_(receiver), code_(code), data_(data), time_(platform::os::nowSerial()) {}
 
 TVamirMessage::~TVamirMessage() {
-    if (killData_) delete data_.get();
+    if (!killData_) return;
+    try {
+        delete data_.get();
+    } catch (...) {
+        // A failure while freeing the data does not stop freeing the message.
+    }
+}
+
+long TVamirMessage::Send(std::unique_ptr<TVamirMessage> message) {
+    if (!message) return 0;
+    // From now on the queue owns it: no entity may free it any more.
+    message->LeaveMemberLists();
+    return platform::ui::send(std::unique_ptr<platform::ui::Message>(message.release()));
+}
+
+bool TVamirMessage::Post(std::unique_ptr<TVamirMessage> message) {
+    if (!message) return false;
+    message->LeaveMemberLists();
+    platform::ui::post(std::unique_ptr<platform::ui::Message>(message.release()));
+    return true;
+}
+
+void TVamirMessage::SetPostIt(std::int32_t code) {
+    if (code != 0) code_ = code;
+    Post(std::unique_ptr<TVamirMessage>(this));
+}
+
+void TVamirMessage::SetSendIt(std::int32_t code) {
+    if (code != 0) code_ = code;
+    Send(std::unique_ptr<TVamirMessage>(this));
+}
+
+namespace fw {
+TVamirMessage* asFrameworkMessage(platform::ui::Message* message) {
+    return dynamic_cast<TVamirMessage*>(message);
+}
+}  // namespace fw
+
+// --- The element's message operations ----------------------------------------------
+
+void TElement::PassMessageToOwners(TVamirMessage*& message, bool& handled) {
+    if (GetOwnersCount() == 0) {
+        handled = true;
+        return;
+    }
+    const std::int32_t code = message ? message->GetMessage() : 0;
+    // The count is read afresh: a handler may have changed the owners.
+    for (int i = 0; i < GetOwnersCount() && !handled && message; ++i) {
+        TEntity* owner = GetOwner(i);
+        if (!owner) continue;
+        try {
+            owner->HandleMessage(message, handled);
+        } catch (const std::exception&) {
+            platform::ui::message(std::to_string(code));
+        }
+    }
+    handled = true;
+}
+
+long TElement::SendMessage(std::int32_t code, TElement* receiver, TElement* data) {
+    return TVamirMessage::Send(std::make_unique<TVamirMessage>(code, this, receiver, data));
+}
+
+bool TElement::PostMessage(std::int32_t code, TElement* receiver, TElement* data, bool killData) {
+    auto message = std::make_unique<TVamirMessage>(code, this, receiver, data);
+    message->SetKillData(killData);
+    return TVamirMessage::Post(std::move(message));
+}
+
+void TElement::PostTextMessage(std::int32_t code, const std::string& text, TElement* receiver) {
+    TVamirMessage::Post(std::make_unique<TVamirTextMessage>(code, this, receiver, text));
+}
+
+void TElement::SendToOwners(std::int32_t code, TElement* data) {
+    // The owners as they are now: a handler may change them.
+    std::vector<fw::Weak<TEntity>> owners;
+    for (int i = 0, n = GetOwnersCount(); i < n; ++i) owners.emplace_back(GetOwner(i));
+    for (auto& owner : owners)
+        if (TEntity* o = owner.get()) SendMessage(code, o, data);
+}
+
+void TElement::PostToOwners(std::int32_t code, TElement* data) {
+    for (int i = 0, n = GetOwnersCount(); i < n; ++i)
+        if (TEntity* owner = GetOwner(i)) PostMessage(code, owner, data);
 }
