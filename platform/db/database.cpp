@@ -634,7 +634,7 @@ void Database::runSchemaFile(const stdfs::path& file) {
     }
 }
 
-const std::uint64_t* Database::changeCounter(std::string_view table) {
+std::uint64_t* Database::changeCounter(std::string_view table) {
     return &counters_[text::upper(table)];
 }
 

@@ -125,7 +125,7 @@ public:
     bool hasConnection() const { return db_ != nullptr; }
     // Counts writes per table (and to any table): cursors compare them to know
     // when their cached rows may be stale.
-    const std::uint64_t* changeCounter(std::string_view table);
+    std::uint64_t* changeCounter(std::string_view table);
     std::uint64_t anyChange() const { return anyChange_; }
     void noteChange(std::string_view table);
     void noteChangeAll() { ++anyChange_; }

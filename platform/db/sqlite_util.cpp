@@ -87,7 +87,8 @@ void Stmt::bind(int index, const Value& v) {
 }
 
 int Stmt::paramIndex(std::string_view name) const {
-    std::string n = ":" + std::string(name);
+    std::string n(1, ':');
+    n.append(name);
     return sqlite3_bind_parameter_index(st_, n.c_str());
 }
 

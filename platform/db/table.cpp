@@ -13,10 +13,13 @@ using detail::quoteIdent;
 namespace {
 
 constexpr int kMaxChunk = 1024;
+// Rows read earlier are read again after this time (changes by other programs
+// show at the next move).
+constexpr auto kMaxAge = std::chrono::seconds(2);
 
 std::uint64_t stmtKey(int kind, std::size_t n = 0, std::uint32_t nullMask = 0) {
-    return static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(n) << 8) |
-           (static_cast<std::uint64_t>(nullMask) << 16);
+    return static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(n & 0xffff) << 8) |
+           (static_cast<std::uint64_t>(nullMask) << 24);
 }
 
 std::uint32_t nullMask(const std::vector<Value>& values) {
@@ -52,7 +55,7 @@ void Table::setTableName(std::string name) {
 bool Table::readOnly() const { return readOnly_ || (db_ && db_->readOnly()); }
 
 std::string Table::displayName() const {
-    if (db_) return db_->label(table_);
+    if (db_) return label_;
     if (databaseName_.empty()) return tableName_;
     return tableName_ + " (" + databaseName_ + ")";
 }
@@ -75,6 +78,7 @@ void Table::open() {
     if (!stored) throw DbError("Tabulka " + loc.db->label(loc.table) + " neexistuje.");
     db_ = loc.db;
     table_ = *stored;
+    label_ = db_->label(table_);
     try {
         loadDefinition();
         lock_ = detail::TableLock(db_->folder(), table_,
@@ -107,6 +111,7 @@ void Table::close() {
     updateStmts_.clear();
     window_.clear();
     spare_.clear();
+    view_ = nullptr;
     hasCurrent_ = false;
     eof_ = bof_ = true;
     db_.reset();
@@ -198,6 +203,7 @@ void Table::resetStatements() {
     stmts_.clear();
     updateStmts_.clear();
     countCache_ = -1;
+    cache_.valid = false;
 }
 
 void Table::addCalculatedField(FieldDef def) {
@@ -252,7 +258,8 @@ void Table::ensureFresh() {
         markSeen();
         return;
     }
-    if (*counter_ != counterSeen_ || db_->anyChange() != anySeen_) {
+    if (*counter_ != counterSeen_ || db_->anyChange() != anySeen_ ||
+        (hasCurrent_ && Clock::now() - windowFetched_ > kMaxAge)) {
         if (hasCurrent_) {
             Row old = currentRow();
             reanchor(old);
@@ -264,13 +271,13 @@ void Table::ensureFresh() {
 
 // --- SQL ------------------------------------------------------------------------------------
 
-std::string Table::filterSql(std::vector<Value>& binds) const {
+std::string Table::filterSql(std::vector<Value>& binds, bool withMaster) const {
     std::string sql;
     auto add = [&](const std::string& cond) {
         sql += sql.empty() ? " WHERE " : " AND ";
         sql += cond;
     };
-    if (master_) {
+    if (master_ && withMaster) {
         for (std::size_t i = 0; i < detailCols_.size(); ++i) {
             add(quoteIdent(fields_[static_cast<std::size_t>(detailCols_[i])].name) + " = ?");
             binds.push_back(i < masterValues_.size() ? masterValues_[i] : Value());
@@ -459,8 +466,11 @@ bool Table::readByRowid(std::int64_t rowid, bool filtered, Row& out) {
 
 // --- Position -------------------------------------------------------------------------------
 
-void Table::setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd) {
+void Table::setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd,
+                      Clock::time_point fetched) {
     std::swap(window_, rows);
+    view_ = nullptr;
+    windowFetched_ = fetched;
     pos_ = pos;
     windowAtStart_ = atStart;
     windowAtEnd_ = atEnd;
@@ -469,6 +479,7 @@ void Table::setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, boo
 
 void Table::setEmpty() {
     window_.clear();
+    view_ = nullptr;
     pos_ = 0;
     hasCurrent_ = false;
     eof_ = bof_ = true;
@@ -531,12 +542,110 @@ void Table::reanchor(const Row& old) {
     setEmpty();
 }
 
+std::optional<Table::LinkKey> Table::linkKey(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null: return std::nullopt;
+        case Value::Kind::Integer:
+        case Value::Kind::Float: return LinkKey(v.real());
+        case Value::Kind::Text: return LinkKey(*v.textPtr());
+    }
+    return std::nullopt;
+}
+
+// Positions on the detail rows of the master's current row when the cache of
+// the master's batch holds them (fetching that cache when needed).
+bool Table::fromDetailCache() {
+    if (detailCols_.size() != 1 || masterValues_.size() != 1 || !master_ || !master_->active())
+        return false;
+    auto key = linkKey(masterValues_[0]);
+    if (!key) return false;
+    if (cache_.valid && (cache_.counter != *counter_ || cache_.any != db_->anyChange() ||
+                         cache_.schema != db_->schemaVersion() || Clock::now() - cache_.fetched > kMaxAge))
+        cache_.valid = false;
+    auto it = cache_.valid ? cache_.groups.find(*key) : cache_.groups.end();
+    if (it == cache_.groups.end()) {
+        if (!prefetchDetails(*key)) return false;
+        it = cache_.groups.find(*key);
+        if (it == cache_.groups.end()) return false;
+    }
+    auto [begin, end] = it->second;
+    if (begin == end) {
+        setEmpty();
+        countCache_ = 0;
+        return true;
+    }
+    view_ = cache_.rows.data() + begin;
+    viewSize_ = end - begin;
+    pos_ = 0;
+    windowAtStart_ = windowAtEnd_ = true;
+    hasCurrent_ = true;
+    windowFetched_ = cache_.fetched;
+    bof_ = true;
+    eof_ = false;
+    countCache_ = static_cast<std::int64_t>(end - begin);
+    return true;
+}
+
+bool Table::prefetchDetails(const LinkKey& current) {
+    int masterCol = master_->fieldIndex(masterFields_[0]);
+    if (masterCol < 0) return false;
+    std::vector<Value> keys;
+    std::map<LinkKey, bool> seen;
+    seen[current] = true;
+    keys.push_back(masterValues_[0]);
+    for (std::size_t m = 0; m < master_->winSize(); ++m) {
+        const Value& v = master_->rowAt(m).values[static_cast<std::size_t>(masterCol)];
+        auto k = linkKey(v);
+        if (k && seen.emplace(*k, true).second) keys.push_back(v);
+    }
+    if (keys.size() < 2) return false;  // one master row: the plain query serves
+    std::vector<Value> binds;
+    std::string filter = filterSql(binds, false);
+    std::uint64_t skey = stmtKey(static_cast<int>(Kind::Prefetch), keys.size());
+    std::string sql;
+    const std::string link = quoteIdent(fields_[static_cast<std::size_t>(detailCols_[0])].name);
+    if (!stmts_.count(skey)) {
+        std::string marks;
+        for (std::size_t i = 0; i < keys.size(); ++i) marks += i ? ", ?" : "?";
+        // Grouped by the link, each group in the detail's order (an order that
+        // starts with the link already groups).
+        std::string order = orderSql(false);
+        if (order_.empty() || order_[0] != detailCols_[0]) order = " ORDER BY " + link + ", " + order.substr(10);
+        sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
+              (filter.empty() ? " WHERE " : filter + " AND ") + link + " IN (" + marks + ")" + order;
+    }
+    binds.insert(binds.end(), keys.begin(), keys.end());
+    if (view_) setEmpty();  // the rows are read again
+    cache_.rows.clear();
+    fetch(stmt(skey, sql), binds, cache_.rows, 0);
+    cache_.groups.clear();
+    for (const auto& [k, unused] : seen) cache_.groups[k] = {0, 0};
+    std::size_t i = 0;
+    const std::size_t n = cache_.rows.size();
+    while (i < n) {
+        auto k = linkKey(cache_.rows[i].values[static_cast<std::size_t>(detailCols_[0])]);
+        std::size_t j = i + 1;
+        while (j < n && linkKey(cache_.rows[j].values[static_cast<std::size_t>(detailCols_[0])]) == k) ++j;
+        if (k) cache_.groups[*k] = {i, j};
+        i = j;
+    }
+    cache_.valid = true;
+    cache_.counter = *counter_;
+    cache_.any = db_->anyChange();
+    cache_.schema = db_->schemaVersion();
+    cache_.fetched = Clock::now();
+    return true;
+}
+
 void Table::first() {
     checkBrowse();
     if (db_->schemaVersion() != schemaSeen_) ensureFresh();
     markSeen();
+    if (master_ && fromDetailCache()) {
+        becameCurrent();
+        return;
+    }
     chunk_ = 16;
-    spare_.clear();
     int n = fetchInto(Kind::First, chunk_, nullptr, spare_);
     if (n == 0) {
         setEmpty();
@@ -554,12 +663,11 @@ void Table::last() {
     if (db_->schemaVersion() != schemaSeen_) ensureFresh();
     markSeen();
     chunk_ = 16;
-    spare_.clear();
     int n = fetchInto(Kind::Last, chunk_, nullptr, spare_);
     if (n == 0) {
         setEmpty();
     } else {
-        setWindow(spare_, window_.size() - 1, n < chunk_, true);
+        setWindow(spare_, 0, n < chunk_, true);
         pos_ = window_.size() - 1;
         eof_ = true;
         bof_ = false;
@@ -574,7 +682,7 @@ void Table::next() {
         eof_ = true;
         return;
     }
-    if (pos_ + 1 < window_.size()) {
+    if (pos_ + 1 < winSize()) {
         ++pos_;
         bof_ = eof_ = false;
         becameCurrent();
@@ -585,7 +693,6 @@ void Table::next() {
         return;
     }
     chunk_ = std::min(chunk_ * 4, kMaxChunk);
-    spare_.clear();
     Row from = currentRow();
     int n = fetchInto(Kind::After, chunk_, &from, spare_);
     if (n == 0) {
@@ -616,7 +723,6 @@ void Table::prior() {
         return;
     }
     chunk_ = std::min(chunk_ * 4, kMaxChunk);
-    spare_.clear();
     Row from = currentRow();
     int n = fetchInto(Kind::Before, chunk_, &from, spare_);
     if (n == 0) {
@@ -624,7 +730,7 @@ void Table::prior() {
         bof_ = true;
         return;
     }
-    setWindow(spare_, window_.size() - 1, n < chunk_, false);
+    setWindow(spare_, 0, n < chunk_, false);
     pos_ = window_.size() - 1;
     bof_ = eof_ = false;
     becameCurrent();
@@ -673,7 +779,7 @@ void Table::setValue(int index, const Value& v) {
     }
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         throw DbError(displayName() + ": tabulka není v režimu úprav (pole " + def.name + ").");
-    edit_.values[static_cast<std::size_t>(index)] = toFieldValue(v, def, displayName());
+    edit_.values[static_cast<std::size_t>(index)] = toFieldValue(v, def, label_);
     changed_[static_cast<std::size_t>(index)] = true;
 }
 
@@ -712,7 +818,6 @@ bool Table::findKey(const std::vector<Value>& key) {
     if (!prepared)
         sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
               (filter.empty() ? " WHERE " : filter + " AND ") + cond + orderSql(false) + " LIMIT ?";
-    spare_.clear();
     if (fetch(stmt(skey, sql), binds, spare_, 1) == 0) return false;
     setWindow(spare_, 0, false, false);
     bof_ = eof_ = false;
@@ -734,7 +839,6 @@ void Table::findNearest(const std::vector<Value>& key) {
     if (!stmts_.count(skey))
         sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
               (filter.empty() ? " WHERE " : filter + " AND ") + cmp + orderSql(false) + " LIMIT ?";
-    spare_.clear();
     if (fetch(stmt(skey, sql), binds, spare_, 1) == 0) {
         last();
         return;
@@ -986,14 +1090,14 @@ void Table::post() {
         if (e.isConstraint()) keyViolation(e);
         throw;
     }
-    db_->noteChange(table_);
+    ++*counter_;
     markSeen();
     countCache_ = -1;
     state_ = TableState::Browse;
-    // The posted row stays current, at its place in the order.
-    spare_.clear();
-    spare_.push_back(std::move(edit_));
-    edit_ = Row{};
+    // The posted row stays current, at its place in the order.  The buffers
+    // are swapped, not freed, so that a run of appends reuses them.
+    spare_.resize(1);
+    std::swap(spare_[0], edit_);
     setWindow(spare_, 0, false, false);
     bof_ = eof_ = false;
     if (!calcFields_.empty() && onCalcFields) {
@@ -1041,7 +1145,7 @@ void Table::deleteRecord() {
         detail::ResetGuard g(st);
         st.step();
     }
-    db_->noteChange(table_);
+    ++*counter_;
     markSeen();
     countCache_ = -1;
     reanchor(old);
@@ -1061,6 +1165,7 @@ void Table::emptyTable() {
 
 void Table::refresh() {
     checkBrowse();
+    cache_.valid = false;
     if (db_->schemaVersion() != schemaSeen_) {
         ensureFresh();
     } else if (hasCurrent_) {

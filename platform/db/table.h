@@ -8,12 +8,16 @@
 // the row id), so a row that another cursor inserts or deletes is seen at the
 // next move.  Every post is on disk when it returns unless a transaction of
 // the folder is active.
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "platform/db/database.h"
@@ -153,7 +157,20 @@ private:
     };
     enum class Kind : std::uint8_t {
         First, Last, After, Before, FindExact, FindNearest, ByRowid, ByRowidFiltered, Count,
-        Insert, Delete, MaxAutoInc
+        Insert, Delete, Prefetch
+    };
+    using Clock = std::chrono::steady_clock;
+    // A link value as the database compares it: numbers as reals, texts as texts.
+    using LinkKey = std::variant<double, std::string>;
+    // The detail rows of every master row in the master's batch, fetched in
+    // one statement, so that a loader walking a master/detail tree does not
+    // query the detail at every move of its master.
+    struct DetailCache {
+        bool valid = false;
+        std::uint64_t counter = 0, any = 0, schema = 0;
+        Clock::time_point fetched;
+        std::vector<Row> rows;
+        std::map<LinkKey, std::pair<std::size_t, std::size_t>> groups;  // [begin, end) of rows
     };
 
     void requireActive() const;
@@ -167,7 +184,7 @@ private:
     std::vector<Value> convertKey(const std::vector<Value>& key, std::size_t maxFields) const;
 
     // SQL pieces.
-    std::string filterSql(std::vector<Value>& binds) const;
+    std::string filterSql(std::vector<Value>& binds, bool withMaster = true) const;
     std::string orderSql(bool descending) const;
     void compareSql(std::string& sql, std::vector<Value>& binds, const std::vector<int>& cols,
                     const std::vector<Value>& values, bool withRowid, std::int64_t rowid,
@@ -178,15 +195,23 @@ private:
     int fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& out);
     bool readByRowid(std::int64_t rowid, bool filtered, Row& out);
 
-    void setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd);
+    void setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd,
+                   Clock::time_point fetched = Clock::now());
+    bool fromDetailCache();
+    bool prefetchDetails(const LinkKey& current);
+    static std::optional<LinkKey> linkKey(const Value& v);
     void becameCurrent();
     void notifyDetails();
     void masterMoved();
     void resolveLink();
     void reanchor(const Row& old);
     void setEmpty();
-    Row& currentRow() { return window_[pos_]; }
-    const Row& currentRow() const { return window_[pos_]; }
+    // The rows around the current one: window_, or a view into the detail cache.
+    std::size_t winSize() const { return view_ ? viewSize_ : window_.size(); }
+    Row& rowAt(std::size_t i) { return view_ ? view_[i] : window_[i]; }
+    const Row& rowAt(std::size_t i) const { return view_ ? view_[i] : window_[i]; }
+    Row& currentRow() { return rowAt(pos_); }
+    const Row& currentRow() const { return rowAt(pos_); }
     std::vector<Value> keyOf(const Row& r) const;
     [[noreturn]] void keyViolation(const detail::SqlError& e) const;
 
@@ -196,6 +221,7 @@ private:
 
     std::shared_ptr<Database> db_;
     std::string table_;
+    std::string label_;  // the table and its folder, for messages
     detail::TableLock lock_;
     TableDef def_;
     std::vector<FieldDef> fields_;      // stored fields, then calculated ones
@@ -205,7 +231,7 @@ private:
     std::vector<int> order_;           // stored field positions of the order
     int rowidAlias_ = -1;              // an INTEGER primary key is SQLite's row id
     std::uint64_t schemaSeen_ = 0;
-    const std::uint64_t* counter_ = nullptr;
+    std::uint64_t* counter_ = nullptr;  // the database's count of writes to this table
     std::uint64_t counterSeen_ = 0, anySeen_ = 0;
 
     bool hasRange_ = false;
@@ -217,10 +243,14 @@ private:
     std::vector<Table*> details_;
 
     std::vector<Row> window_, spare_;
+    Row* view_ = nullptr;
+    std::size_t viewSize_ = 0;
     std::size_t pos_ = 0;
     bool windowAtStart_ = false, windowAtEnd_ = false;
     bool hasCurrent_ = false, eof_ = true, bof_ = true;
+    Clock::time_point windowFetched_;
     int chunk_ = 16;
+    DetailCache cache_;
     std::int64_t countCache_ = -1;
 
     TableState state_ = TableState::Inactive;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "helpers.h"
+#include "platform/db/query.h"
 
 using namespace dbtest;
 
@@ -412,4 +413,56 @@ TEST(Cursor, CompartmentOfSixteenTablesIsWrittenAllOrNothing) {
         f.db->rollback();
     }
     for (auto& t : tables) EXPECT_EQ(column(*t, "POPIS"), (std::vector<std::string>{"old"}));
+}
+
+TEST(Cursor, DetailsOfABatchOfMastersStayCurrent) {
+    Folder f;
+    f.db->createTable("ETAZ", linkedDef("ETAZ", FieldType::Alpha));
+    f.db->createTable("DREVINA", linkedDef("DR_ZKR", FieldType::Alpha));
+    Table etaz(f.path(), "ETAZ.DB"), dr(f.path(), "DREVINA.DB"), other(f.path(), "DREVINA.DB");
+    etaz.open();
+    dr.open();
+    other.open();
+    for (int e = 1; e <= 40; ++e) {
+        addRows(etaz, {{e, 0, "1"}});
+        for (int d = 0; d < e % 4; ++d) addRows(dr, {{e * 10 + d, e, "D" + std::to_string(d)}});
+    }
+    dr.setIndexName("VAZBA");
+    dr.setMaster(&etaz);
+    auto counts = [&] {
+        std::vector<int> c;
+        for (etaz.first(); !etaz.eof(); etaz.next()) {
+            int n = 0;
+            for (dr.first(); !dr.eof(); dr.next()) {
+                EXPECT_EQ(dr.field("VAZBA").asInteger(), etaz.field("ID").asInteger());
+                ++n;
+            }
+            EXPECT_EQ(dr.recordCount(), n);
+            c.push_back(n);
+        }
+        return c;
+    };
+    auto before = counts();
+    ASSERT_EQ(before.size(), 40u);
+    EXPECT_EQ(before[29], 2);  // ETAZ 30
+
+    // Rows written by another cursor show at once.
+    addRows(other, {{1000, 30, "X"}});
+    other.findKey({31 * 10});
+    other.deleteRecord();
+    auto after = counts();
+    EXPECT_EQ(after[29], 3);
+    EXPECT_EQ(after[30], before[30] - 1);
+
+    // Editing the detail while walking the masters.
+    for (etaz.first(); !etaz.eof(); etaz.next())
+        for (dr.first(); !dr.eof(); dr.next()) {
+            dr.edit();
+            dr.field("DR_ZKR").setString("Z");
+            dr.post();
+        }
+    Query q(f.path());
+    q.setSql("select count(*) as N from DREVINA where DR_ZKR <> 'Z'");
+    q.open();
+    EXPECT_EQ(q.field("N").asInteger(), 0);
 }
