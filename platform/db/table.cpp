@@ -112,6 +112,7 @@ void Table::close() {
     window_.clear();
     spare_.clear();
     view_ = nullptr;
+    cache_ = DetailCache{};
     hasCurrent_ = false;
     eof_ = bof_ = true;
     db_.reset();
@@ -428,10 +429,8 @@ int Table::fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& ou
     std::string sql;
     if (kind == Kind::After || kind == Kind::Before) {
         std::vector<Value> k = keyOf(*from);
-        std::size_t before = binds.size();
         std::string cmp;
         compareSql(cmp, binds, order_, k, true, from->rowid, kind == Kind::After ? ">" : "<");
-        (void)before;
         key = stmtKey(static_cast<int>(kind), order_.size(), nullMask(k));
         auto it = stmts_.find(key);
         if (it == stmts_.end()) {

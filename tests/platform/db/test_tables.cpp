@@ -349,6 +349,12 @@ int probeAction(const std::string& action, const std::string& folder) {
             Database::openFolder(folder)->emptyTable("TAB_HS");
             return 0;
         }
+        if (action == "query") {
+            Query q(folder);
+            q.setSql("select count(*) from TAB_HS");
+            q.open();
+            return 0;
+        }
         Table t(folder, "TAB_HS.DB");
         t.setExclusive(action != "shared");
         t.open();
@@ -397,6 +403,7 @@ TEST(Tables, ExclusiveOpenIsHonouredByOtherPrograms) {
         EXPECT_EQ(otherProgram("shared", folder), 1);
         EXPECT_EQ(otherProgram("exclusive", folder), 1);
         EXPECT_EQ(otherProgram("empty", folder), 1);  // structure changes wait too
+        EXPECT_EQ(otherProgram("query", folder), 1);  // and so does SQL
     }
     {
         Table shared(folder, "TAB_HS.DB");
@@ -404,6 +411,7 @@ TEST(Tables, ExclusiveOpenIsHonouredByOtherPrograms) {
         EXPECT_EQ(otherProgram("exclusive", folder), 1);
         EXPECT_EQ(otherProgram("empty", folder), 1);
         EXPECT_EQ(otherProgram("shared", folder), 0);
+        EXPECT_EQ(otherProgram("query", folder), 0);
     }
     EXPECT_EQ(otherProgram("exclusive", folder), 0);
     // A holder that ends without closing leaves no lock behind.
