@@ -1,0 +1,848 @@
+#include "forest/base/ELesObec.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "forest/base/LesniFunkce.h"
+#include "forest/base/LesniSeznamy.h"
+#include "framework/E_Class.h"
+#include "framework/T_Recurs.h"
+#include "platform/text/regional.h"
+#include "platform/text/text.h"
+#include "platform/ui/ui.h"
+
+namespace forest {
+
+namespace txt = platform::text;
+
+namespace {
+
+void zprava(const std::string& text) { platform::ui::message(text); }
+
+std::string vUvozovkach(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The element's class or one of its ancestors has the name (for classes of
+// modules this one cannot see).
+bool jeTridy(const TElement* prvek, std::string_view jmenoTridy) {
+    for (const fw::ClassInfo* c = &prvek->classInfo(); c; c = c->parent())
+        if (c->name() == jmenoTridy) return true;
+    return false;
+}
+
+// The text of a property as the lookups compare it: upper-cased and trimmed.
+std::string proPorovnani(std::string_view text) { return txt::upper(txt::trim(text)); }
+
+double naCislo(const std::string& text) {
+    if (auto hodnota = txt::textToFloat(text)) return *hodnota;
+    throw std::invalid_argument("'" + text + "' is not a valid floating point value");
+}
+
+bool zacinaPredponou(const std::string& jmeno, const std::string& predpona) {
+    return jmeno.compare(0, predpona.size(), predpona) == 0;
+}
+
+}  // namespace
+
+// --- Colours and change kinds ---------------------------------------------------------
+
+int BarvaNaKod(TColor barva) {
+    switch (barva) {
+    case clYellow: return 2;
+    case clAqua: return 5;
+    case clWhite: return 1;
+    case clInfoBk: return 0;
+    default: return -1;
+    }
+}
+
+TColor KodNaBarvu(int kod, TColor vychozi) {
+    switch (kod) {
+    case 0: return clInfoBk;
+    case 1: return clWhite;
+    case 2: return clYellow;
+    case 5: return clAqua;
+    case -1: return cl3DLight;
+    default: return vychozi;
+    }
+}
+
+namespace {
+constexpr const char* DivnaBarva = "To je ale divná barva políčka.";
+}
+
+bool BarvaJeModra(TColor barva) {
+    switch (barva) {
+    case clAqua: return true;
+    case clYellow:
+    case clWhite:
+    case cl3DLight:
+    case clInfoBk: return false;
+    default: zprava(DivnaBarva); return false;
+    }
+}
+
+bool BarvaDovolujePrepocet(TColor barva) {
+    switch (barva) {
+    case clYellow:
+    case clWhite:
+    case clInfoBk: return true;
+    case clAqua:
+    case cl3DLight: return false;
+    default: zprava(DivnaBarva); return false;
+    }
+}
+
+std::string TextTypuZmeny(int kod) {
+    switch (kod) {
+    case 0: return "nezmenilse";
+    case 1: return "bylNoveZaveden";
+    case 2: return "BudeSmazan";
+    default: return {};
+    }
+}
+
+int KodTypuZmeny(std::string_view text) {
+    const std::string maly = txt::lower(text);
+    if (maly == "nezmenilse") return 0;
+    if (maly == "bylnovezaveden") return 1;
+    if (maly == "budesmazan") return 2;
+    zprava("Neznám typZmeny =" + vUvozovkach(maly));
+    return 0;
+}
+
+int PrvniVlastniProperta() { return TEntity::staticClass().propCount(); }
+
+// --- TObecnyLesniPrvek -------------------------------------------------------------------
+
+FP_DEFINE_CLASS(TObecnyLesniPrvek,
+    fw::field<&Self::Puvodni_oznaceni>("Puvodni_oznaceni"),
+    fw::field<&Self::RId>("RId"),
+    fw::field<&Self::Vazba>("Vazba"),
+    fw::ro<&Self::BylNoveVytvoren>("BylNoveVytvoren").notStored(),
+    fw::prop<&Self::GetBylEditovan, &Self::SetBylEditovan>("BylEditovan"),
+    fw::ro<&Self::BylEditovanNeboNoveVytvorenRekurz>("BylEditovanNeboNoveVytvorenRekurz").notStored(),
+    fw::ro<&Self::MaSmazany>("MaSmazany").notStored(),
+    fw::ro<&Self::MaSmazanyRekurz>("MaSmazanyRekurz").notStored(),
+    fw::ro<&Self::Ciselnik>("Ciselnik").notStored(),
+    fw::ro<&Self::ciselVamirOwnEnt>("ciselVamirOwnEnt").notStored(),
+    fw::ro<&Self::LHCOwnEnt>("LHCOwnEnt").notStored(),
+    fw::ro<&Self::LHC_KODOwnEnt>("LHC_KODOwnEnt").notStored(),
+    fw::ro<&Self::SeznamExportStandard>("SeznamExportStandard").notStored())
+
+TObecnyLesniPrvek::~TObecnyLesniPrvek() {
+    if (TVlastnostiMN* mn = vlastnosti_.get()) FreeElement(mn);
+}
+
+std::vector<TObecnyLesniPrvek*> TObecnyLesniPrvek::LesniVlastnici() {
+    std::vector<TObecnyLesniPrvek*> vlastnici;
+    const int pocet = GetOwnersCount();
+    for (int i = 0; i < pocet; ++i)
+        if (auto* v = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) vlastnici.push_back(v);
+    return vlastnici;
+}
+
+bool TObecnyLesniPrvek::BylEditovanNeboNoveVytvorenRekurz() {
+    if (bylEditovan_ || BylNoveVytvoren()) return true;
+    for (TElement* clen : Members())
+        if (auto* p = dynamic_cast<TObecnyLesniPrvek*>(clen); p && p->BylEditovanNeboNoveVytvorenRekurz())
+            return true;
+    return false;
+}
+
+bool TObecnyLesniPrvek::MaSmazany() { return false; }
+
+bool TObecnyLesniPrvek::MaSmazanyRekurz() {
+    if (BylNoveVytvoren()) return false;
+    if (MaSmazany()) return true;
+    for (TElement* clen : Members())
+        if (auto* p = dynamic_cast<TObecnyLesniPrvek*>(clen); p && p->MaSmazanyRekurz()) return true;
+    return false;
+}
+
+TOwnerEntity* TObecnyLesniPrvek::Ciselnik() {
+    const auto& clenove = Members();
+    for (std::size_t i = clenove.size(); i-- > 0;)
+        if (clenove[i] && jeTridy(clenove[i], "tciselnik"))
+            if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
+    for (TObecnyLesniPrvek* v : LesniVlastnici())
+        if (TOwnerEntity* c = v->Ciselnik()) return c;
+    return nullptr;
+}
+
+TOwnerEntity* TObecnyLesniPrvek::ciselVamirOwnEnt() {
+    const auto& clenove = Members();
+    for (std::size_t i = clenove.size(); i-- > 0;)
+        if (clenove[i] && ElementNameIs(clenove[i], "CiselVamir"))
+            if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
+    for (TObecnyLesniPrvek* v : LesniVlastnici())
+        if (TOwnerEntity* c = v->ciselVamirOwnEnt()) return c;
+    return nullptr;
+}
+
+TOwnerEntity* TObecnyLesniPrvek::LHCOwnEnt() {
+    const auto& clenove = Members();
+    for (std::size_t i = clenove.size(); i-- > 0;)
+        if (clenove[i] && ElementNameIs(clenove[i], "TLHC"))
+            if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
+    TOwnerEntity* odpoved = nullptr;
+    for (TObecnyLesniPrvek* v : LesniVlastnici()) odpoved = v->LHCOwnEnt();
+    return odpoved;
+}
+
+std::int32_t TObecnyLesniPrvek::LHC_KODOwnEnt() {
+    TOwnerEntity* lhc = LHCOwnEnt();
+    return lhc ? lhc->GetPropertyInt("LHC_KOD") : -1;
+}
+
+TLesniStringListElement* TObecnyLesniPrvek::SeznamExportStandard() {
+    if (auto* s = dynamic_cast<TLesniStringListElement*>(FindByName("SeznamExportStandard"))) return s;
+    TLesniStringListElement* odpoved = nullptr;
+    for (TObecnyLesniPrvek* v : LesniVlastnici()) odpoved = v->SeznamExportStandard();
+    return odpoved;
+}
+
+bool TObecnyLesniPrvek::JeVExportStandardu(std::string_view jmenoProperty) {
+    TLesniStringListElement* seznam = SeznamExportStandard();
+    if (!seznam) return false;
+    seznam->AktualniPolozka = std::string(jmenoProperty);
+    return seznam->AktualniJeVSeznamuAMaAno();
+}
+
+std::uint8_t TObecnyLesniPrvek::DruhZdroje() {
+    if (druhZdroje_ != NeznamyZdroj) return druhZdroje_;
+    const auto vlastnici = LesniVlastnici();
+    for (TObecnyLesniPrvek* v : vlastnici)
+        if (v->druhZdroje_ != NeznamyZdroj) return druhZdroje_ = v->druhZdroje_;
+    for (TObecnyLesniPrvek* v : vlastnici)
+        if (std::uint8_t druh = v->DruhZdroje(); druh != NeznamyZdroj) return druhZdroje_ = druh;
+    return NeznamyZdroj;
+}
+
+void TObecnyLesniPrvek::VytvorVlastnosti() {
+    if (vlastnosti_.get()) zprava("Pozor, Vlastnosti už jsou vytvořené");
+    auto* mn = new TVlastnostiMN();
+    vlastnosti_ = mn;
+    // The set is a plain member, also of an element that is itself a set.
+    TEntity::AddElement(mn);
+    const fw::ClassInfo& trida = classInfo();
+    for (int i = PrvniVlastniProperta(); i < trida.propCount(); ++i) mn->NovyPrvek(trida.prop(i).name);
+}
+
+TObecnyLesniPrvek* TObecnyLesniPrvek::VytvorKopii() {
+    TElement* klon = CloneElement(this);
+    auto* kopie = dynamic_cast<TObecnyLesniPrvek*>(klon);
+    if (!kopie) {
+        delete klon;
+        return nullptr;
+    }
+    if (Vlastnosti()) {
+        kopie->VytvorVlastnosti();
+        const fw::ClassInfo& trida = classInfo();
+        for (int i = PrvniVlastniProperta(); i < trida.propCount(); ++i) {
+            const std::string& jmeno = trida.prop(i).name;
+            NastavBarvuVlastnosti(kopie, jmeno, BarvaVlastnosti(this, jmeno));
+        }
+    }
+    kopie->RId = -1;
+    kopie->Vazba = -1;
+    kopie->Puvodni_oznaceni = std::string(NovyPrvekZnacka);
+    return kopie;
+}
+
+TEntity* TObecnyLesniPrvek::NajdiVlastnikaTridy(const fw::ClassInfo& trida) {
+    const int pocet = GetOwnersCount();
+    for (int i = 0; i < pocet; ++i)
+        if (TEntity* v = GetOwner(i); v && v->InheritsFrom(trida)) return v;
+    for (TObecnyLesniPrvek* v : LesniVlastnici())
+        if (TEntity* nalezeny = v->NajdiVlastnikaTridy(trida)) return nalezeny;
+    return nullptr;
+}
+
+TLesniMnozina* TObecnyLesniPrvek::NadrazenaMnozina() {
+    return static_cast<TLesniMnozina*>(NajdiVlastnikaTridy(TLesniMnozina::staticClass()));
+}
+
+void TObecnyLesniPrvek::UvolniPrvky() {
+    for (std::size_t i = MemberCount(); i-- > 0;)
+        if (i < MemberCount()) FreeElement(Member(i));
+}
+
+void TObecnyLesniPrvek::UvolniPrvkyTridy(const fw::ClassInfo& trida) {
+    for (std::size_t i = MemberCount(); i-- > 0;)
+        if (i < MemberCount() && Member(i) && Member(i)->InheritsFrom(trida)) FreeElement(Member(i));
+}
+
+namespace {
+class SoucetVeStromu final : public fw::TreeWalker {
+public:
+    explicit SoucetVeStromu(std::string_view jmeno) : jmeno_(jmeno) {}
+    double Suma = 0;
+    bool ShouldProcessBefore(TElement*) override { return true; }
+    void Process(TElement* prvek) override {
+        if (prvek->HasProperty(jmeno_)) Suma += naCislo(prvek->GetPropertyValue(jmeno_));
+    }
+    std::string WalkerName() const override { return "TSumaPodleProperty"; }
+
+private:
+    std::string jmeno_;
+};
+}  // namespace
+
+std::int32_t TObecnyLesniPrvek::SumaPodleProperty(std::string_view jmenoProperty) {
+    SoucetVeStromu suma(jmenoProperty);
+    suma.Walk(this);
+    return static_cast<std::int32_t>(txt::roundHalfEvenToInt(suma.Suma));
+}
+
+// --- Free functions over elements ---------------------------------------------------------
+
+TVlastnostiMN* VlastnostiPrvku(TElement* prvek) {
+    auto* p = dynamic_cast<TObecnyLesniPrvek*>(prvek);
+    return p ? p->Vlastnosti() : nullptr;
+}
+
+void ZajistiVlastnosti(TElement* prvek) {
+    auto* p = dynamic_cast<TObecnyLesniPrvek*>(prvek);
+    if (p && !p->Vlastnosti()) p->VytvorVlastnosti();
+}
+
+namespace {
+TVlastnosti* vyberVlastnost(TElement* prvek, std::string_view jmenoProperty) {
+    TVlastnostiMN* mn = VlastnostiPrvku(prvek);
+    if (!mn) return nullptr;
+    mn->SetJmenoAktualnihoPrvku(txt::upper(jmenoProperty));
+    return dynamic_cast<TVlastnosti*>(mn->AktualniPrvek());
+}
+}  // namespace
+
+TColor BarvaVlastnosti(TElement* prvek, std::string_view jmenoProperty) {
+    TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty);
+    return v ? v->Barva : cl3DLight;
+}
+
+void NastavBarvuVlastnosti(TElement* prvek, std::string_view jmenoProperty, TColor barva) {
+    if (TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty)) v->Barva = barva;
+}
+
+std::int32_t PocetZnacek(TElement* prvek, std::string_view jmenoProperty) {
+    TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty);
+    return v ? v->PocetZnacek : 0;
+}
+
+void NastavPocetZnacek(TElement* prvek, std::string_view jmenoProperty, std::int32_t pocet) {
+    if (TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty)) v->PocetZnacek = pocet;
+}
+
+bool MaNejakouModrouBarvu(TElement* prvek) {
+    TVlastnostiMN* mn = VlastnostiPrvku(prvek);
+    if (!mn) return false;
+    for (TElement* clen : mn->Members())
+        if (auto* v = dynamic_cast<TVlastnosti*>(clen); v && v->Barva == clAqua) return true;
+    return false;
+}
+
+void UvolniStromPrvku(TEntity* prvek) {
+    if (!prvek) return;
+    for (std::size_t i = prvek->MemberCount(); i-- > 0;) {
+        if (i >= prvek->MemberCount()) continue;
+        TElement* clen = prvek->Member(i);
+        if (auto* lesni = dynamic_cast<TObecnyLesniPrvek*>(clen)) UvolniStromPrvku(lesni);
+        if (i < prvek->MemberCount() && prvek->Member(i) == clen) prvek->FreeElement(clen);
+    }
+}
+
+void JmenaVelkymiPismeny(TEntity* entita) {
+    if (!entita) return;
+    for (std::size_t i = 0; i < entita->MemberCount(); ++i) {
+        TElement* clen = entita->Member(i);
+        if (!clen) continue;
+        const std::string jmeno = clen->GetName();
+        const std::string velke = txt::upper(jmeno);
+        if (velke != jmeno) clen->SetName(velke);
+        if (auto* vnorena = dynamic_cast<TEntity*>(clen); vnorena && vnorena != entita) JmenaVelkymiPismeny(vnorena);
+    }
+}
+
+int PocetZobrazovanych(TEntity* entita) {
+    if (!entita) return 0;
+    return static_cast<int>(std::count_if(entita->Members().begin(), entita->Members().end(), [](TElement* clen) {
+        auto* p = dynamic_cast<TObecnyLesniPrvek*>(clen);
+        return p && p->Zobrazen;
+    }));
+}
+
+TStringListElement* SeznamZRetezcu(const TStrings* radky) {
+    if (!radky) return nullptr;
+    auto* seznam = new TStringListElement();
+    for (const std::string& radek : radky->Lines) seznam->AddNameValue(radek, radek);
+    return seznam;
+}
+
+namespace {
+TabulkoveZasoby& tabulkoveZasoby() {
+    static TabulkoveZasoby zasoby;
+    return zasoby;
+}
+
+void prepocitejStrom(TObecnyLesniPrvek& prvek) {
+    if (tabulkoveZasoby().prepocitej) tabulkoveZasoby().prepocitej(prvek);
+    for (std::size_t i = 0; i < prvek.MemberCount(); ++i)
+        if (auto* clen = dynamic_cast<TObecnyLesniPrvek*>(prvek.Member(i))) prepocitejStrom(*clen);
+}
+}  // namespace
+
+void NastavTabulkoveZasoby(TabulkoveZasoby zasoby) { tabulkoveZasoby() = std::move(zasoby); }
+
+void PrepocitejTabulkoveZasoby(TObecnyLesniPrvek* prvek) {
+    if (!prvek) return;
+    TabulkoveZasoby& z = tabulkoveZasoby();
+    const bool bezKury = z.ctiBezKury ? z.ctiBezKury() : false;
+    if (z.nastavBezKury) z.nastavBezKury(false);
+    try {
+        prepocitejStrom(*prvek);
+    } catch (...) {
+        if (z.nastavBezKury) z.nastavBezKury(bezKury);
+        throw;
+    }
+    if (z.nastavBezKury) z.nastavBezKury(bezKury);
+}
+
+// --- TLesniMnozina -----------------------------------------------------------------------
+
+FP_DEFINE_CLASS(TLesniMnozina,
+    fw::ro<&Self::PoradiAktualnihoPrvku>("PoradiAktualnihoPrvku").notStored(),
+    fw::prop<&Self::GetJmenoAktualnihoPrvku, &Self::SetJmenoAktualnihoPrvku>("JmenoAktualnihoPrvku"),
+    fw::field<&Self::JmenoStarehoPrvku>("JmenoStarehoPrvku"),
+    fw::prop<&Self::AktualniPrvek, &Self::SetAktualniPrvek>("AktualniPrvek"),
+    fw::ro<&Self::AktualniPrvekVzdy>("AktualniPrvekVzdy").notStored(),
+    fw::ro<&Self::AktualniPrvekVzdyN>("AktualniPrvekVzdyN").notStored(),
+    fw::ro<&Self::AktualniPrvekKdyzJe>("AktualniPrvekKdyzJe").notStored(),
+    fw::wo<&Self::NovyPrvek>("NovyPrvek").notStored(),
+    fw::wo<&Self::NovyPrvekVzdy>("NovyPrvekVzdy").notStored(),
+    fw::wo<&Self::NovyNeboAktualniPrvek>("NovyNeboAktualniPrvek").notStored(),
+    fw::ro<&Self::PocetPrvku>("PocetPrvku").notStored(),
+    fw::field<&Self::NechavatJenJedenPrvek>("NechavatJenJedenPrvek"),
+    fw::field<&Self::PredponaName>("PredponaName"),
+    fw::field<&Self::AdresaVmru>("AdresaVmru"),
+    fw::field<&Self::KontrolovatSdileni>("KontrolovatSdileni"),
+    fw::prop<&Self::GetPouzeCteni, &Self::SetPouzeCteni>("PouzeCteni"))
+
+TLesniMnozina::TLesniMnozina() : tridaPrvku_(&TElement::staticClass()) { Historie = "h"; }
+
+TLesniMnozina::~TLesniMnozina() = default;
+
+std::string TLesniMnozina::Stitek(const std::string& jmeno) const {
+    return txt::substr(jmeno, txt::length(PredponaName) + 1);
+}
+
+TElement* TLesniMnozina::NovaInstance() {
+    TPersistent* novy = tridaPrvku_->create();
+    auto* prvek = dynamic_cast<TElement*>(novy);
+    if (!prvek) delete novy;
+    return prvek;
+}
+
+void TLesniMnozina::AddElement(TElement* element) {
+    if (!element) return;
+    if (!element->InheritsFrom(*tridaPrvku_)) {
+        zprava("Prvek " + vUvozovkach(element->GetName()) + " neni typem pro mnozinu " + vUvozovkach(GetName()));
+        return;
+    }
+    SetAktualniPrvek(element);
+    const std::string jmeno = element->GetName();
+    if (!zacinaPredponou(jmeno, PredponaName)) element->SetName(PredponaName + " " + jmeno);
+    if (NechavatJenJedenPrvek) {
+        for (std::size_t i = MemberCount(); i-- > 0;) {
+            if (i >= MemberCount()) continue;
+            TElement* clen = Member(i);
+            // The element being added is not freed, even when it already is a member.
+            if (clen && clen != element && clen->InheritsFrom(*tridaPrvku_)) FreeElement(clen);
+        }
+    }
+    TObecnyLesniPrvek::AddElement(element);
+    SetAktualniPrvek(element);
+}
+
+void TLesniMnozina::SetAktualniPrvek(TElement* prvek) {
+    JmenoStarehoPrvku = GetJmenoAktualnihoPrvku();
+    aktualni_ = prvek;
+}
+
+std::int32_t TLesniMnozina::PoradiAktualnihoPrvku() {
+    TElement* aktualni = aktualni_.get();
+    return aktualni ? IndexOf(aktualni) : 0;
+}
+
+std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
+    TElement* aktualni = aktualni_.get();
+    if (!aktualni || IndexOf(aktualni) < 0) return std::string(ZadnyPrvek);
+    try {
+        return Stitek(aktualni->GetName());
+    } catch (const std::exception&) {
+        return std::string(ZadnyPrvek);
+    }
+}
+
+void TLesniMnozina::SetJmenoAktualnihoPrvku(const std::string& jmeno) {
+    SetAktualniPrvek(FindByName(PredponaName + " " + jmeno));
+}
+
+void TLesniMnozina::NovyPrvek(const std::string& jmeno) {
+    const std::string cele = PredponaName + " " + jmeno;
+    if (FindByName(cele)) {
+        SetAktualniPrvek(nullptr);
+        return;
+    }
+    TElement* prvek = NovaInstance();
+    if (!prvek) return;
+    prvek->SetName(cele);
+    AddElement(prvek);
+    if (IndexOf(prvek) < 0 && prvek->HasNoOwner()) {
+        delete prvek;
+        return;
+    }
+    SetAktualniPrvek(prvek);
+}
+
+void TLesniMnozina::NovyPrvekVzdy(const std::string& jmeno) {
+    TElement* prvek = NovaInstance();
+    if (!prvek) return;
+    SetAktualniPrvek(prvek);
+    prvek->SetName(jmeno);
+    AddElement(prvek);
+    if (IndexOf(prvek) < 0 && prvek->HasNoOwner()) {
+        aktualni_ = nullptr;
+        delete prvek;
+    }
+}
+
+void TLesniMnozina::NovyNeboAktualniPrvek(const std::string& jmeno) {
+    SetJmenoAktualnihoPrvku(jmeno);
+    if (!AktualniPrvek()) NovyPrvek(jmeno);
+}
+
+TElement* TLesniMnozina::AktualniPrvekVzdy() {
+    if (!AktualniPrvek()) NovyNeboAktualniPrvek("Vzdy");
+    return AktualniPrvek();
+}
+
+TElement* TLesniMnozina::AktualniPrvekVzdyN() {
+    if (!AktualniPrvek()) {
+        if (MemberCount() == 0)
+            NovyNeboAktualniPrvek("Vzdy");
+        else
+            aktualni_ = Member(0);
+    }
+    return AktualniPrvek();
+}
+
+TElement* TLesniMnozina::AktualniPrvekKdyzJe() {
+    if (MemberCount() == 0) {
+        aktualni_ = nullptr;
+        return nullptr;
+    }
+    if (!AktualniPrvek()) aktualni_ = Member(MemberCount() - 1);
+    return AktualniPrvek();
+}
+
+std::int32_t TLesniMnozina::PocetPrvku() { return CountOfClass(*tridaPrvku_); }
+
+bool TLesniMnozina::AktualniPrvekJeClenem() {
+    TElement* aktualni = aktualni_.get();
+    return aktualni && IndexOf(aktualni) >= 0;
+}
+
+void TLesniMnozina::NaDalsiPrvek() {
+    if (MemberCount() == 0) return;
+    TElement* aktualni = aktualni_.get();
+    if (!aktualni) {
+        SetAktualniPrvek(Member(0));
+        return;
+    }
+    const std::size_t dalsi = static_cast<std::size_t>(IndexOf(aktualni) + 1);
+    if (dalsi < MemberCount()) SetAktualniPrvek(Member(dalsi));
+}
+
+double TLesniMnozina::SoucetProperty(std::string_view jmeno) {
+    double soucet = 0;
+    for (TElement* clen : Members())
+        if (clen && clen->HasProperty(jmeno)) soucet += naCislo(clen->GetPropertyValue(jmeno));
+    return soucet;
+}
+
+std::string TLesniMnozina::SeznamHodnotProperty(std::string_view jmeno, std::string_view oddelovac) {
+    std::string seznam;
+    for (TElement* clen : Members()) {
+        if (!clen || !clen->HasProperty(jmeno)) continue;
+        const std::string hodnota = clen->GetPropertyValue(jmeno);
+        if (BezMezer(hodnota).empty()) continue;
+        seznam += hodnota;
+        seznam += oddelovac;
+    }
+    if (!oddelovac.empty() && seznam.size() >= oddelovac.size() &&
+        seznam.compare(seznam.size() - oddelovac.size(), oddelovac.size(), oddelovac) == 0)
+        seznam.resize(seznam.size() - oddelovac.size());
+    return seznam;
+}
+
+std::int32_t TLesniMnozina::PocetSHodnotouProperty(std::string_view jmeno, std::string_view hodnota) {
+    const std::string hledana = proPorovnani(hodnota);
+    std::int32_t pocet = 0;
+    for (TElement* clen : Members())
+        if (clen && clen->HasProperty(jmeno) && proPorovnani(clen->GetPropertyValue(jmeno)) == hledana) ++pocet;
+    return pocet;
+}
+
+void TLesniMnozina::RozdelDoPrvku(std::string_view jmeno, std::string_view text, std::string_view oddelovac) {
+    const bool jeJmeno = txt::upper(jmeno) == "NAME";
+    std::size_t index = 0;
+    auto zapis = [&](std::string_view kus) {
+        if (index >= MemberCount()) {
+            TElement* novy = NovaInstance();
+            if (!novy) return;
+            AddElement(novy);
+            if (IndexOf(novy) < 0) {
+                if (novy->HasNoOwner()) delete novy;
+                return;
+            }
+        }
+        TElement* clen = Member(index++);
+        const std::string hodnota = jeJmeno ? PredponaName + " " + std::string(kus) : std::string(kus);
+        clen->SetPropertyValue(jmeno, hodnota);
+    };
+    std::size_t zacatek = 0;
+    if (!oddelovac.empty()) {
+        for (std::size_t pozice; (pozice = text.find(oddelovac, zacatek)) != std::string_view::npos;) {
+            zapis(text.substr(zacatek, pozice - zacatek));
+            zacatek = pozice + oddelovac.size();
+        }
+    }
+    if (zacatek < text.size()) zapis(text.substr(zacatek));
+}
+
+void TLesniMnozina::RozdelJmenaDoPrvku(std::string_view text, std::string_view oddelovac) {
+    RozdelDoPrvku("NAME", text, oddelovac);
+}
+
+// --- Sorting --------------------------------------------------------------------------
+
+namespace {
+
+// The halving search over a sorted sequence of `pocet` items: `neniVyssi(i)`
+// tells whether the item i is not above the value looked for.
+template <class Test>
+int pulenimHledej(int pocet, Test neniVyssi) {
+    if (pocet == 0) return -1;
+    int krok = pocet;
+    int pozice = 0;
+    const int posledni = pocet - 1;
+    while (krok > 1) {
+        krok = (krok + 1) / 2;
+        if (pozice + krok > posledni) pozice = pocet - krok - 1;
+        if (neniVyssi(pozice + krok)) pozice += krok;
+    }
+    return pozice;
+}
+
+std::string klicTextu(std::string_view text) { return txt::trim(BezDiakritiky(text)); }
+
+}  // namespace
+
+int PoziceVSetridene(TEntity* mnozina, std::string_view jmeno, std::string_view hodnota) {
+    if (!mnozina) return -1;
+    const std::string klic = klicTextu(hodnota);
+    return pulenimHledej(static_cast<int>(mnozina->MemberCount()), [&](int i) {
+        TElement* clen = mnozina->Member(static_cast<std::size_t>(i));
+        return klicTextu(clen->GetPropertyValue(jmeno)) <= klic;
+    });
+}
+
+void TLesniMnozina::Setrid(std::string_view jmeno, bool vzestupne, bool ciselne) {
+    if (MemberCount() == 0) return;
+    TElement* prvni = Member(0);
+    if (!prvni || !prvni->HasProperty(jmeno)) {
+        zprava("V prvcích množiny " + GetName() + " není properta " + vUvozovkach(jmeno));
+        return;
+    }
+    // The sorted order is found first, by binary insertion from the last
+    // member to the first; the set is changed only when it is known.
+    struct Polozka {
+        TElement* prvek;
+        std::string text;  // as read
+        std::string klic;  // without diacritics, trimmed
+        std::int32_t cislo = 0;
+    };
+    std::vector<Polozka> setridene;
+    for (std::size_t i = MemberCount(); i-- > 0;) {
+        TElement* clen = Member(i);
+        if (!clen || !clen->InheritsFrom(*tridaPrvku_)) continue;
+        Polozka p{clen, {}, {}, 0};
+        std::size_t kam;
+        if (ciselne) {
+            p.cislo = clen->GetPropertyInt(jmeno);
+            const int poz = pulenimHledej(static_cast<int>(setridene.size()),
+                                          [&](int j) { return setridene[static_cast<std::size_t>(j)].cislo <= p.cislo; });
+            if (poz >= 1) kam = static_cast<std::size_t>(poz) + 1;
+            else if (poz < 0) kam = 0;
+            else kam = p.cislo < setridene.front().cislo ? 0 : 1;
+        } else {
+            p.text = clen->GetPropertyValue(jmeno);
+            p.klic = klicTextu(p.text);
+            const int poz = pulenimHledej(static_cast<int>(setridene.size()),
+                                          [&](int j) { return setridene[static_cast<std::size_t>(j)].klic <= p.klic; });
+            if (poz >= 1) kam = static_cast<std::size_t>(poz) + 1;
+            else if (poz < 0) kam = 0;
+            else kam = p.text < setridene.front().text ? 0 : 1;
+        }
+        setridene.insert(setridene.begin() + static_cast<std::ptrdiff_t>(std::min(kam, setridene.size())), std::move(p));
+    }
+    for (const Polozka& p : setridene) RemoveElement(p.prvek);
+    if (vzestupne)
+        for (const Polozka& p : setridene) AddElement(p.prvek);
+    else
+        for (auto it = setridene.rbegin(); it != setridene.rend(); ++it) AddElement(it->prvek);
+}
+
+void TLesniMnozina::SetridPodleProperty(std::string_view jmeno, bool vzestupne) { Setrid(jmeno, vzestupne, false); }
+
+void TLesniMnozina::SetridPodleCiselneProperty(std::string_view jmeno, bool vzestupne) {
+    Setrid(jmeno, vzestupne, true);
+}
+
+void TLesniMnozina::PridejShodnePrvky(std::string_view jmeno, std::string_view hodnota, TEntity* cil) {
+    int i = PoziceVSetridene(this, jmeno, hodnota);
+    if (i < 0 || !cil) return;
+    auto text = [&](int j) { return Member(static_cast<std::size_t>(j))->GetPropertyValue(jmeno); };
+    while (i > 0 && text(i) == hodnota) --i;
+    const int pocet = static_cast<int>(MemberCount());
+    do {
+        if (text(i) == hodnota) cil->AddElement(Member(static_cast<std::size_t>(i)));
+    } while (++i < pocet && text(i) == hodnota);
+}
+
+// --- Helpers over sets ----------------------------------------------------------------
+
+bool JePrvkemMnoziny(TEntity* mnozina, const TElement* prvek) {
+    if (!mnozina || !prvek) return false;
+    return std::find(mnozina->Members().begin(), mnozina->Members().end(), prvek) != mnozina->Members().end();
+}
+
+TElement* PrvekSNejvetsiHodnotou(TEntity* mnozina, std::string_view jmeno) {
+    if (!mnozina) return nullptr;
+    TElement* nejvetsi = nullptr;
+    double maximum = -1e21;
+    for (TElement* clen : mnozina->Members()) {
+        if (!clen || !clen->HasProperty(jmeno)) continue;
+        const double hodnota = naCislo(clen->GetPropertyValue(jmeno));
+        if (hodnota > maximum) {
+            maximum = hodnota;
+            nejvetsi = clen;
+        }
+    }
+    return nejvetsi;
+}
+
+void NastavPropertuVsem(TEntity* mnozina, std::string_view jmeno, std::string_view hodnota) {
+    if (!mnozina) return;
+    for (TElement* clen : mnozina->Members())
+        if (clen) clen->SetPropertyValue(jmeno, hodnota);
+}
+
+std::string HodnotaPodleKlice(TEntity* mnozina, std::string_view klic, std::string_view hodnotaKlice,
+                              std::string_view vysledek) {
+    if (!mnozina || mnozina->MemberCount() == 0) return "*0";
+    const std::string hledana = proPorovnani(hodnotaKlice);
+    TElement* nalezeny = nullptr;
+    for (TElement* clen : mnozina->Members())
+        if (clen && clen->HasProperty(klic) && proPorovnani(clen->GetPropertyValue(klic)) == hledana) nalezeny = clen;
+    return nalezeny ? nalezeny->GetPropertyValue(vysledek) : "*";
+}
+
+TElement* PrvekPodleHodnotyProperty(TLesniMnozina* mnozina, std::string_view jmeno, std::string_view hodnota) {
+    if (!mnozina) return nullptr;
+    const std::string hledana = proPorovnani(hodnota);
+    auto shoda = [&](TElement* prvek) {
+        return prvek->HasProperty(jmeno) && proPorovnani(prvek->GetPropertyValue(jmeno)) == hledana;
+    };
+    try {
+        if (TElement* aktualni = mnozina->AktualniPrvek(); aktualni && shoda(aktualni)) return aktualni;
+    } catch (const std::exception&) {
+        // a failure while reading the current element counts as no match
+    }
+    TElement* nalezeny = nullptr;
+    try {
+        for (TElement* clen : mnozina->Members())
+            if (clen && shoda(clen)) nalezeny = clen;
+    } catch (const std::exception&) {
+        zprava("chyba PrvekPodleHodnotyProperty " + vUvozovkach(jmeno) + " " + vUvozovkach(hodnota));
+    }
+    return nalezeny;
+}
+
+bool JePrvekSHodnotouProperty(TLesniMnozina* mnozina, std::string_view jmeno, std::string_view hodnota) {
+    return PrvekPodleHodnotyProperty(mnozina, jmeno, hodnota) != nullptr;
+}
+
+// --- Attributes and columns ---------------------------------------------------------------
+
+FP_DEFINE_CLASS(TVlastnosti,
+    fw::ro<&Self::barva_cis>("barva_cis").notStored())
+
+FP_DEFINE_CLASS(TVlastnostiMN)
+
+TVlastnostiMN::TVlastnostiMN() {
+    NastavTriduPrvku(TVlastnosti::staticClass());
+    PredponaName = "VLAS";
+}
+
+FP_DEFINE_CLASS(TVlastnostiSloupcu)
+
+FP_DEFINE_CLASS(TVlastnostiSloupcuMN)
+
+TVlastnostiSloupcuMN::TVlastnostiSloupcuMN() {
+    NastavTriduPrvku(TVlastnostiSloupcu::staticClass());
+    PredponaName = "SLOUP";
+}
+
+TVlastnostiSloupcuMN::TVlastnostiSloupcuMN(const fw::ClassInfo& tridaPrvku) : TVlastnostiSloupcuMN() {
+    std::int32_t cislo = 0;
+    for (int i = PrvniVlastniProperta(); i < tridaPrvku.propCount(); ++i) {
+        const std::string& jmeno = tridaPrvku.prop(i).name;
+        NovyPrvekVzdy(jmeno);
+        auto* sloupec = dynamic_cast<TVlastnostiSloupcu*>(AktualniPrvek());
+        if (!sloupec) continue;
+        sloupec->Titulek = jmeno;
+        sloupec->JmenoProperty = jmeno;
+        sloupec->IndexSloupce = cislo++;
+        sloupec->IndexProperty = i;
+        sloupec->Sirka = 80;
+        sloupec->Viditelny = true;
+        sloupec->Zarovnani = 0;
+    }
+}
+
+void TVlastnostiSloupcuMN::PrecislujSloupce() {
+    PocetViditelnych = 0;
+    for (TElement* clen : Members()) {
+        auto* sloupec = dynamic_cast<TVlastnostiSloupcu*>(clen);
+        if (!sloupec) continue;
+        sloupec->IndexSloupce = sloupec->Viditelny ? PocetViditelnych++ : -1;
+    }
+}
+
+TVlastnostiSloupcu* TVlastnostiSloupcuMN::Sloupec(std::string_view jmenoProperty) {
+    SetJmenoAktualnihoPrvku(std::string(jmenoProperty));
+    return dynamic_cast<TVlastnostiSloupcu*>(AktualniPrvek());
+}
+
+void registerELesObec() {
+    RegisterElementClass(TVlastnosti::staticClass());
+    RegisterElementClass(TVlastnostiMN::staticClass());
+    RegisterElementClass(TVlastnostiSloupcu::staticClass());
+    RegisterElementClass(TVlastnostiSloupcuMN::staticClass());
+    RegisterElementClass(TObecnyLesniPrvek::staticClass());
+    RegisterElementClass(TLesniMnozina::staticClass());
+}
+
+}  // namespace forest

@@ -1,0 +1,403 @@
+#pragma once
+// The forest element and its typed sets.
+//
+// Every element of the forest side (plan-tree levels, code-list rows,
+// decision rows, list rows) derives from TObecnyLesniPrvek, and every
+// collection of them is a TLesniMnozina: a set with a member class, a prefix
+// of the member names ("DIL 3" is the member labelled "3" of the set with the
+// prefix "DIL") and a current element.  Beside them: the per-field attribute
+// sets that carry the field-state colours (TVlastnosti, TVlastnostiMN), the
+// grid-column settings (TVlastnostiSloupcu, TVlastnostiSloupcuMN), the colour
+// codes stored beside the values, the change-kind texts and the lookup, sort
+// and bulk helpers of sets.
+//
+// The shared-write lock of a set (PouzeCteni, UvolniSdileni) is in
+// SdileniZapisu.cpp.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/E_type.h"
+#include "framework/Elements.h"
+
+namespace forest {
+
+class TLesniStringListElement;
+class TVlastnostiMN;
+class TLesniMnozina;
+
+// --- Field-state colours ---------------------------------------------------------
+
+// A colour as the window system keeps it: $00BBGGRR, or a system colour
+// (high bit set, the system colour's number in the low byte).
+using TColor = std::int32_t;
+inline constexpr TColor clInfoBk = static_cast<TColor>(0x80000018u);  // info-tip background
+inline constexpr TColor cl3DLight = static_cast<TColor>(0x80000016u);
+inline constexpr TColor clWhite = 0x00FFFFFF;
+inline constexpr TColor clYellow = 0x0000FFFF;
+inline constexpr TColor clAqua = 0x00FFFF00;
+inline constexpr TColor clRed = 0x000000FF;
+
+// The stored code of a field state: clYellow 2, clAqua 5, clWhite 1,
+// clInfoBk 0, anything else -1.
+int BarvaNaKod(TColor barva);
+// The colour of a stored code: 0 clInfoBk, 1 clWhite, 2 clYellow, 5 clAqua,
+// -1 cl3DLight, any other code the given default.
+TColor KodNaBarvu(int kod, TColor vychozi);
+// A value entered by hand (blue).  An unknown colour shows "To je ale divná
+// barva políčka." and answers false.
+bool BarvaJeModra(TColor barva);
+// A value a computation may overwrite (yellow, white or derived).  An unknown
+// colour shows the same message and answers false.
+bool BarvaDovolujePrepocet(TColor barva);
+
+// --- Change kinds of edited rows -----------------------------------------------------
+
+// 0 "nezmenilse", 1 "bylNoveZaveden", 2 "BudeSmazan"; empty for other codes.
+std::string TextTypuZmeny(int kod);
+// The text lower-cased: "nezmenilse" 0, "bylnovezaveden" 1, "budesmazan" 2;
+// any other text shows "Neznám typZmeny =" with the lower-cased text in
+// double quotes and answers 0.
+int KodTypuZmeny(std::string_view text);
+
+// --- The forest element ---------------------------------------------------------------
+
+class TObecnyLesniPrvek : public TOwnerEntity {
+    FP_CLASS(TObecnyLesniPrvek, TOwnerEntity)
+public:
+    TObecnyLesniPrvek() = default;
+    ~TObecnyLesniPrvek() override;
+
+    // The text of Puvodni_oznaceni that marks an element created in memory
+    // and not stored yet.
+    static constexpr std::string_view NovyPrvekZnacka = "+-=+-=";
+    // The source kind that is not known.
+    static constexpr std::uint8_t NeznamyZdroj = 7;
+
+    // The element's designation as read from its source.
+    std::string Puvodni_oznaceni;
+    // Record identifier in the stored data; -1 not stored yet.
+    std::int32_t RId = -1;
+    // Identifier of the parent record in the stored data; -1 none.
+    std::int32_t Vazba = -1;
+    // Shown by the element grid in its filtered mode.
+    bool Zobrazen = true;
+    // A diagnostic trail (shown by the lock's error report).
+    std::string Historie;
+
+    bool BylNoveVytvoren() const { return Puvodni_oznaceni == NovyPrvekZnacka; }
+    bool GetBylEditovan() const { return bylEditovan_; }
+    void SetBylEditovan(bool editovan) { bylEditovan_ = editovan; }
+    // Edited or new, or so is some forest member (recursively).
+    bool BylEditovanNeboNoveVytvorenRekurz();
+
+    // Whether deleted parts are held: false here.
+    virtual bool MaSmazany();
+    // False for a new element; else MaSmazany or any forest member's MaSmazanyRekurz.
+    virtual bool MaSmazanyRekurz();
+    // The code-list hub (a tciselnik): the last member that is one, else the
+    // first answer of the forest owners in owner order; null when none.
+    virtual TOwnerEntity* Ciselnik();
+    // The code-list container: the last member named "CiselVamir", else the
+    // first answer of the forest owners.
+    virtual TOwnerEntity* ciselVamirOwnEnt();
+    // The forest unit's plan: the last member named "TLHC", else every forest
+    // owner is asked and the last answer wins.
+    virtual TOwnerEntity* LHCOwnEnt();
+    // The integer property "LHC_KOD" of LHCOwnEnt; -1 without one.
+    std::int32_t LHC_KODOwnEnt();
+    // The export-column list: the member named "SeznamExportStandard", else
+    // every forest owner is asked and the last answer wins.
+    virtual TLesniStringListElement* SeznamExportStandard();
+    // The property is listed in the export-column list with "ANO"; false
+    // without a list.
+    bool JeVExportStandardu(std::string_view jmenoProperty);
+
+    // The source kind: the element's own when known, else the first known
+    // own kind of the forest owners, else the first known answer of the
+    // forest owners (recursively); the value found is kept.  7 when none.
+    virtual std::uint8_t DruhZdroje();
+    std::uint8_t VlastniDruhZdroje() const { return druhZdroje_; }
+    void NastavDruhZdroje(std::uint8_t druh) { druhZdroje_ = druh; }
+
+    // A new attribute set with one attribute per published property after
+    // those of TEntity; it becomes the element's set and a member.  A second
+    // one is built after the message "Pozor, Vlastnosti už jsou vytvořené".
+    virtual void VytvorVlastnosti();
+    // A new element of the same class with the stored properties copied, its
+    // own attribute set with the source's colours, RId and Vazba -1 and
+    // marked new.  Members are not copied; the copy is added nowhere.
+    virtual TObecnyLesniPrvek* VytvorKopii();
+    TVlastnostiMN* Vlastnosti() const { return vlastnosti_.get(); }
+
+    // The first owner of the class, searched through the direct owners in
+    // order, then depth first through the forest owners; null when none.
+    TEntity* NajdiVlastnikaTridy(const fw::ClassInfo& trida);
+    TLesniMnozina* NadrazenaMnozina();
+
+    // Frees every member, last first; every member of the class, last first.
+    void UvolniPrvky();
+    void UvolniPrvkyTridy(const fw::ClassInfo& trida);
+
+    // The sum of the numeric property over the element's subtree (the
+    // element included, each element once), rounded halves to even.
+    std::int32_t SumaPodleProperty(std::string_view jmenoProperty);
+
+protected:
+    // Answers of the forest owners, in owner order.
+    std::vector<TObecnyLesniPrvek*> LesniVlastnici();
+
+private:
+    fw::Weak<TVlastnostiMN> vlastnosti_;
+    std::uint8_t druhZdroje_ = NeznamyZdroj;
+    bool bylEditovan_ = false;
+};
+
+// The attribute set of the element (null for other elements or when it has
+// none); a set that has been freed reads as none and is forgotten.
+TVlastnostiMN* VlastnostiPrvku(TElement* prvek);
+// Creates the attribute set when the element has none.
+void ZajistiVlastnosti(TElement* prvek);
+
+// Field states of an element's properties, by property name.  The attribute
+// is selected in the element's attribute set (which moves that set's current
+// element).  Without an attribute set or attribute: cl3DLight, nothing, 0.
+TColor BarvaVlastnosti(TElement* prvek, std::string_view jmenoProperty);
+void NastavBarvuVlastnosti(TElement* prvek, std::string_view jmenoProperty, TColor barva);
+std::int32_t PocetZnacek(TElement* prvek, std::string_view jmenoProperty);
+void NastavPocetZnacek(TElement* prvek, std::string_view jmenoProperty, std::int32_t pocet);
+// Some attribute of the element is blue; false without attribute set.
+bool MaNejakouModrouBarvu(TElement* prvek);
+
+// For each member from last to first: first frees the member's own subtree
+// (when it is a forest element), then the member.
+void UvolniStromPrvku(TEntity* prvek);
+// Every member's name upper-cased, recursively through members that are entities.
+void JmenaVelkymiPismeny(TEntity* entita);
+// The number of members that are forest elements with the shown flag set.
+int PocetZobrazovanych(TEntity* entita);
+// A new list with one member per line, name and value both the line; null for null.
+TStringListElement* SeznamZRetezcu(const TStrings* radky);
+
+// The table stocks of the plan tree are computed by the plan tree, which
+// installs these: the without-bark switch and the computation for one element
+// of the subtree (it acts on its species rows and passes over the rest).
+struct TabulkoveZasoby {
+    std::function<bool()> ctiBezKury;
+    std::function<void(bool)> nastavBezKury;
+    std::function<void(TObecnyLesniPrvek&)> prepocitej;
+};
+void NastavTabulkoveZasoby(TabulkoveZasoby zasoby);
+// Recomputes the table stock of every species row of the subtree with bark;
+// the without-bark switch is given back the value it had before the call.
+void PrepocitejTabulkoveZasoby(TObecnyLesniPrvek* prvek);
+
+// --- Typed sets -----------------------------------------------------------------------
+
+class TLesniMnozina : public TObecnyLesniPrvek {
+    FP_CLASS(TLesniMnozina, TObecnyLesniPrvek)
+public:
+    TLesniMnozina();
+    ~TLesniMnozina() override;
+
+    // The label of the current element when there is none.
+    static constexpr std::string_view ZadnyPrvek = "PrvekNeni";
+
+    // Path of the model file in which the set is stored.
+    std::string AdresaVmru;
+    // Use the shared-write lock.
+    bool KontrolovatSdileni = false;
+    // Prefix of every member's name.
+    std::string PredponaName;
+    // Label of the element that was current before the last change.
+    std::string JmenoStarehoPrvku;
+    // Keep at most one member of the member class.
+    bool NechavatJenJedenPrvek = false;
+
+    const fw::ClassInfo& TridaPrvku() const { return *tridaPrvku_; }
+    void NastavTriduPrvku(const fw::ClassInfo& trida) { tridaPrvku_ = &trida; }
+
+    // Adds a member (also through NextElement): a member of another class is
+    // refused with a message; the name gets the prefix in front unless it
+    // begins with it; with NechavatJenJedenPrvek the present members of the
+    // member class are freed first.  The element becomes current.
+    void AddElement(TElement* element) override;
+
+    // The current element (not owned; null once it is destroyed).  Writing
+    // records the label of the previous one in JmenoStarehoPrvku.
+    TElement* AktualniPrvek() const { return aktualni_.get(); }
+    void SetAktualniPrvek(TElement* prvek);
+    // Index of the current element among the members; 0 when there is none.
+    std::int32_t PoradiAktualnihoPrvku();
+    // The current element's label; "PrvekNeni" when there is none or it is
+    // not a member.
+    std::string GetJmenoAktualnihoPrvku();
+    // The member "<PredponaName> <label>" becomes current; none when absent.
+    virtual void SetJmenoAktualnihoPrvku(const std::string& jmeno);
+    // A new member "<PredponaName> <label>", made current; when one exists,
+    // the set is left without a current element and nothing is created.
+    virtual void NovyPrvek(const std::string& jmeno);
+    // Always a new member named with the label (the add puts the prefix in front).
+    virtual void NovyPrvekVzdy(const std::string& jmeno);
+    // Selects the member of the label, or creates it.
+    virtual void NovyNeboAktualniPrvek(const std::string& jmeno);
+    // The current element; the member "Vzdy" is selected or created when there is none.
+    TElement* AktualniPrvekVzdy();
+    // Without a current element: the first member, or the member "Vzdy" of an empty set.
+    TElement* AktualniPrvekVzdyN();
+    // Without a current element the last member; null for an empty set.
+    TElement* AktualniPrvekKdyzJe();
+    // The number of members of the member class.
+    std::int32_t PocetPrvku();
+    bool AktualniPrvekJeClenem();
+    // The member after the current one becomes current (the first when there
+    // is none; nothing at the last).
+    void NaDalsiPrvek();
+
+    // Sum of the numeric values of the members that have the property;
+    // a value that does not convert raises std::invalid_argument.
+    double SoucetProperty(std::string_view jmeno);
+    // The non-blank values of the members that have the property, each
+    // followed by the separator, the last separator removed.
+    std::string SeznamHodnotProperty(std::string_view jmeno, std::string_view oddelovac);
+    std::int32_t PocetSHodnotouProperty(std::string_view jmeno, std::string_view hodnota);
+
+    // Pieces of the text between separators go to the members in order (new
+    // members of the member class are added as needed); for "NAME" the prefix
+    // is put in front.  RozdelJmenaDoPrvku: the same for "NAME".
+    void RozdelDoPrvku(std::string_view jmeno, std::string_view text, std::string_view oddelovac);
+    void RozdelJmenaDoPrvku(std::string_view text, std::string_view oddelovac);
+
+    // Sorts the members of the member class by the text / integer property.
+    // When the first member lacks the property the message "V prvcích
+    // množiny <set> není properta "<name>"" is shown and nothing changes.
+    // Afterwards the last member is current.
+    void SetridPodleProperty(std::string_view jmeno, bool vzestupne);
+    void SetridPodleCiselneProperty(std::string_view jmeno, bool vzestupne);
+    // Adds to the target every member of the run whose property text equals
+    // the value exactly; the set must be sorted ascending by the property.
+    void PridejShodnePrvky(std::string_view jmeno, std::string_view hodnota, TEntity* cil);
+
+    // --- the shared-write lock (SdileniZapisu.cpp)
+    bool GetPouzeCteni() const { return pouzeCteni_; }
+    // False takes the write right (asking when another computer holds it),
+    // true gives it up.
+    void SetPouzeCteni(bool pouzeCteni);
+    // Releases the lock when this computer holds it.
+    void UvolniSdileni();
+
+private:
+    void Setrid(std::string_view jmeno, bool vzestupne, bool ciselne);
+    // The label of a member name (prefix and one blank cut).
+    std::string Stitek(const std::string& jmeno) const;
+    TElement* NovaInstance();
+
+    fw::Weak<TElement> aktualni_;
+    const fw::ClassInfo* tridaPrvku_;
+    bool pouzeCteni_ = false;
+};
+
+// Identity test over the members.
+bool JePrvkemMnoziny(TEntity* mnozina, const TElement* prvek);
+// The member whose numeric property value is greatest (the first of equal
+// maxima); null for an empty set.
+TElement* PrvekSNejvetsiHodnotou(TEntity* mnozina, std::string_view jmeno);
+void NastavPropertuVsem(TEntity* mnozina, std::string_view jmeno, std::string_view hodnota);
+// The result property of the last member whose key property matches (texts
+// upper-cased and trimmed); "*" when none matches, "*0" for an empty set.
+std::string HodnotaPodleKlice(TEntity* mnozina, std::string_view klic, std::string_view hodnotaKlice,
+                              std::string_view vysledek);
+// The member whose property matches (upper-cased and trimmed): the current
+// element first, else the last match.  A failure while scanning shows
+// "chyba PrvekPodleHodnotyProperty "<name>" "<value>"" and answers the match
+// found so far.
+TElement* PrvekPodleHodnotyProperty(TLesniMnozina* mnozina, std::string_view jmeno, std::string_view hodnota);
+bool JePrvekSHodnotouProperty(TLesniMnozina* mnozina, std::string_view jmeno, std::string_view hodnota);
+// The halving search of a set sorted by the text property (diacritics
+// stripped, trimmed): -1 for an empty set, else the position found.
+int PoziceVSetridene(TEntity* mnozina, std::string_view jmeno, std::string_view hodnota);
+
+// --- Field attributes -----------------------------------------------------------------
+
+class TVlastnosti : public TOwnerEntity {
+    FP_CLASS(TVlastnosti, TOwnerEntity)
+public:
+    TColor Barva = clInfoBk;
+    // When positive the element grid draws a red corner mark with the number.
+    std::int32_t PocetZnacek = 0;
+    std::int32_t barva_cis() const { return BarvaNaKod(Barva); }
+};
+
+// One member "VLAS <property name>" per published property of the owning
+// element's class after those of TEntity.
+class TVlastnostiMN : public TLesniMnozina {
+    FP_CLASS(TVlastnostiMN, TLesniMnozina)
+public:
+    TVlastnostiMN();
+};
+
+// --- Grid columns ---------------------------------------------------------------------
+
+class TVlastnostiSloupcu : public TOwnerEntity {
+    FP_CLASS(TVlastnostiSloupcu, TOwnerEntity)
+public:
+    std::string Titulek;
+    std::string JmenoProperty;
+    std::int32_t IndexSloupce = -1;  // -1 hidden
+    std::int32_t IndexProperty = -1;
+    std::int32_t Sirka = 80;
+    bool Viditelny = true;
+    std::uint8_t Zarovnani = 0;  // 0 left, 1 right, 2 centred
+    std::int32_t MaxDelka = 0;   // 0 no limit
+    std::int32_t MaxDesetin = 0; // 0 no limit
+    char TypHodnoty = ' ';       // 'I' whole number, 'A' letters, 'F' real, else free text
+
+    // Accessors that take a missing column: caption and property name
+    // "neni", indexes and width -1, not visible; setters ignore it.
+    static std::string Titulek_(const TVlastnostiSloupcu* s) { return s ? s->Titulek : "neni"; }
+    static std::string JmenoProperty_(const TVlastnostiSloupcu* s) { return s ? s->JmenoProperty : "neni"; }
+    static std::int32_t IndexSloupce_(const TVlastnostiSloupcu* s) { return s ? s->IndexSloupce : -1; }
+    static std::int32_t IndexProperty_(const TVlastnostiSloupcu* s) { return s ? s->IndexProperty : -1; }
+    static std::int32_t Sirka_(const TVlastnostiSloupcu* s) { return s ? s->Sirka : -1; }
+    static bool Viditelny_(const TVlastnostiSloupcu* s) { return s && s->Viditelny; }
+    static std::uint8_t Zarovnani_(const TVlastnostiSloupcu* s) { return s ? s->Zarovnani : 0; }
+    static std::int32_t MaxDelka_(const TVlastnostiSloupcu* s) { return s ? s->MaxDelka : 0; }
+    static std::int32_t MaxDesetin_(const TVlastnostiSloupcu* s) { return s ? s->MaxDesetin : 0; }
+    static char TypHodnoty_(const TVlastnostiSloupcu* s) { return s ? s->TypHodnoty : ' '; }
+    static void NastavTitulek(TVlastnostiSloupcu* s, std::string v) { if (s) s->Titulek = std::move(v); }
+    static void NastavJmenoProperty(TVlastnostiSloupcu* s, std::string v) { if (s) s->JmenoProperty = std::move(v); }
+    static void NastavIndexSloupce(TVlastnostiSloupcu* s, std::int32_t v) { if (s) s->IndexSloupce = v; }
+    static void NastavIndexProperty(TVlastnostiSloupcu* s, std::int32_t v) { if (s) s->IndexProperty = v; }
+    static void NastavSirku(TVlastnostiSloupcu* s, std::int32_t v) { if (s) s->Sirka = v; }
+    static void NastavViditelny(TVlastnostiSloupcu* s, bool v) { if (s) s->Viditelny = v; }
+    static void NastavZarovnani(TVlastnostiSloupcu* s, std::uint8_t v) { if (s) s->Zarovnani = v; }
+    static void NastavMaxDelku(TVlastnostiSloupcu* s, std::int32_t v) { if (s) s->MaxDelka = v; }
+    static void NastavMaxDesetin(TVlastnostiSloupcu* s, std::int32_t v) { if (s) s->MaxDesetin = v; }
+    static void NastavTypHodnoty(TVlastnostiSloupcu* s, char v) { if (s) s->TypHodnoty = v; }
+};
+
+class TVlastnostiSloupcuMN : public TLesniMnozina {
+    FP_CLASS(TVlastnostiSloupcuMN, TLesniMnozina)
+public:
+    TVlastnostiSloupcuMN();
+    // One column "SLOUP <name>" per published property of the class after
+    // those of TEntity, numbered from 0, 80 pixels wide, visible, left-aligned.
+    explicit TVlastnostiSloupcuMN(const fw::ClassInfo& tridaPrvku);
+
+    std::int32_t PocetViditelnych = 0;
+    // The visible columns get the indexes 0, 1, 2 ... in member order and are
+    // counted; the hidden ones get -1.
+    void PrecislujSloupce();
+    // The column of the property, selected as the current element; null when none.
+    TVlastnostiSloupcu* Sloupec(std::string_view jmenoProperty);
+};
+
+// The index of the first published property after those of TEntity.
+int PrvniVlastniProperta();
+
+// Registers the classes of this module.
+void registerELesObec();
+
+}  // namespace forest

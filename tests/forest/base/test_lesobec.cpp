@@ -1,0 +1,552 @@
+#include "forest/base/ELesObec.h"
+
+#include "forest/base/LesniSeznamy.h"
+#include "framework/E_Class.h"
+#include "framework/Framework.h"
+#include "platform/ui/scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace forest;
+namespace ui = platform::ui;
+
+namespace {
+
+// A row with a few published columns, and its set.
+class TTestRadek : public TObecnyLesniPrvek {
+    FP_CLASS(TTestRadek, TObecnyLesniPrvek)
+public:
+    std::int32_t Cislo = 0;
+    std::string Text;
+    double Hodnota = 0;
+    bool Smazany = false;
+    bool MaSmazany() override { return Smazany; }
+};
+FP_DEFINE_CLASS(TTestRadek,
+    fw::field<&Self::Cislo>("Cislo"),
+    fw::field<&Self::Text>("Text"),
+    fw::field<&Self::Hodnota>("Hodnota"))
+
+class TTestMN : public TLesniMnozina {
+    FP_CLASS(TTestMN, TLesniMnozina)
+public:
+    TTestMN() {
+        NastavTriduPrvku(TTestRadek::staticClass());
+        PredponaName = "DIL";
+    }
+};
+FP_DEFINE_CLASS(TTestMN)
+
+// Stands in for the code-list hub, found by its class name.
+class tciselnik : public TOwnerEntity {
+    FP_CLASS(tciselnik, TOwnerEntity)
+};
+FP_DEFINE_CLASS(tciselnik)
+
+class LesObec : public testing::Test {
+protected:
+    void SetUp() override {
+        fw::registerFramework();
+        registerELesObec();
+        scripted_ = ui::installScripted();
+    }
+    void TearDown() override { ui::installBackend(nullptr); }
+
+    std::vector<std::string> jmena(TEntity& e) {
+        std::vector<std::string> v;
+        for (TElement* m : e.Members()) v.push_back(m->GetName());
+        return v;
+    }
+    TTestRadek* radek(TTestMN& mn, const std::string& stitek, std::int32_t cislo, const std::string& text) {
+        mn.NovyPrvek(stitek);
+        auto* r = static_cast<TTestRadek*>(mn.AktualniPrvek());
+        r->Cislo = cislo;
+        r->Text = text;
+        return r;
+    }
+
+    std::shared_ptr<ui::ScriptedBackend> scripted_;
+};
+
+}  // namespace
+
+TEST_F(LesObec, PredponyAStitky) {
+    TTestMN mn;
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "PrvekNeni");
+    mn.NovyPrvek("3");
+    TElement* tri = mn.AktualniPrvek();
+    ASSERT_NE(tri, nullptr);
+    EXPECT_EQ(tri->GetName(), "DIL 3");
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "3");
+    EXPECT_EQ(mn.JmenoStarehoPrvku, "3");  // the add records the element's own label
+
+    // An existing label: no new member and no current element; selecting it
+    // by NovyNeboAktualniPrvek finds it (case-insensitive).
+    mn.NovyPrvek("3");
+    EXPECT_EQ(mn.AktualniPrvek(), nullptr);
+    EXPECT_EQ(mn.JmenoStarehoPrvku, "3");
+    EXPECT_EQ(mn.MemberCount(), 1u);
+    mn.NovyNeboAktualniPrvek("3");
+    EXPECT_EQ(mn.AktualniPrvek(), tri);
+    mn.SetJmenoAktualnihoPrvku("x");
+    EXPECT_EQ(mn.AktualniPrvek(), nullptr);
+    mn.NovyNeboAktualniPrvek("x");
+    EXPECT_EQ(mn.AktualniPrvek()->GetName(), "DIL x");
+
+    // A name that already begins with the prefix keeps it, even without the blank.
+    auto* dilec = new TTestRadek();
+    dilec->SetName("DILEC");
+    mn.AddElement(dilec);
+    EXPECT_EQ(dilec->GetName(), "DILEC");
+    // The label is the name from the character after "<prefix> " on, whether
+    // or not the name has the blank.
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "C");
+    // Any other name gets the prefix; NovyPrvekVzdy always creates.
+    mn.NovyPrvekVzdy("3");
+    EXPECT_EQ(jmena(mn), (std::vector<std::string>{"DIL 3", "DIL x", "DILEC", "DIL 3"}));
+    EXPECT_EQ(mn.PocetPrvku(), 4);
+    EXPECT_EQ(mn.PoradiAktualnihoPrvku(), 3);
+
+    // Through the published properties, as scripts use them.
+    ASSERT_TRUE(mn.SetPropertyValue("NovyPrvek", "7"));
+    EXPECT_EQ(mn.GetPropertyValue("JmenoAktualnihoPrvku"), "7");
+    EXPECT_EQ(mn.GetPropertyValue("PocetPrvku"), "5");
+    ASSERT_TRUE(mn.SetPropertyValue("JmenoAktualnihoPrvku", "x"));
+    EXPECT_EQ(mn.GetPropertyValue("PoradiAktualnihoPrvku"), "1");
+}
+
+TEST_F(LesObec, AktualniPrvekVzdyAKdyzJe) {
+    TTestMN mn;
+    EXPECT_EQ(mn.AktualniPrvekKdyzJe(), nullptr);
+    TElement* vzdy = mn.AktualniPrvekVzdy();
+    ASSERT_NE(vzdy, nullptr);
+    EXPECT_EQ(vzdy->GetName(), "DIL Vzdy");
+    EXPECT_EQ(mn.AktualniPrvekVzdy(), vzdy);
+
+    mn.NovyPrvek("1");
+    mn.NovyPrvek("2");
+    mn.SetAktualniPrvek(nullptr);
+    EXPECT_EQ(mn.AktualniPrvekVzdyN(), vzdy);  // the first member
+    mn.SetAktualniPrvek(nullptr);
+    EXPECT_EQ(mn.AktualniPrvekKdyzJe()->GetName(), "DIL 2");  // the last member
+
+    mn.SetAktualniPrvek(nullptr);
+    mn.NaDalsiPrvek();
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "Vzdy");
+    mn.NaDalsiPrvek();
+    mn.NaDalsiPrvek();
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "2");
+    mn.NaDalsiPrvek();  // nothing at the last member
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "2");
+    EXPECT_EQ(mn.JmenoStarehoPrvku, "1");
+}
+
+TEST_F(LesObec, UvolnenyAktualniPrvekNezustava) {
+    TTestMN mn;
+    mn.NovyPrvek("1");
+    mn.NovyPrvek("2");
+    TElement* dva = mn.AktualniPrvek();
+    mn.FreeElement(dva);
+    EXPECT_EQ(mn.AktualniPrvek(), nullptr);
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "PrvekNeni");
+    EXPECT_FALSE(mn.AktualniPrvekJeClenem());
+    EXPECT_EQ(mn.AktualniPrvekVzdy()->GetName(), "DIL Vzdy");
+
+    // Removed but alive: still referenced, but no longer a member.
+    TElement* vzdy = mn.AktualniPrvek();
+    mn.RemoveElement(vzdy);
+    EXPECT_EQ(mn.AktualniPrvek(), vzdy);
+    EXPECT_FALSE(mn.AktualniPrvekJeClenem());
+    EXPECT_EQ(mn.GetJmenoAktualnihoPrvku(), "PrvekNeni");
+    delete vzdy;
+    EXPECT_EQ(mn.AktualniPrvek(), nullptr);
+}
+
+TEST_F(LesObec, CiziTridaAJedenPrvek) {
+    TTestMN mn;
+    auto* cizi = new TObecnyLesniPrvek();
+    cizi->SetName("cizi");
+    mn.AddElement(cizi);
+    EXPECT_EQ(mn.MemberCount(), 0u);
+    EXPECT_EQ(scripted_->texts().back(), "Prvek \"cizi\" neni typem pro mnozinu \"TTestMN\"");
+    delete cizi;
+
+    mn.NechavatJenJedenPrvek = true;
+    mn.NovyPrvek("1");
+    mn.NovyPrvek("2");
+    EXPECT_EQ(jmena(mn), std::vector<std::string>{"DIL 2"});
+    // Adding the member it already holds does not free it.
+    TElement* dva = mn.AktualniPrvek();
+    mn.AddElement(dva);
+    EXPECT_EQ(mn.AktualniPrvek(), dva);
+    EXPECT_EQ(mn.PocetPrvku(), 2);  // held twice, as the framework's add does
+    EXPECT_EQ(jmena(mn), (std::vector<std::string>{"DIL 2", "DIL 2"}));
+}
+
+TEST_F(LesObec, BarvyAKody) {
+    struct P {
+        TColor barva;
+        int kod;
+    };
+    for (const P& p : std::vector<P>{{clInfoBk, 0}, {clWhite, 1}, {clYellow, 2}, {clAqua, 5}}) {
+        EXPECT_EQ(BarvaNaKod(p.barva), p.kod);
+        EXPECT_EQ(KodNaBarvu(p.kod, clRed), p.barva);
+    }
+    EXPECT_EQ(BarvaNaKod(clRed), -1);
+    EXPECT_EQ(BarvaNaKod(cl3DLight), -1);
+    EXPECT_EQ(KodNaBarvu(-1, clRed), cl3DLight);
+    EXPECT_EQ(KodNaBarvu(3, clRed), clRed);
+
+    EXPECT_TRUE(BarvaJeModra(clAqua));
+    EXPECT_FALSE(BarvaJeModra(clYellow));
+    EXPECT_FALSE(BarvaJeModra(cl3DLight));
+    EXPECT_TRUE(BarvaDovolujePrepocet(clYellow));
+    EXPECT_TRUE(BarvaDovolujePrepocet(clInfoBk));
+    EXPECT_FALSE(BarvaDovolujePrepocet(clAqua));
+    EXPECT_FALSE(BarvaDovolujePrepocet(cl3DLight));
+    EXPECT_TRUE(scripted_->texts().empty());
+    EXPECT_FALSE(BarvaJeModra(clRed));
+    EXPECT_FALSE(BarvaDovolujePrepocet(clRed));
+    EXPECT_EQ(scripted_->texts(),
+              (std::vector<std::string>{"To je ale divná barva políčka.", "To je ale divná barva políčka."}));
+}
+
+TEST_F(LesObec, TypyZmen) {
+    EXPECT_EQ(TextTypuZmeny(0), "nezmenilse");
+    EXPECT_EQ(TextTypuZmeny(1), "bylNoveZaveden");
+    EXPECT_EQ(TextTypuZmeny(2), "BudeSmazan");
+    EXPECT_EQ(TextTypuZmeny(3), "");
+    EXPECT_EQ(KodTypuZmeny("BylNoveZaveden"), 1);
+    EXPECT_EQ(KodTypuZmeny("budeSMAZAN"), 2);
+    EXPECT_EQ(KodTypuZmeny("nezmenilse"), 0);
+    EXPECT_EQ(KodTypuZmeny("Jiný"), 0);
+    EXPECT_EQ(scripted_->texts().back(), "Neznám typZmeny =\"jiný\"");
+}
+
+TEST_F(LesObec, VlastnostiPolicek) {
+    TTestRadek r;
+    EXPECT_EQ(BarvaVlastnosti(&r, "Cislo"), cl3DLight);
+    NastavBarvuVlastnosti(&r, "Cislo", clAqua);  // nothing without attribute set
+    EXPECT_FALSE(MaNejakouModrouBarvu(&r));
+
+    ZajistiVlastnosti(&r);
+    TVlastnostiMN* mn = VlastnostiPrvku(&r);
+    ASSERT_NE(mn, nullptr);
+    EXPECT_EQ(mn->GetOwnersCount(), 1);
+    EXPECT_EQ(r.IndexOf(mn), 0);
+    // One attribute per property after those of the entity.
+    EXPECT_EQ(mn->Member(0)->GetName(), "VLAS Puvodni_oznaceni");
+    EXPECT_EQ(mn->Members().back()->GetName(), "VLAS Hodnota");
+    EXPECT_EQ(mn->PocetPrvku(), TTestRadek::staticClass().propCount() - PrvniVlastniProperta());
+
+    EXPECT_EQ(BarvaVlastnosti(&r, "cislo"), clInfoBk);
+    NastavBarvuVlastnosti(&r, "cislo", clAqua);
+    NastavPocetZnacek(&r, "Text", 3);
+    EXPECT_EQ(BarvaVlastnosti(&r, "CISLO"), clAqua);
+    EXPECT_EQ(mn->GetJmenoAktualnihoPrvku(), "Cislo");  // the selection moves the current attribute
+    EXPECT_EQ(PocetZnacek(&r, "Text"), 3);
+    EXPECT_EQ(BarvaVlastnosti(&r, "Nic"), cl3DLight);
+    EXPECT_TRUE(MaNejakouModrouBarvu(&r));
+    EXPECT_EQ(static_cast<TVlastnosti*>(mn->FindByName("VLAS Cislo"))->GetPropertyValue("barva_cis"), "5");
+
+    // A second set is built anyway, after the warning.
+    ZajistiVlastnosti(&r);
+    EXPECT_EQ(VlastnostiPrvku(&r), mn);
+    r.VytvorVlastnosti();
+    EXPECT_EQ(scripted_->texts().back(), "Pozor, Vlastnosti už jsou vytvořené");
+    EXPECT_NE(VlastnostiPrvku(&r), mn);
+    EXPECT_EQ(BarvaVlastnosti(&r, "Cislo"), clInfoBk);
+
+    // A freed set reads as none.
+    r.FreeElement(VlastnostiPrvku(&r));
+    EXPECT_EQ(VlastnostiPrvku(&r), nullptr);
+    EXPECT_EQ(BarvaVlastnosti(&r, "Cislo"), cl3DLight);
+}
+
+TEST_F(LesObec, KopieJeNova) {
+    TTestRadek r;
+    r.Cislo = 12;
+    r.Text = "abc";
+    r.RId = 44;
+    r.Vazba = 3;
+    r.Puvodni_oznaceni = "12a";
+    r.SetName("DIL 12a");
+    ZajistiVlastnosti(&r);
+    NastavBarvuVlastnosti(&r, "Text", clYellow);
+    NastavPocetZnacek(&r, "Text", 2);
+    r.AddElement(new TTestRadek());
+
+    std::unique_ptr<TObecnyLesniPrvek> kopie(r.VytvorKopii());
+    ASSERT_NE(kopie, nullptr);
+    auto* k = dynamic_cast<TTestRadek*>(kopie.get());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->Cislo, 12);
+    EXPECT_EQ(k->Text, "abc");
+    EXPECT_EQ(k->GetName(), "DIL 12a");
+    EXPECT_EQ(k->RId, -1);
+    EXPECT_EQ(k->Vazba, -1);
+    EXPECT_TRUE(k->BylNoveVytvoren());
+    EXPECT_EQ(k->GetPropertyValue("BylNoveVytvoren"), "True");
+    EXPECT_EQ(k->MemberCount(), 1u);  // its own attribute set, no other member
+    EXPECT_NE(VlastnostiPrvku(k), VlastnostiPrvku(&r));
+    EXPECT_EQ(BarvaVlastnosti(k, "Text"), clYellow);
+    EXPECT_EQ(BarvaVlastnosti(k, "Cislo"), clInfoBk);
+    EXPECT_EQ(PocetZnacek(k, "Text"), 0);
+}
+
+TEST_F(LesObec, EditaceASmazaneRekurzivne) {
+    TObecnyLesniPrvek koren;
+    auto* dite = new TTestRadek();
+    auto* vnouce = new TTestRadek();
+    koren.AddElement(dite);
+    dite->AddElement(vnouce);
+    EXPECT_FALSE(koren.BylEditovanNeboNoveVytvorenRekurz());
+    EXPECT_FALSE(koren.MaSmazanyRekurz());
+    vnouce->SetBylEditovan(true);
+    vnouce->Smazany = true;
+    EXPECT_TRUE(koren.BylEditovanNeboNoveVytvorenRekurz());
+    EXPECT_TRUE(koren.MaSmazanyRekurz());
+    EXPECT_EQ(koren.GetPropertyValue("MaSmazanyRekurz"), "True");
+    // A new element never answers for deleted parts.
+    koren.Puvodni_oznaceni = "+-=+-=";
+    EXPECT_FALSE(koren.MaSmazanyRekurz());
+    vnouce->SetBylEditovan(false);
+    EXPECT_TRUE(koren.BylEditovanNeboNoveVytvorenRekurz());
+}
+
+TEST_F(LesObec, HledaniPresVlastniky) {
+    TObecnyLesniPrvek jednotka;
+    TTestMN mn;
+    auto* odd = new TTestRadek();
+    jednotka.AddElement(&mn);
+    mn.AddElement(odd);
+    // (the stack objects are taken out before they are destroyed)
+    struct Vycisti {
+        TObecnyLesniPrvek& j;
+        TTestMN& m;
+        ~Vycisti() { j.RemoveElement(&m); }
+    } vycisti{jednotka, mn};
+
+    EXPECT_EQ(odd->Ciselnik(), nullptr);
+    EXPECT_EQ(odd->LHCOwnEnt(), nullptr);
+    EXPECT_EQ(odd->LHC_KODOwnEnt(), -1);
+    EXPECT_EQ(odd->DruhZdroje(), 7);
+    EXPECT_FALSE(odd->JeVExportStandardu("ODD"));
+
+    auto* hub = new tciselnik();
+    jednotka.AddElement(hub);
+    auto* container = new TOwnerEntity("CiselVamir");
+    jednotka.AddElement(container);
+    auto* lhc = new TTestRadek();
+    lhc->SetName("TLHC");
+    jednotka.AddElement(lhc);
+    auto* seznam = new TLesniStringListElement();
+    seznam->SetName("SeznamExportStandard");
+    seznam->SetStringListElement(TStringListElement::CreateFromStrings({"ODD=ANO", "DIL=NE"}));
+    jednotka.AddElement(seznam);
+    jednotka.NastavDruhZdroje(6);
+
+    EXPECT_EQ(odd->Ciselnik(), hub);
+    EXPECT_EQ(odd->ciselVamirOwnEnt(), container);
+    EXPECT_EQ(odd->LHCOwnEnt(), lhc);
+    EXPECT_EQ(odd->SeznamExportStandard(), seznam);
+    EXPECT_TRUE(odd->JeVExportStandardu("odd"));
+    EXPECT_FALSE(odd->JeVExportStandardu("DIL"));
+    EXPECT_EQ(odd->DruhZdroje(), 6);
+    EXPECT_EQ(odd->VlastniDruhZdroje(), 6);  // kept
+    EXPECT_EQ(odd->NadrazenaMnozina(), &mn);
+    EXPECT_EQ(odd->NajdiVlastnikaTridy(TObecnyLesniPrvek::staticClass()), &mn);
+    EXPECT_EQ(odd->NajdiVlastnikaTridy(TTestRadek::staticClass()), nullptr);
+    EXPECT_EQ(odd->GetPropertyValue("Ciselnik"), std::to_string(fw::handleOf(hub)));
+    // LHC_KOD read by property name: the test row has none, so 0.
+    EXPECT_EQ(odd->LHC_KODOwnEnt(), 0);
+}
+
+TEST_F(LesObec, SouctyAVyhledavani) {
+    TTestMN mn;
+    EXPECT_EQ(HodnotaPodleKlice(&mn, "Text", "a", "Cislo"), "*0");
+    EXPECT_EQ(PrvekSNejvetsiHodnotou(&mn, "Hodnota"), nullptr);
+    radek(mn, "1", 10, " ab ")->Hodnota = 1.5;
+    radek(mn, "2", 20, "")->Hodnota = 2.5;
+    radek(mn, "3", 30, "AB")->Hodnota = 2.5;
+    EXPECT_DOUBLE_EQ(mn.SoucetProperty("Hodnota"), 6.5);
+    EXPECT_DOUBLE_EQ(mn.SoucetProperty("Nic"), 0);
+    EXPECT_EQ(mn.SeznamHodnotProperty("Text", "/"), " ab /AB");
+    EXPECT_EQ(mn.SeznamHodnotProperty("Cislo", ", "), "10, 20, 30");
+    EXPECT_EQ(PrvekSNejvetsiHodnotou(&mn, "Hodnota")->GetName(), "DIL 2");  // the first of equal maxima
+    EXPECT_EQ(HodnotaPodleKlice(&mn, "Text", "ab", "Cislo"), "30");         // the last match
+    EXPECT_EQ(HodnotaPodleKlice(&mn, "Text", "x", "Cislo"), "*");
+    EXPECT_EQ(mn.PocetSHodnotouProperty("Text", "Ab"), 2);
+
+    // The current element is tried first, else the last match.
+    mn.SetJmenoAktualnihoPrvku("1");
+    EXPECT_EQ(PrvekPodleHodnotyProperty(&mn, "Text", "AB")->GetName(), "DIL 1");
+    mn.SetJmenoAktualnihoPrvku("2");
+    EXPECT_EQ(PrvekPodleHodnotyProperty(&mn, "Text", "AB")->GetName(), "DIL 3");
+    EXPECT_FALSE(JePrvekSHodnotouProperty(&mn, "Text", "zz"));
+
+    NastavPropertuVsem(&mn, "Text", "x");
+    EXPECT_EQ(mn.SeznamHodnotProperty("Text", ","), "x,x,x");
+    EXPECT_TRUE(JePrvkemMnoziny(&mn, mn.Member(1)));
+    TTestRadek cizi;
+    EXPECT_FALSE(JePrvkemMnoziny(&mn, &cizi));
+
+    static_cast<TTestRadek*>(mn.Member(0))->Text = "12x";
+    EXPECT_THROW(mn.SoucetProperty("Text"), std::invalid_argument);
+}
+
+TEST_F(LesObec, RozdeleniDoPrvku) {
+    TTestMN mn;
+    radek(mn, "a", 1, "");
+    mn.RozdelDoPrvku("Text", "x;y;z", ";");
+    ASSERT_EQ(mn.MemberCount(), 3u);
+    EXPECT_EQ(mn.SeznamHodnotProperty("Text", ","), "x,y,z");
+    mn.RozdelJmenaDoPrvku("p;q;", ";");  // the empty rest is not written
+    EXPECT_EQ(jmena(mn), (std::vector<std::string>{"DIL p", "DIL q", "DIL TTestRadek"}));
+    EXPECT_EQ(mn.MemberCount(), 3u);
+}
+
+TEST_F(LesObec, TrideniPodleTextuACisla) {
+    TTestMN mn;
+    const std::vector<std::pair<std::string, std::string>> data = {
+        {"1", "Borovice"}, {"2", "buk"}, {"3", "Č"}, {"4", "Ab"}, {"5", "dub"}, {"6", "Cedr"}, {"7", "Ab"}};
+    int cislo = 70;
+    for (const auto& [stitek, text] : data) radek(mn, stitek, cislo -= 10, text);
+
+    mn.SetridPodleProperty("Text", true);
+    std::vector<std::string> texty;
+    for (TElement* m : mn.Members()) texty.push_back(m->GetPropertyValue("Text"));
+    // Diacritics stripped, ordinal comparison of the rest.
+    EXPECT_EQ(texty, (std::vector<std::string>{"Ab", "Ab", "Borovice", "Č", "Cedr", "buk", "dub"}));
+    EXPECT_EQ(mn.AktualniPrvek(), mn.Members().back());
+
+    // Ascending and then descending by the same property reverses the order
+    // (of distinct texts).
+    mn.SetridPodleProperty("Cislo", true);
+    const std::vector<std::string> vzestupne = jmena(mn);
+    mn.SetridPodleProperty("Cislo", false);
+    std::vector<std::string> sestupne = jmena(mn);
+    std::reverse(sestupne.begin(), sestupne.end());
+    EXPECT_EQ(sestupne, vzestupne);
+
+    // The run of equal texts of a set sorted ascending.
+    mn.SetridPodleProperty("Text", true);
+    EXPECT_EQ(PoziceVSetridene(&mn, "Text", "Cedr"), 4);
+    TTestMN cil;
+    mn.PridejShodnePrvky("Text", "Ab", &cil);
+    EXPECT_EQ(cil.MemberCount(), 2u);
+    TTestMN zadny;
+    mn.PridejShodnePrvky("Text", "Zzz", &zadny);
+    EXPECT_EQ(zadny.MemberCount(), 0u);
+    EXPECT_EQ(PoziceVSetridene(&zadny, "Text", "a"), -1);
+
+    mn.SetridPodleCiselneProperty("Cislo", true);
+    std::vector<std::string> cisla;
+    for (TElement* m : mn.Members()) cisla.push_back(m->GetPropertyValue("Cislo"));
+    EXPECT_EQ(cisla, (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60"}));
+    mn.SetridPodleCiselneProperty("Cislo", false);
+    EXPECT_EQ(mn.Member(0)->GetPropertyValue("Cislo"), "60");
+
+    // Without the property in the first member: a message and no change.
+    const std::vector<std::string> pred = jmena(mn);
+    mn.SetridPodleProperty("Nic", true);
+    EXPECT_EQ(jmena(mn), pred);
+    EXPECT_EQ(scripted_->texts().back(), "V prvcích množiny TTestMN není properta \"Nic\"");
+}
+
+TEST_F(LesObec, SloupceMrizky) {
+    TVlastnostiSloupcuMN sloupce(TTestRadek::staticClass());
+    const int prvni = PrvniVlastniProperta();
+    ASSERT_EQ(sloupce.PocetPrvku(), TTestRadek::staticClass().propCount() - prvni);
+    TVlastnostiSloupcu* text = sloupce.Sloupec("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetName(), "SLOUP Text");
+    EXPECT_EQ(text->Titulek, "Text");
+    EXPECT_EQ(text->IndexProperty, TTestRadek::staticClass().indexOfProp("Text"));
+    EXPECT_EQ(text->IndexSloupce, text->IndexProperty - prvni);
+    EXPECT_EQ(text->Sirka, 80);
+    EXPECT_TRUE(text->Viditelny);
+
+    static_cast<TVlastnostiSloupcu*>(sloupce.Member(0))->Viditelny = false;
+    sloupce.PrecislujSloupce();
+    EXPECT_EQ(static_cast<TVlastnostiSloupcu*>(sloupce.Member(0))->IndexSloupce, -1);
+    EXPECT_EQ(static_cast<TVlastnostiSloupcu*>(sloupce.Member(1))->IndexSloupce, 0);
+    EXPECT_EQ(sloupce.PocetViditelnych, sloupce.PocetPrvku() - 1);
+
+    EXPECT_EQ(sloupce.Sloupec("Nic"), nullptr);
+    EXPECT_EQ(TVlastnostiSloupcu::Titulek_(nullptr), "neni");
+    EXPECT_EQ(TVlastnostiSloupcu::Sirka_(nullptr), -1);
+    EXPECT_FALSE(TVlastnostiSloupcu::Viditelny_(nullptr));
+    TVlastnostiSloupcu::NastavTitulek(nullptr, "x");  // ignored
+    TVlastnostiSloupcu::NastavTitulek(text, "Popis");
+    EXPECT_EQ(TVlastnostiSloupcu::Titulek_(text), "Popis");
+}
+
+TEST_F(LesObec, UvolnovaniAPocty) {
+    TObecnyLesniPrvek koren;
+    auto* a = new TTestRadek();
+    auto* b = new TTestRadek();
+    auto* c = new TObecnyLesniPrvek();
+    a->SetName("a");
+    a->AddElement(new TTestRadek());
+    koren.AddElement(a);
+    koren.AddElement(b);
+    koren.AddElement(c);
+    b->Zobrazen = false;
+    EXPECT_EQ(PocetZobrazovanych(&koren), 2);
+    JmenaVelkymiPismeny(&koren);
+    EXPECT_EQ(a->GetName(), "A");
+
+    a->Hodnota = 1.5;
+    b->Hodnota = 1;
+    static_cast<TTestRadek*>(a->Member(0))->Hodnota = 0;
+    EXPECT_EQ(koren.SumaPodleProperty("Hodnota"), 2);  // 2.5 rounded to even
+    b->Hodnota = 2;
+    EXPECT_EQ(koren.SumaPodleProperty("Hodnota"), 4);  // 3.5
+
+    koren.UvolniPrvkyTridy(TTestRadek::staticClass());
+    EXPECT_EQ(koren.MemberCount(), 1u);
+    koren.UvolniPrvky();
+    EXPECT_EQ(koren.MemberCount(), 0u);
+
+    auto* d = new TTestRadek();
+    d->AddElement(new TTestRadek());
+    koren.AddElement(d);
+    UvolniStromPrvku(&koren);
+    EXPECT_EQ(koren.MemberCount(), 0u);
+
+    TStrings radky({"a", "b=c"});
+    std::unique_ptr<TStringListElement> seznam(SeznamZRetezcu(&radky));
+    ASSERT_EQ(seznam->GetCount(), 2);
+    EXPECT_EQ(seznam->GetNameAt(1), "b=c");
+    EXPECT_EQ(seznam->GetValueAt(1), "b=c");
+    EXPECT_EQ(SeznamZRetezcu(nullptr), nullptr);
+}
+
+TEST_F(LesObec, TabulkoveZasobyVraciPrepinac) {
+    bool bezKury = true;
+    std::vector<bool> priVypoctu;
+    NastavTabulkoveZasoby({[&] { return bezKury; }, [&](bool b) { bezKury = b; },
+                           [&](TObecnyLesniPrvek&) { priVypoctu.push_back(bezKury); }});
+    TObecnyLesniPrvek jednotka;
+    auto* odd = new TObecnyLesniPrvek();
+    odd->AddElement(new TTestRadek());
+    jednotka.AddElement(odd);
+    PrepocitejTabulkoveZasoby(&jednotka);
+    EXPECT_EQ(priVypoctu, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(bezKury);
+    NastavTabulkoveZasoby({});
+}
+
+TEST_F(LesObec, RegistraceATvorbaPodleJmena) {
+    for (const char* jmeno : {"TVlastnosti", "TVlastnostiMN", "TVlastnostiSloupcu", "TVlastnostiSloupcuMN",
+                              "TObecnyLesniPrvek", "TLesniMnozina"})
+        EXPECT_NE(FindElementClass(jmeno), nullptr) << jmeno;
+    std::unique_ptr<TElement> mn(CreateElementByClassName("LesniMnozina"));
+    ASSERT_NE(mn, nullptr);
+    EXPECT_EQ(mn->GetPropertyValue("PouzeCteni"), "False");
+    EXPECT_EQ(mn->GetPropertyValue("JmenoAktualnihoPrvku"), "PrvekNeni");
+}
