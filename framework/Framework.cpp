@@ -6,6 +6,8 @@
 #include "framework/Elements.h"
 #include "framework/FileVer.h"
 #include "framework/T_grp.h"
+#include "framework/Tools.h"
+#include "framework/e_ElementModel.h"
 
 namespace fw {
 void registerFramework() {
@@ -15,6 +17,8 @@ void registerFramework() {
         registerTypeElements();
         registerPropertyContainers();
         registerGrouping();
+        registerElementModels();
+        registerTools();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();

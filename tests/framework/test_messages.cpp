@@ -10,6 +10,7 @@
 #include "framework/E_Class.h"
 #include "framework/E_type.h"
 #include "framework/VamirMessage.h"
+#include "test_messages_dispatch.h"
 
 namespace {
 
@@ -56,16 +57,7 @@ protected:
         FrameworkTest::SetUp();
         journal = &log;
         destroyed = 0;
-        // Delivery as the world does it: to the receiver, orphans dropped.
-        platform::ui::setMessageHandler([](std::unique_ptr<platform::ui::Message>& m) -> long {
-            TVamirMessage* message = fw::asFrameworkMessage(m.get());
-            if (!message || message->Orphaned()) return 0;
-            TVamirMessage* ref = message;
-            bool handled = false;
-            if (TElement* receiver = message->GetReceiver()) receiver->HandleMessage(ref, handled);
-            if (!ref) (void)m.release();
-            return handled ? 1 : 0;
-        });
+        deliverToReceivers();
     }
     void TearDown() override {
         platform::ui::runPending();
