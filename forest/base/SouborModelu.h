@@ -1,0 +1,35 @@
+#pragma once
+// Forest sets and other element trees stored in model files: loading a file,
+// and saving a tree with a chosen number of numbered backups.
+//
+// Backups of "<folder>\<base>.<ext>": "<base>1.<ext>" is the newest,
+// "<base>2.<ext>" the one before, and so on.  A save never loses data: the
+// new file is written in full to a temporary file beside the target first;
+// only then are the backups rotated and the new file renamed into place, so
+// a save that fails leaves the file and every backup as they were.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class TElement;
+
+namespace forest {
+
+// The backup number `cislo` of a file (a Windows or native path): the number
+// inserted before the last '.' of the file name, or appended when the file
+// name has no '.'.  A '.' in a folder name counts for nothing.
+std::string JmenoZalohy(std::string_view soubor, int cislo);
+
+namespace detail {
+// Writes the bytes as the new content of the file (a native path) with the
+// number of backups: the folder is created, the bytes go to a temporary file
+// in it, then the backups are rotated (the oldest dropped) and the temporary
+// file takes the file's place.  `krok` follows the steps for the error
+// report.  Raises std::runtime_error (or std::filesystem::filesystem_error)
+// when a step fails; before the rotation nothing but the temporary file has
+// been touched, and it is removed.
+void ZapisSeZalohami(const std::filesystem::path& soubor, int pocetZaloh, std::string_view bajty,
+                     std::string& krok);
+}  // namespace detail
+
+}  // namespace forest
