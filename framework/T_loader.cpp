@@ -1,0 +1,404 @@
+#include "framework/T_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <unordered_set>
+
+#include "framework/E_Class.h"
+#include "framework/Elements.h"
+#include "framework/T_saver.h"
+#include "framework/VamirStream.h"
+#include "platform/text/text.h"
+#include "platform/ui/ui.h"
+
+namespace fw {
+
+namespace {
+
+// Nested lists of records (elements written inline in references) deeper
+// than this are taken for a damaged file.
+constexpr int kMaxNesting = 2000;
+
+// A record that cannot be read on: the rest of it is abandoned.
+struct RecordError {};
+// The file cannot be read on at all.
+struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The text of a string value; a byte without a character raises StreamError.
+std::string textOf(std::string_view bytes) {
+    try {
+        return vamir::from1250(bytes);
+    } catch (const platform::text::TextError& e) {
+        throw vamir::StreamError(e.what());
+    }
+}
+
+// Frees elements and whatever they alone hold, whatever links them.
+void freeAll(const std::vector<TElement*>& elements) {
+    std::vector<Weak<TElement>> alive;
+    for (TElement* e : elements)
+        if (e) alive.emplace_back(e);
+    for (auto it = alive.rbegin(); it != alive.rend(); ++it)
+        if (TElement* e = it->get()) delete e;
+}
+
+}  // namespace
+
+struct ModelReader::Impl {
+    explicit Impl(std::string_view bytes) : in(bytes) {}
+
+    vamir::Reader in;
+    std::vector<Definition>* defs = nullptr;
+    std::vector<std::string>* messages = nullptr;
+    std::string fileName;
+    std::vector<TElement*> loaded;
+    std::vector<TElement*> referenced;
+    int nesting = 0;
+    // One past the position of the latest-created element whose record is
+    // complete: the root of the file is the last element whose record begins.
+    std::size_t lastComplete = 0;
+
+    // --- records -------------------------------------------------------------------------------
+
+    // A list of records; the element of the last complete record, or null.
+    TElement* readRecords() {
+        in.listBegin();
+        TElement* last = nullptr;
+        while (!in.endOfList()) {
+            const std::int32_t first = in.integer();
+            if (first == -1) {
+                readClassDefinition();
+            } else {
+                try {
+                    if (TElement* element = readElement(first)) last = element;
+                } catch (const vamir::EndOfData&) {
+                    throw;
+                } catch (const Fatal&) {
+                    throw;
+                } catch (...) {
+                    // The rest of the record is abandoned; reading goes on with the next value.
+                }
+            }
+            if (in.position() % 200 == 0) platform::ui::processEvents();
+        }
+        return last;
+    }
+
+    void readClassDefinition() {
+        Definition def;
+        const std::string name = textOf(in.rawString());
+        in.integer();  // the class number: definitions are numbered by their order
+        def.cls = FindElementClass(name);
+        if (def.cls) {
+            def.name = name;
+        } else {
+            messages->push_back(name + " - Unknown class !");
+            def.cls = &TOwnerEntity::staticClass();
+            def.name = name + " ?";
+        }
+        in.listBegin();
+        while (!in.endOfList()) {
+            DefinedProperty dp;
+            dp.name = textOf(in.rawString());
+            dp.kind = in.integer();
+            addProperty(def, dp);
+            def.properties.push_back(std::move(dp));
+        }
+        defs->push_back(std::move(def));
+    }
+
+    void addProperty(const Definition& def, DefinedProperty& dp) {
+        dp.index = def.cls->indexOfProp(dp.name);
+        if (dp.index < 0) {
+            dp.lost = true;
+            messages->push_back(def.name + " lost property: " + dp.name);
+            return;
+        }
+        const PropInfo& p = def.cls->prop(dp.index);
+        const int now = p.kind();
+        const bool isText = (now == tkString || now == tkLString) && (dp.kind == tkString || dp.kind == tkLString);
+        const std::string quotedName = "\"" + dp.name + "\"";
+        if (now != dp.kind && !isText) {
+            messages->push_back(def.name + " property " + quotedName + " type error: " + std::to_string(dp.kind));
+            dp.index = -1;
+        } else if (!p.neverStored() && dp.kind == tkClass && p.type->classType &&
+                   !p.type->classType->inheritsFrom(TElement::staticClass())) {
+            messages->push_back(def.name + " property " + quotedName + " is not Element!");
+        }
+        if (!p.neverStored() && (!p.readable() || !p.writable()))
+            messages->push_back(def.name + " property " + quotedName + " is Read or Write Only!");
+    }
+
+    // One element record after its class number.  An element that cannot be
+    // created still has its record read (and its values dropped), so reading
+    // goes on at the next record.
+    TElement* readElement(std::int32_t classNumber) {
+        if (classNumber < 0 || static_cast<std::size_t>(classNumber) >= defs->size()) throw RecordError{};
+        const auto definition = static_cast<std::size_t>(classNumber);
+        TElement* element = nullptr;
+        try {
+            TPersistent* object = (*defs)[definition].cls->create();
+            element = dynamic_cast<TElement*>(object);
+            if (!element) delete object;
+        } catch (...) {
+            element = nullptr;
+        }
+        // The position keeps the file's numbering even for an element that
+        // could not be created.
+        loaded.push_back(element);
+        const std::size_t position = loaded.size() - 1;
+        in.integer();  // the element number: its position in the file
+        readProperties(element, definition);
+        readOwnership(element);
+        if (element) lastComplete = std::max(lastComplete, position + 1);
+        return element;
+    }
+
+    struct Value {
+        std::int64_t ordinal = 0;
+        double real = 0;
+        std::string text;
+        TElement* object = nullptr;
+        bool bad = false;  // a reference that names no element
+    };
+
+    void readProperties(TElement* element, std::size_t definition) {
+        in.listBegin();
+        while (!in.endOfList()) {
+            const std::int32_t i = in.integer();
+            // Definitions may be added while values are read (inline records): index afresh.
+            if (i < 0 || static_cast<std::size_t>(i) >= (*defs)[definition].properties.size()) throw RecordError{};
+            const int kind = (*defs)[definition].properties[static_cast<std::size_t>(i)].kind;
+            Value value;
+            switch (kind) {
+            case tkInteger:
+            case tkChar:
+            case tkEnumeration:
+            case tkSet: value.ordinal = in.integer(); break;
+            case tkFloat: value.real = in.extended(); break;
+            case tkString:
+            case tkLString:
+                try {
+                    value.text = vamir::from1250(in.rawString());
+                } catch (const platform::text::TextError&) {
+                    value.bad = true;
+                }
+                break;
+            case tkClass: readReference(value); break;
+            default: throw RecordError{};
+            }
+            if (element) setValue(element, (*defs)[definition], (*defs)[definition].properties[static_cast<std::size_t>(i)],
+                                  value);
+        }
+    }
+
+    void readReference(Value& value) {
+        const std::int32_t n = in.integer();
+        if (n == -1) return;
+        if (n == -2) {
+            struct Nested {
+                explicit Nested(int& n) : depth(n) {
+                    if (++depth > kMaxNesting) throw Fatal("příliš hluboko vnořené záznamy");
+                }
+                ~Nested() { --depth; }
+                int& depth;
+            } guard(nesting);
+            TElement* last = readRecords();
+            if (last) {
+                last->ID = -1;
+                referenced.push_back(last);
+            }
+            value.object = last;
+            return;
+        }
+        if (n < 0 || static_cast<std::size_t>(n) >= loaded.size()) {
+            value.bad = true;
+            return;
+        }
+        value.object = loaded[static_cast<std::size_t>(n)];
+        if (value.object) referenced.push_back(value.object);
+    }
+
+    void setValue(TElement* element, const Definition& def, const DefinedProperty& dp, const Value& value) {
+        if (dp.index < 0) return;  // lost or changed: read and dropped
+        const PropInfo& p = def.cls->prop(dp.index);
+        if (!p.readable() || !p.writable()) return;
+        try {
+            if (value.bad) throw PropertyError("bad value");
+            switch (p.kind()) {
+            case tkInteger:
+            case tkChar:
+            case tkEnumeration:
+            case tkSet: p.setOrd(*element, p, value.ordinal); break;
+            case tkFloat: p.setFloat(*element, p, value.real); break;
+            case tkString:
+            case tkLString: p.setStr(*element, p, value.text); break;
+            case tkClass: p.setObj(*element, p, value.object); break;
+            default: break;
+            }
+        } catch (...) {
+            platform::ui::message("Property Set Error " + element->ClassName() + " " + p.name);
+        }
+    }
+
+    void readOwnership(TElement* element) {
+        if (in.integer() == 0) return;
+        in.listBegin();
+        auto* entity = dynamic_cast<TEntity*>(element);
+        while (!in.endOfList()) {
+            const std::int32_t n = in.integer();
+            if (!entity || n < 0 || static_cast<std::size_t>(n) >= loaded.size() ||
+                !loaded[static_cast<std::size_t>(n)])
+                continue;
+            try {
+                entity->AddElement(loaded[static_cast<std::size_t>(n)]);
+            } catch (...) {
+            }
+        }
+    }
+
+    // Frees what the file created that neither the tree below the root holds
+    // nor a property refers to.  Members such an element shares with the tree
+    // are left to the tree.
+    void releaseUnheld(TElement* root) {
+        std::unordered_set<const TElement*> held;
+        held.reserve(loaded.size() * 2);
+        std::vector<TElement*> pending(referenced);
+        if (root) pending.push_back(root);
+        while (!pending.empty()) {
+            TElement* e = pending.back();
+            pending.pop_back();
+            if (!held.insert(e).second) continue;
+            if (auto* entity = dynamic_cast<TEntity*>(e))
+                for (TElement* m : entity->Members())
+                    if (m) pending.push_back(m);
+        }
+        std::vector<TElement*> unheld;
+        for (TElement* e : loaded)
+            if (e && !held.count(e)) unheld.push_back(e);
+        if (unheld.empty()) return;
+        std::vector<Weak<TElement>> alive(unheld.begin(), unheld.end());
+        for (auto& w : alive) {
+            auto* entity = dynamic_cast<TEntity*>(w.get());
+            if (!entity) continue;
+            for (std::size_t k = entity->MemberCount(); k-- > 0;) {
+                TElement* m = entity->Member(k);
+                if (m && held.count(m)) entity->RemoveElement(m);
+            }
+        }
+        for (auto& w : alive)
+            if (TElement* e = w.get()) delete e;
+    }
+
+    // --- the older form ------------------------------------------------------------------------
+
+    TElement* readLegacy() {
+        in.raw(4);
+        in.listBegin();
+        TElementClass cls = nullptr;
+        while (!in.endOfList()) {
+            std::string name;
+            try {
+                name = textOf(in.rawString());
+                cls = FindElementClass(name);
+                if (!cls) {
+                    platform::ui::message("Neregistrovaný element: " + name, platform::ui::Kind::Error);
+                    freeAll(loaded);
+                    loaded.clear();
+                    return nullptr;
+                }
+            } catch (const vamir::EndOfData&) {
+                throw;
+            } catch (...) {
+                platform::ui::message("Chyba při čtení elementu: " + name, platform::ui::Kind::Error);
+            }
+            try {
+                if (!cls) throw RecordError{};
+                TPersistent* object = cls->create();
+                auto* element = dynamic_cast<TElement*>(object);
+                if (!element) {
+                    delete object;
+                    throw RecordError{};
+                }
+                loaded.push_back(element);
+                element->ID = in.integer();
+                if (auto* named = dynamic_cast<TNameElement*>(element)) named->SetName(textOf(in.rawString()));
+                if (auto* entity = dynamic_cast<TEntity*>(element)) {
+                    in.listBegin();
+                    while (!in.endOfList()) {
+                        const std::int32_t id = in.integer();
+                        if (id < 0 || static_cast<std::size_t>(id) >= loaded.size()) throw RecordError{};
+                        entity->AddElement(loaded[static_cast<std::size_t>(id)]);
+                    }
+                    if (auto* namedEntity = dynamic_cast<TNameEntity*>(element))
+                        namedEntity->SetName(textOf(in.rawString()));
+                }
+            } catch (...) {
+                platform::ui::message("Chyba při čtení elementu: " + name, platform::ui::Kind::Error);
+                freeAll(loaded);
+                loaded.clear();
+                return nullptr;
+            }
+        }
+        TElement* root = loaded.empty() ? nullptr : loaded.back();
+        releaseUnheld(root);
+        return root;
+    }
+};
+
+ModelReader::ModelReader(std::string fileName) : fileName_(std::move(fileName)) {}
+
+ModelReader::~ModelReader() = default;
+
+TElement* ModelReader::Read(std::string_view bytes) {
+    impl_ = std::make_unique<Impl>(bytes);
+    impl_->fileName = fileName_;
+    definitions_.clear();
+    messages_.clear();
+    header_.clear();
+    impl_->defs = &definitions_;
+    impl_->messages = &messages_;
+
+    const std::string_view magic = bytes.substr(0, 4);
+    if (magic != kModelMagic && magic != kLegacyMagic) throw EBadStream(fileName_ + " ... neznámý typ souboru");
+
+    Impl& r = *impl_;
+    try {
+        platform::ui::BusyCursor busy;
+        platform::ui::processEvents();
+        if (magic == kLegacyMagic) return r.readLegacy();
+        r.in.raw(4);
+        for (int i = 0; i < 3; ++i) header_.push_back(textOf(r.in.rawString()));
+        r.readRecords();
+        TElement* root = r.lastComplete ? r.loaded[r.lastComplete - 1] : nullptr;
+        r.releaseUnheld(root);
+        return root;
+    } catch (const std::exception& e) {
+        freeAll(r.loaded);
+        r.loaded.clear();
+        throw EBadStream("Soubor " + fileName_ + " je poškozen: " + e.what());
+    }
+}
+
+const std::vector<ModelReader::Definition>& ModelReader::Definitions() const { return definitions_; }
+const std::vector<std::string>& ModelReader::Messages() const { return messages_; }
+const std::vector<std::string>& ModelReader::Header() const { return header_; }
+
+TElement* LoadModelFile(const std::filesystem::path& file, std::vector<std::string>* messages) {
+    const std::string name = file.string();
+    if (name.empty()) throw EBadStreamName("Chybné jméno souboru : " + name + " !");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw EBadStream("Soubor " + name + " neexistuje!");
+    std::ifstream stream(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream && !stream.eof()) throw EBadStream("Soubor " + name + " nelze přečíst!");
+    ModelReader reader(name);
+    TElement* root = reader.Read(bytes);
+    if (messages) messages->insert(messages->end(), reader.Messages().begin(), reader.Messages().end());
+    return root;
+}
+
+}  // namespace fw

@@ -1,0 +1,96 @@
+#pragma once
+// The model-file writer: stores an element tree in a model file (".VMR").
+//
+// The file is a stream of tagged values (framework/VamirStream.h): the magic
+// "VMR0", the writing program's name, the format version "2000.01 " and a
+// comment, then one list of records.  Every class is defined inline just
+// before its first element by the names and kinds of its published
+// properties; every element is written once, after its members and after the
+// elements its stored references name, with its stored property values and
+// the numbers of its members.  Element numbers are the order of the element
+// records (0, 1, 2 ...) and stay in the elements' ID after the save.
+//
+// What is written so that the file reads back the same tree:
+//   - a value equal to zero (0, false, empty text, nil) is left out only when
+//     a new element of the class starts with zero there; otherwise the zero
+//     is written, since the reader starts from the constructor's values;
+//   - a reference names the number of an element written earlier; where the
+//     order runs in a circle (a member refers to its owner, two elements to
+//     each other) the element is written inline inside the reference, as a
+//     nested list of records ending with it, and is not written again;
+//   - the root is the last element whose record begins (readers take that
+//     element for the root);
+//   - a structure the format cannot hold (an entity that is its member's
+//     member, two members that both refer to their owner, which would have
+//     to be written inline inside each of them) fails the save with
+//     EModelSave naming the element; nothing is written then.
+// No random value reaches a file: two saves of one tree give the same bytes.
+//
+// The older component-stream form ("TPF0": class names, IDs, names and member
+// lists, no property values) is written by WriteLegacy.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TElement;
+
+// Raised when a tree cannot be stored or its file cannot be written; the
+// previous file is then left as it was.
+class EModelSave : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace fw {
+
+// The program name written into the header of model files: "Quellan" in
+// quellan, "TESSARO99" in tessaro, morvik and brandel, "OSTREL00" in ostrel.
+// Programs set it at start-up; "TESSARO99" until they do.
+const std::string& ModelProgramName();
+void SetModelProgramName(std::string name);
+
+inline constexpr std::string_view kModelMagic = "VMR0";
+inline constexpr std::string_view kLegacyMagic = "TPF0";
+inline constexpr std::string_view kModelVersion = "2000.01 ";
+
+class ModelWriter {
+public:
+    // The file name only names the file in the progress texts.
+    explicit ModelWriter(std::string fileName = {});
+    ~ModelWriter();
+    ModelWriter(const ModelWriter&) = delete;
+    ModelWriter& operator=(const ModelWriter&) = delete;
+
+    std::string ProgramName;
+    std::string Comment = "No comment";
+
+    // The whole file for the tree below `root` (only the header and the empty
+    // record list without a root).  Raises EModelSave for a tree the format
+    // cannot hold and for text without a Windows-1250 form.
+    std::string Write(TElement* root);
+    // The older form: "TPF0", then one payload per element in post-order.
+    std::string WriteLegacy(TElement* root);
+
+    // The warnings of the last run (framework text messages, code 8).
+    const std::vector<std::string>& Messages() const;
+    // Number of element records written by the last run.
+    int Count() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string fileName_;
+};
+
+// Writes the model file of the tree below `root`: the bytes go to a temporary
+// file in the same folder, which replaces `file` only when it is complete.
+// Raises EModelSave (the old file untouched).  The warnings are appended to
+// `messages` when given.
+void SaveModelFile(TElement* root, const std::filesystem::path& file,
+                   std::vector<std::string>* messages = nullptr);
+
+}  // namespace fw
