@@ -7,6 +7,7 @@
 #include "framework/FileVer.h"
 #include "framework/T_grp.h"
 #include "framework/Tools.h"
+#include "framework/Worlds.h"
 #include "framework/e_ElementModel.h"
 
 namespace fw {
@@ -19,6 +20,7 @@ void registerFramework() {
         registerGrouping();
         registerElementModels();
         registerTools();
+        registerWorlds();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();

@@ -335,6 +335,12 @@ void setErrorHandler(ErrorHandler handler) { state().errorHandler = std::move(ha
 
 Backend::~Backend() = default;
 
+bool Backend::showHelp(const std::filesystem::path&, std::string_view) { return false; }
+
+bool showHelp(const std::filesystem::path& file, std::string_view keyword) {
+    return backend().showHelp(file, keyword);
+}
+
 std::shared_ptr<Backend> installBackend(std::shared_ptr<Backend> backend) {
     State& s = state();
     if (!backend) backend = std::make_shared<ScriptedBackend>();

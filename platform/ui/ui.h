@@ -136,6 +136,14 @@ std::optional<std::filesystem::path> chooseFolder(std::string_view title,
                                                   const std::filesystem::path& start = {});
 
 // ---------------------------------------------------------------------------
+// Help
+
+// Opens the program's help file at the topic of the keyword (an empty
+// keyword: at its contents); answers whether help was shown.  Backends
+// without a help viewer (the scripted one) show nothing and answer false.
+bool showHelp(const std::filesystem::path& file, std::string_view keyword);
+
+// ---------------------------------------------------------------------------
 // Cursor, sound, events
 
 // The hourglass cursor while at least one BusyCursor lives (they nest).
@@ -267,6 +275,8 @@ public:
     virtual void messagePosted(std::uint64_t id) = 0;
     // A timer that calls `tick` every interval while started.
     virtual std::unique_ptr<TimerImpl> createTimer(std::function<void()> tick) = 0;
+    // Shows the help file at the keyword's topic; false here (no viewer).
+    virtual bool showHelp(const std::filesystem::path& file, std::string_view keyword);
 };
 
 // Installs the backend all functions use and answers the previous one; a null

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <stdexcept>
 
@@ -277,6 +279,13 @@ public:
     }
 
     void beep() override { QApplication::beep(); }
+
+    // The help file opens in the viewer the desktop has for its kind; the
+    // keyword cannot be passed on to an arbitrary viewer.
+    bool showHelp(const std::filesystem::path& file, std::string_view keyword) override {
+        if (dialogs_) return dialogs_->showHelp(file, keyword);
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(qpath(file)));
+    }
 
     void processEvents() override {
         QCoreApplication::processEvents();
