@@ -4,6 +4,7 @@
 #include "framework/E_props.h"
 #include "framework/E_type.h"
 #include "framework/Elements.h"
+#include "framework/E_time.h"
 #include "framework/FileVer.h"
 #include "framework/T_grp.h"
 #include "framework/Tools.h"
@@ -21,6 +22,7 @@ void registerFramework() {
         registerElementModels();
         registerTools();
         registerWorlds();
+        registerTimeElements();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();
