@@ -10,6 +10,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "framework/Elements.h"
+#include "framework/T_loader.h"
+#include "framework/T_saver.h"
+#include "platform/fs/fs.h"
+#include "platform/ui/ui.h"
+
 namespace forest {
 
 namespace fs = std::filesystem;
@@ -109,5 +115,59 @@ void ZapisSeZalohami(const fs::path& soubor, int pocetZaloh, std::string_view ba
 }
 
 }  // namespace detail
+
+TElement* NactiSouborModelu(std::string_view cesta, bool hlasitChybejici) {
+    const std::string vUvozovkach = "\"" + std::string(cesta) + "\"";
+    fs::path soubor;
+    std::error_code ec;
+    bool existuje = false;
+    try {
+        soubor = platform::fs::toNative(cesta);
+        existuje = !cesta.empty() && fs::is_regular_file(soubor, ec);
+    } catch (const platform::fs::PathError&) {
+        existuje = false;
+    }
+    if (!existuje) {
+        if (hlasitChybejici) platform::ui::message("Soubor " + vUvozovkach + " neexistuje.");
+        return nullptr;
+    }
+    TElement* koren = nullptr;
+    try {
+        koren = fw::LoadModelFile(soubor);
+    } catch (const std::exception&) {
+        platform::ui::message("Soubor " + vUvozovkach + " nejde načíst jako Vmr.");
+        return nullptr;
+    }
+    if (!dynamic_cast<TOwnerEntity*>(koren))
+        platform::ui::message("Soubor " + vUvozovkach + " neobsahuje TOwnerEntity.");
+    return koren;
+}
+
+bool UlozSouborModelu(TElement* koren, std::string_view cesta, int pocetZaloh) {
+    std::string krok = "0";
+    bool ulozeno = false;
+    try {
+        platform::ui::processEvents();
+        krok = "1";
+        const fs::path soubor = platform::fs::toNative(cesta);
+        krok = "3";
+        fw::ModelWriter zapisovac{std::string(cesta)};
+        krok = "4";
+        platform::ui::processEvents();
+        // The whole file is made in memory first: a tree that cannot be
+        // stored touches no file.
+        krok = "5";
+        const std::string bajty = zapisovac.Write(koren);
+        krok = "7";
+        platform::ui::processEvents();
+        detail::ZapisSeZalohami(soubor, pocetZaloh, bajty, krok);
+        ulozeno = true;
+    } catch (const std::exception&) {
+        platform::ui::processEvents();
+        platform::ui::message("Chyba při ukládání do bloku \"" + std::string(cesta) + "\"  č." + krok);
+    }
+    platform::ui::processEvents();
+    return ulozeno;
+}
 
 }  // namespace forest

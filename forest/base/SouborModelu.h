@@ -15,6 +15,20 @@ class TElement;
 
 namespace forest {
 
+// The root element of the model file (a Windows or native path); the caller
+// owns it.  A missing file gives null, with the message "Soubor "<path>"
+// neexistuje." when `hlasitChybejici`; a file that cannot be read gives null
+// after "Soubor "<path>" nejde načíst jako Vmr."; a root that is not an
+// owner entity is returned after "Soubor "<path>" neobsahuje TOwnerEntity.".
+TElement* NactiSouborModelu(std::string_view cesta, bool hlasitChybejici);
+
+// Saves the tree in the model file (a Windows or native path) keeping the
+// number of numbered backups.  A failure shows "Chyba při ukládání do bloku
+// "<path>"  č.<step>" and answers false; the file and its backups are then
+// as they were unless the rotation itself failed part-way (nothing is lost
+// then either: the oldest backup is the only file dropped).
+bool UlozSouborModelu(TElement* koren, std::string_view cesta, int pocetZaloh);
+
 // The backup number `cislo` of a file (a Windows or native path): the number
 // inserted before the last '.' of the file name, or appended when the file
 // name has no '.'.  A '.' in a folder name counts for nothing.
