@@ -7,6 +7,7 @@
 #include "framework/E_time.h"
 #include "framework/FileVer.h"
 #include "framework/T_grp.h"
+#include "framework/T_saver.h"
 #include "framework/Tools.h"
 #include "framework/Worlds.h"
 #include "framework/e_ElementModel.h"
@@ -23,6 +24,7 @@ void registerFramework() {
         registerTools();
         registerWorlds();
         registerTimeElements();
+        registerModelFiles();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <unordered_set>
 
 #include "framework/E_Class.h"
 #include "framework/Elements.h"
 #include "framework/T_saver.h"
 #include "framework/VamirStream.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
 
@@ -53,6 +55,7 @@ struct ModelReader::Impl {
     vamir::Reader in;
     std::vector<Definition>* defs = nullptr;
     std::vector<std::string>* messages = nullptr;
+    const std::function<void(std::size_t, std::size_t)>* onStep = nullptr;
     std::string fileName;
     std::vector<TElement*> loaded;
     std::vector<TElement*> referenced;
@@ -82,7 +85,10 @@ struct ModelReader::Impl {
                     // The rest of the record is abandoned; reading goes on with the next value.
                 }
             }
-            if (in.position() % 200 == 0) platform::ui::processEvents();
+            if (in.position() % 200 == 0) {
+                if (onStep && *onStep) (*onStep)(in.position(), in.size());
+                platform::ui::processEvents();
+            }
         }
         return last;
     }
@@ -361,6 +367,7 @@ TElement* ModelReader::Read(std::string_view bytes) {
     header_.clear();
     impl_->defs = &definitions_;
     impl_->messages = &messages_;
+    impl_->onStep = &OnStep;
 
     const std::string_view magic = bytes.substr(0, 4);
     if (magic != kModelMagic && magic != kLegacyMagic) throw EBadStream(fileName_ + " ... neznámý typ souboru");
@@ -402,3 +409,71 @@ TElement* LoadModelFile(const std::filesystem::path& file, std::vector<std::stri
 }
 
 }  // namespace fw
+
+// --- Reader tools -------------------------------------------------------------------------------
+
+FP_DEFINE_CLASS(TVamirLoader, fw::field<&Self::FileName>("FileName"))
+FP_DEFINE_CLASS(TStreamLoader)
+FP_DEFINE_CLASS(TLoad)
+FP_DEFINE_CLASS(TLoader)
+
+namespace {
+
+// The bytes of the file a Windows or native path names; nothing when there
+// is no such file.
+std::optional<std::string> fileBytes(const std::string& name) {
+    std::filesystem::path file;
+    try {
+        file = platform::fs::toNative(name);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream stream(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream && !stream.eof()) throw EBadStream("Soubor " + name + " nelze přečíst!");
+    return bytes;
+}
+
+}  // namespace
+
+std::string TVamirLoader::ParameterName(int index) { return index == 0 ? "FileName" : std::string(); }
+
+void TVamirLoader::DoExecute() {
+    TTool::DoExecute();
+    if (FileName.empty()) throw EBadStreamName("Chybné jméno souboru : " + FileName + " !");
+    const std::optional<std::string> bytes = fileBytes(FileName);
+    if (!bytes) throw EBadStream("Soubor " + FileName + " neexistuje!");
+
+    fw::ModelReader reader(FileName);
+    reader.OnStep = [this](std::size_t position, std::size_t size) {
+        ReportProgress(static_cast<std::int32_t>(position));
+        ReportProgressText(std::to_string(position) + " bytů z celkových " + std::to_string(size));
+    };
+    BeginProgress("Načítání modelu ze souboru " + FileName, 0, static_cast<std::int32_t>(bytes->size()));
+    TElement* root = nullptr;
+    try {
+        root = reader.Read(*bytes);
+    } catch (...) {
+        EndProgress();
+        throw;
+    }
+    definitions_ = reader.Definitions();
+    for (const std::string& text : reader.Messages()) PostTextMessage(fw::msg::ErrorText, text);
+    SetOutput(root);
+    EndProgress();
+}
+
+TLoader::TLoader() : TTool(std::string(fw::kLegacyDefaultName)) {}
+
+void TLoader::DoExecute() {
+    TTool::DoExecute();
+    const std::string name = OwnName();
+    if (name.empty()) throw EBadStreamName("Chybné jméno streamu : " + name + " !");
+    const std::optional<std::string> bytes = fileBytes(name);
+    if (!bytes) throw EBadStream("Soubor " + name + " neexistuje!");
+    if (std::string_view(*bytes).substr(0, 4) != fw::kLegacyMagic) throw EBadStream(name + " ... neznámý typ souboru");
+    fw::ModelReader reader(name);
+    SetOutput(reader.Read(*bytes));
+}

@@ -20,15 +20,14 @@
 // the disk when it is set.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "framework/TypInfo.h"
-
-class TElement;
+#include "framework/Tools.h"
 
 class EBadStreamName : public std::runtime_error {
 public:
@@ -46,6 +45,10 @@ class ModelReader {
 public:
     // The file name names the file in messages.
     explicit ModelReader(std::string fileName = {});
+
+    // Called with the position and the size of the data whenever the
+    // position is a multiple of 200 bytes after a record.
+    std::function<void(std::size_t, std::size_t)> OnStep;
     ~ModelReader();
     ModelReader(const ModelReader&) = delete;
     ModelReader& operator=(const ModelReader&) = delete;
@@ -89,3 +92,54 @@ private:
 TElement* LoadModelFile(const std::filesystem::path& file, std::vector<std::string>* messages = nullptr);
 
 }  // namespace fw
+
+// --- Reader tools ------------------------------------------------------------------------
+
+// The model-file reader as a tool: FileName (a Windows or native path) names
+// the file; Execute leaves the file's root in Output (null when the file
+// holds no element), which the caller takes over.  The warnings go out as
+// text messages (code 8).  Positional parameter 0 of scripts is "FileName".
+class TVamirLoader : public TTool {
+    FP_CLASS(TVamirLoader, TTool)
+public:
+    TVamirLoader() = default;
+    explicit TVamirLoader(std::string fileName) : FileName(std::move(fileName)) {}
+
+    std::string FileName;
+    std::string ParameterName(int index) override;
+    // The class definitions of the last file read.
+    const std::vector<fw::ModelReader::Definition>& Definitions() const { return definitions_; }
+
+protected:
+    // Raises EBadStreamName, EBadStream.
+    void DoExecute() override;
+
+private:
+    std::vector<fw::ModelReader::Definition> definitions_;
+};
+
+class TStreamLoader : public TVamirLoader {
+    FP_CLASS(TStreamLoader, TVamirLoader)
+public:
+    using TVamirLoader::TVamirLoader;
+};
+
+// The name under which programs and scripts create the reader.
+class TLoad : public TStreamLoader {
+    FP_CLASS(TLoad, TStreamLoader)
+public:
+    using TStreamLoader::TStreamLoader;
+};
+
+// The reader of the older "TPF0" form only; the file is the tool's own name.
+class TLoader : public TTool {
+    FP_CLASS(TLoader, TTool)
+public:
+    TLoader();
+    explicit TLoader(std::string fileName) : TTool(std::move(fileName)) {}
+
+protected:
+    // Raises EBadStreamName ("Chybné jméno streamu : " + name + " !") and
+    // EBadStream.
+    void DoExecute() override;
+};

@@ -4,9 +4,11 @@
 #include <unordered_map>
 
 #include "framework/E_Class.h"
+#include "framework/T_loader.h"
 #include "framework/Elements.h"
 #include "framework/VamirStream.h"
 #include "platform/fs/fs.h"
+#include "platform/text/regional.h"
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
 
@@ -80,6 +82,7 @@ struct ModelWriter::Impl {
     bool legacy = false;
     std::unordered_map<const ClassInfo*, ClassDef> classes;
     std::unordered_map<const TElement*, State> states;
+    const std::function<void(int)>* onProgress = nullptr;
 
     void reset() {
         out = vamir::Writer();
@@ -231,7 +234,10 @@ struct ModelWriter::Impl {
         state.number = counter++;
         state.st = St::Numbered;
         element->ID = state.number;
-        if (counter % 500 == 0) platform::ui::processEvents();
+        if (counter % 500 == 0) {
+            if (onProgress && *onProgress) (*onProgress)(counter);
+            platform::ui::processEvents();
+        }
 
         out.integer(def.number);
         out.integer(state.number);
@@ -442,6 +448,7 @@ int ModelWriter::Count() const { return impl_->counter; }
 
 std::string ModelWriter::Write(TElement* root) {
     impl_->reset();
+    impl_->onProgress = &OnProgress;
     platform::ui::BusyCursor busy;
     vamir::Writer& out = impl_->out;
     out.raw(kModelMagic);
@@ -480,4 +487,90 @@ void SaveModelFile(TElement* root, const std::filesystem::path& file, std::vecto
     }
 }
 
+}  // namespace fw
+
+// --- Writer tools -----------------------------------------------------------------------------------
+
+FP_DEFINE_CLASS(TVamirSaver, fw::prop<&Self::GetFileName, &Self::SetFileName>("FileName"))
+FP_DEFINE_CLASS(TStreamSaver)
+FP_DEFINE_CLASS(TSave)
+FP_DEFINE_CLASS(TSaver)
+
+namespace {
+
+std::filesystem::path nativeFile(const std::string& name) {
+    if (name.empty()) throw EModelSave("Chybné jméno souboru : " + name + " !");
+    try {
+        return platform::fs::toNative(name);
+    } catch (const std::exception& e) {
+        throw EModelSave(e.what());
+    }
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    try {
+        platform::fs::writeFileAtomic(file, bytes);
+    } catch (const std::exception& e) {
+        throw EModelSave(e.what());
+    }
+}
+
+}  // namespace
+
+std::string TVamirSaver::ParameterName(int index) { return index == 0 ? "FileName" : std::string(); }
+
+void TVamirSaver::Prepare(fw::ModelWriter&) {}
+
+void TVamirSaver::DoExecute() {
+    TTool::DoExecute();
+    TElement* input = GetInput();
+    if (!input) return;  // nothing to store: the file stays as it is
+    const std::filesystem::path file = nativeFile(fileName_);
+    fw::ModelWriter writer(fileName_);
+    Prepare(writer);
+
+    auto* entity = dynamic_cast<TEntity*>(input);
+    const int total = entity ? entity->WholeCount() : 500;
+    if (total > 500)
+        BeginProgress("Ukládání modelu do souboru " + fileName_ + " -celkem " + std::to_string(total) + " Elementů", 0,
+                      total);
+    writer.OnProgress = [this](int count) {
+        ReportProgress(count);
+        ReportProgressText("Uloženo " + std::to_string(count) + " elementů");
+    };
+    std::string bytes;
+    try {
+        bytes = writer.Write(input);
+        for (const std::string& text : writer.Messages()) PostTextMessage(fw::msg::ErrorText, text);
+        writeFile(file, bytes);
+    } catch (...) {
+        EndProgress();
+        throw;
+    }
+    EndProgress();
+}
+
+void TStreamSaver::Prepare(fw::ModelWriter& writer) {
+    if (!Comment.empty()) writer.Comment = Comment;
+}
+
+TSaver::TSaver() : TTool(std::string(fw::kLegacyDefaultName)) {}
+
+void TSaver::DoExecute() {
+    TTool::DoExecute();
+    TElement* input = GetInput();
+    if (!input) return;
+    const std::string name = OwnName();
+    const std::filesystem::path file = nativeFile(name);
+    fw::ModelWriter writer(name);
+    writeFile(file, writer.WriteLegacy(input));
+}
+
+namespace fw {
+void registerModelFiles() {
+    RegisterElementClass(TSave::staticClass());
+    RegisterElementClass(TSaver::staticClass());
+    RegisterElementClass(TLoad::staticClass());
+    RegisterElementClass(TLoader::staticClass());
+}
 }  // namespace fw

@@ -30,13 +30,14 @@
 // lists, no property values) is written by WriteLegacy.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class TElement;
+#include "framework/Tools.h"
 
 // Raised when a tree cannot be stored or its file cannot be written; the
 // previous file is then left as it was.
@@ -67,6 +68,8 @@ public:
 
     std::string ProgramName;
     std::string Comment = "No comment";
+    // Called with the number of elements written every 500 elements.
+    std::function<void(int)> OnProgress;
 
     // The whole file for the tree below `root` (only the header and the empty
     // record list without a root).  Raises EModelSave for a tree the format
@@ -93,4 +96,66 @@ private:
 void SaveModelFile(TElement* root, const std::filesystem::path& file,
                    std::vector<std::string>* messages = nullptr);
 
+}  // namespace fw
+
+// --- Writer tools ------------------------------------------------------------------------
+
+// The model-file writer as a tool: Input is the root of the tree to store,
+// FileName (a Windows or native path) the file.  Execute writes the file
+// (replacing it only once it is complete) or raises EModelSave; the warnings
+// go out as text messages (code 8).  Positional parameter 0 of scripts is
+// "FileName".
+class TVamirSaver : public TTool {
+    FP_CLASS(TVamirSaver, TTool)
+public:
+    TVamirSaver() = default;
+    explicit TVamirSaver(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    const std::string& GetFileName() const { return fileName_; }
+    void SetFileName(const std::string& name) { fileName_ = name; }
+    std::string ParameterName(int index) override;
+
+protected:
+    void DoExecute() override;
+    // The writer's settings before a run (TStreamSaver adds the comment).
+    virtual void Prepare(fw::ModelWriter& writer);
+
+private:
+    std::string fileName_;
+};
+
+class TStreamSaver : public TVamirSaver {
+    FP_CLASS(TStreamSaver, TVamirSaver)
+public:
+    using TVamirSaver::TVamirSaver;
+    // Written into the header; "No comment" when empty.
+    std::string Comment;
+
+protected:
+    void Prepare(fw::ModelWriter& writer) override;
+};
+
+// The name under which programs and scripts create the writer.
+class TSave : public TStreamSaver {
+    FP_CLASS(TSave, TStreamSaver)
+public:
+    using TStreamSaver::TStreamSaver;
+};
+
+// The writer of the older "TPF0" form; the file is the tool's own name.
+class TSaver : public TTool {
+    FP_CLASS(TSaver, TTool)
+public:
+    TSaver();
+    explicit TSaver(std::string fileName) : TTool(std::move(fileName)) {}
+
+protected:
+    void DoExecute() override;
+};
+
+namespace fw {
+// The built-in file name of TSaver and TLoader.
+inline constexpr std::string_view kLegacyDefaultName = "Model.Vmr";
+// Registers the model-file tools.
+void registerModelFiles();
 }  // namespace fw

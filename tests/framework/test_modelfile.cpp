@@ -17,6 +17,7 @@
 #include "framework/T_loader.h"
 #include "framework/T_saver.h"
 #include "framework/VamirStream.h"
+#include "test_messages_dispatch.h"
 #include "tests/support/support.h"
 
 // --- Classes of these tests --------------------------------------------------------------------
@@ -664,4 +665,115 @@ TEST_F(ModelFile, LongChainsOfReferencesAndMembersStayFlat) {
     TElement* deepest = member(r, n - 1);
     for (int i = 0; i < 3000; ++i) deepest = member(deepest, 0);
     EXPECT_EQ(deepest->GetName(), "d2999");
+}
+
+class TModelUnregistered2 : public TNameElement {
+    FP_CLASS(TModelUnregistered2, TNameElement)
+};
+FP_DEFINE_CLASS(TModelUnregistered2)
+
+// --- The tools ------------------------------------------------------------------------------------
+
+namespace {
+// Records the framework messages that reach it: "<code> <text or process name>".
+class TModelRecorder : public TElement {
+    FP_CLASS(TModelRecorder, TElement)
+public:
+    std::vector<std::string> seen;
+    void HandleMessage(TVamirMessage*& message, bool& handled) override {
+        std::string line = std::to_string(message->GetMessage());
+        if (auto* t = dynamic_cast<TVamirTextMessage*>(message)) line += " " + t->Text;
+        if (auto* p = dynamic_cast<TProgressMessage*>(message))
+            line += " " + p->ProcessName + " " + std::to_string(p->MaxProgress);
+        seen.push_back(line);
+        handled = true;
+    }
+};
+}  // namespace
+FP_DEFINE_CLASS(TModelRecorder)
+
+TEST_F(ModelFile, SaveAndLoadToolsReportWarningsAndProgress) {
+    TModelRecorder recorder;
+    deliverToReceivers(&recorder);
+    fptest::TempDir dir;
+    const std::string file = (dir / "zdroj.vmr").string();
+
+    TOwnerEntity root("root");
+    for (int i = 0; i < 500; ++i) root.AddElement(new TStringElement("s"));
+    root.AddElement(new TModelUnregistered2);  // 501 elements below the root
+    auto saver = std::make_unique<TSave>();
+    EXPECT_EQ(saver->ParameterName(0), "FileName");
+    saver->SetPositionalParameter(0, file);
+    saver->SetInput(&root);
+    saver->Execute();
+    platform::ui::runPending();
+    ASSERT_GE(recorder.seen.size(), 2u);
+    EXPECT_EQ(recorder.seen.front(), "10 Ukládání modelu do souboru " + file + " -celkem 501 Elementů 501");
+    EXPECT_NE(std::find(recorder.seen.begin(), recorder.seen.end(), "13 Uloženo 500 elementů"), recorder.seen.end());
+    EXPECT_NE(std::find(recorder.seen.begin(), recorder.seen.end(), "8 TModelUnregistered2 - Unknown class !"),
+              recorder.seen.end());
+    EXPECT_EQ(recorder.seen.back(), "12");
+
+    // A tree of 500 elements reports no progress.
+    recorder.seen.clear();
+    root.FreeElement(root.GetItem(500));
+    saver->Execute();
+    platform::ui::runPending();
+    EXPECT_TRUE(recorder.seen.empty());
+
+    recorder.seen.clear();
+    auto loader = std::make_unique<TLoad>();
+    EXPECT_EQ(loader->ParameterName(0), "FileName");
+    loader->SetPositionalParameter(0, file);
+    loader->Execute();
+    std::unique_ptr<TElement> back(loader->GetOutput());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetName(), "root");
+    EXPECT_EQ(static_cast<TEntity*>(back.get())->GetCount(), 500);
+    platform::ui::runPending();
+    ASSERT_FALSE(recorder.seen.empty());
+    EXPECT_EQ(recorder.seen.front(), "10 Načítání modelu ze souboru " + file + " " +
+                                         std::to_string(std::filesystem::file_size(file)));
+
+    loader->FileName = (dir / "chybi.vmr").string();
+    try {
+        loader->Execute();
+        ADD_FAILURE();
+    } catch (const EBadStream& e) {
+        EXPECT_EQ(std::string(e.what()), "Soubor " + loader->FileName + " neexistuje!");
+    }
+    loader->FileName.clear();
+    EXPECT_THROW(loader->Execute(), EBadStreamName);
+    platform::ui::setMessageHandler(nullptr);
+}
+
+TEST_F(ModelFile, LegacyTools) {
+    fptest::TempDir dir;
+    TNameEntity root("stary");
+    root.AddElement(new TNameElement("clen"));
+    TSaver saver;
+    EXPECT_EQ(saver.GetName(), "Model.Vmr");
+    saver.SetName((dir / "stary.vmr").string());
+    saver.SetInput(&root);
+    saver.Execute();
+    EXPECT_EQ(fptest::readFile(dir / "stary.vmr").substr(0, 4), "TPF0");
+
+    TLoader loader((dir / "stary.vmr").string());
+    loader.Execute();
+    std::unique_ptr<TElement> back(loader.GetOutput());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetName(), "stary");
+    EXPECT_EQ(static_cast<TEntity*>(back.get())->GetItem(0)->GetName(), "clen");
+
+    // The legacy reader takes only the older form; TLoad takes both.
+    fw::SaveModelFile(&root, dir / "novy.vmr");
+    TLoader wrong((dir / "novy.vmr").string());
+    EXPECT_THROW(wrong.Execute(), EBadStream);
+    TLoad load((dir / "stary.vmr").string());
+    load.Execute();
+    std::unique_ptr<TElement> again(load.GetOutput());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetName(), "stary");
+    TLoader empty("");
+    EXPECT_THROW(empty.Execute(), EBadStreamName);
 }
