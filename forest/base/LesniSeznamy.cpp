@@ -1,5 +1,6 @@
 #include "forest/base/LesniSeznamy.h"
 
+#include "forest/base/IniFileTool.h"
 #include "framework/E_Class.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -32,6 +33,19 @@ bool TLesniStringListElement::AktualniJeVSeznamuAMaAno() {
         if (platform::text::upper(list->GetNameAt(i)) == AktualniPolozka && list->GetValueAt(i) == "ANO")
             return true;
     return false;
+}
+
+TLesniStringListElement* VytvorSeznamZIni(std::string_view soubor, std::string_view sekce) {
+    auto* prvek = new TLesniStringListElement;
+    TIniFileTool nastroj;
+    nastroj.SetFileName(std::string(soubor));
+    nastroj.Section = std::string(sekce);
+    if (TStringListElement* seznam = nastroj.GetValuesElement())
+        prvek->SetStringListElement(seznam);
+    else
+        platform::ui::message("Chybí soubor \"" + std::string(soubor) + "\" nebo v něm sekce \"" +
+                              std::string(sekce) + "\".");
+    return prvek;
 }
 
 int PocetShodnychPolozek(TStringListElement* a, TStringListElement* b, bool hlasit) {

@@ -34,6 +34,12 @@ private:
     fw::Weak<TStringListElement> list_;
 };
 
+// A new list element over the values of the section of the INI file (the
+// INI tool's ValuesElement); when the file or the section is missing, the
+// message "Chybí soubor "<file>" nebo v něm sekce "<section>"." is shown and
+// the element holds no list.  The element belongs to the caller.
+TLesniStringListElement* VytvorSeznamZIni(std::string_view soubor, std::string_view sekce);
+
 // The number of members of A whose name is also the name of a member of B
 // (letters a to z folded).  With `hlasit` every member of A and every hit is
 // announced in a message.
