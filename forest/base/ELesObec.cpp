@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "forest/base/Lescisel.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/LesniSeznamy.h"
 #include "framework/E_Class.h"
@@ -21,14 +22,6 @@ namespace {
 void zprava(const std::string& text) { platform::ui::message(text); }
 
 std::string vUvozovkach(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// The element's class or one of its ancestors has the name (for classes of
-// modules this one cannot see).
-bool jeTridy(const TElement* prvek, std::string_view jmenoTridy) {
-    for (const fw::ClassInfo* c = &prvek->classInfo(); c; c = c->parent())
-        if (c->name() == jmenoTridy) return true;
-    return false;
-}
 
 // The text of a property as the lookups compare it: upper-cased and trimmed.
 std::string proPorovnani(std::string_view text) { return txt::upper(txt::trim(text)); }
@@ -160,13 +153,12 @@ bool TObecnyLesniPrvek::MaSmazanyRekurz() {
     return false;
 }
 
-TOwnerEntity* TObecnyLesniPrvek::Ciselnik() {
+tciselnik* TObecnyLesniPrvek::Ciselnik() {
     const auto& clenove = Members();
     for (std::size_t i = clenove.size(); i-- > 0;)
-        if (clenove[i] && jeTridy(clenove[i], "tciselnik"))
-            if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
+        if (auto* c = dynamic_cast<tciselnik*>(clenove[i])) return c;
     for (TObecnyLesniPrvek* v : LesniVlastnici())
-        if (TOwnerEntity* c = v->Ciselnik()) return c;
+        if (tciselnik* c = v->Ciselnik()) return c;
     return nullptr;
 }
 

@@ -25,6 +25,7 @@
 namespace forest {
 
 class TLesniStringListElement;
+class tciselnik;
 class TVlastnostiMN;
 class TLesniMnozina;
 
@@ -97,9 +98,9 @@ public:
     virtual bool MaSmazany();
     // False for a new element; else MaSmazany or any forest member's MaSmazanyRekurz.
     virtual bool MaSmazanyRekurz();
-    // The code-list hub (a tciselnik): the last member that is one, else the
-    // first answer of the forest owners in owner order; null when none.
-    virtual TOwnerEntity* Ciselnik();
+    // The code-list hub: the last member that is one, else the first answer
+    // of the forest owners in owner order; null when none.
+    virtual tciselnik* Ciselnik();
     // The code-list container: the last member named "CiselVamir", else the
     // first answer of the forest owners.
     virtual TOwnerEntity* ciselVamirOwnEnt();

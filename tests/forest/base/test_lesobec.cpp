@@ -1,5 +1,6 @@
 #include "forest/base/ELesObec.h"
 
+#include "forest/base/Lescisel.h"
 #include "forest/base/LesniSeznamy.h"
 #include "framework/E_Class.h"
 #include "framework/Framework.h"
@@ -39,12 +40,6 @@ public:
     }
 };
 FP_DEFINE_CLASS(TTestMN)
-
-// Stands in for the code-list hub, found by its class name.
-class tciselnik : public TOwnerEntity {
-    FP_CLASS(tciselnik, TOwnerEntity)
-};
-FP_DEFINE_CLASS(tciselnik)
 
 class LesObec : public testing::Test {
 protected:
@@ -336,7 +331,7 @@ TEST_F(LesObec, HledaniPresVlastniky) {
     EXPECT_EQ(odd->DruhZdroje(), 7);
     EXPECT_FALSE(odd->JeVExportStandardu("ODD"));
 
-    auto* hub = new tciselnik();
+    auto* hub = new tciselnik("/nonexistent");
     jednotka.AddElement(hub);
     auto* container = new TOwnerEntity("CiselVamir");
     jednotka.AddElement(container);
