@@ -35,22 +35,26 @@ long TVamirMessage::Send(std::unique_ptr<TVamirMessage> message) {
     if (!message) return 0;
     // From now on the queue owns it: no entity may free it any more.
     message->LeaveMemberLists();
+    message->handedOver_ = true;
     return platform::ui::send(std::unique_ptr<platform::ui::Message>(message.release()));
 }
 
 bool TVamirMessage::Post(std::unique_ptr<TVamirMessage> message) {
     if (!message) return false;
     message->LeaveMemberLists();
+    message->handedOver_ = true;
     platform::ui::post(std::unique_ptr<platform::ui::Message>(message.release()));
     return true;
 }
 
 void TVamirMessage::SetPostIt(std::int32_t code) {
+    if (handedOver_) return;
     if (code != 0) code_ = code;
     Post(std::unique_ptr<TVamirMessage>(this));
 }
 
 void TVamirMessage::SetSendIt(std::int32_t code) {
+    if (handedOver_) return;
     if (code != 0) code_ = code;
     Send(std::unique_ptr<TVamirMessage>(this));
 }

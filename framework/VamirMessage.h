@@ -77,7 +77,8 @@ public:
 
     // The script commands PostIt and SendIt: a non-zero value becomes the
     // code, then this message (which must have been created with new) is
-    // posted or sent and belongs to the delivering side.
+    // posted or sent and belongs to the delivering side.  A message already
+    // handed over ignores them.
     void SetPostIt(std::int32_t code);
     void SetSendIt(std::int32_t code);
 
@@ -88,6 +89,7 @@ private:
     fw::Weak<TElement> data_;
     bool killData_ = false;
     double time_ = 0;
+    bool handedOver_ = false;
 };
 
 // A message with a text: error texts (code 8) and progress texts (code 13).

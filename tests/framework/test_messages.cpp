@@ -147,6 +147,8 @@ TEST_F(MessagesTest, PostItAndSendItFromAScript) {
     log.clear();
     auto* second = new TVamirMessage(3, nullptr, &receiver, nullptr);
     second->SetPropertyValue("PostIt", "0");  // keeps its code
+    second->SetPropertyValue("PostIt", "5");  // already queued: ignored
+    EXPECT_EQ(platform::ui::postedCount(), 1u);
     auto* third = new TVamirMessage(4, nullptr, &receiver, nullptr);
     third->SetPropertyValue("SendIt", "9");
     EXPECT_EQ(log, (std::vector<std::string>{"R:9"}));
