@@ -6,8 +6,10 @@
 #include "framework/Elements.h"
 #include "framework/E_time.h"
 #include "framework/FileVer.h"
+#include "framework/T_Recurs.h"
 #include "framework/T_grp.h"
 #include "framework/T_saver.h"
+#include "framework/T_select.h"
 #include "framework/Tools.h"
 #include "framework/Worlds.h"
 #include "framework/e_ElementModel.h"
@@ -25,6 +27,8 @@ void registerFramework() {
         registerWorlds();
         registerTimeElements();
         registerModelFiles();
+        registerRecursors();
+        registerSelectors();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();

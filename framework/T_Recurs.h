@@ -8,15 +8,16 @@
 // the forest counters are walkers.
 //
 // fw::TreeWalker holds the walk itself (levels, the member loop, the failure
-// of one member reported while its siblings go on).  The walker tools of the
-// framework (TRecursor and its descendants) are technologies that add this
-// walk to the tool they are.
+// of one member reported while its siblings go on) and can be used on its
+// own.  The walker tools (TRecursor and its descendants) are technologies
+// that walk their Input with it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class TElement;
-class TEntity;
+#include "framework/T_Oper.h"
+#include "framework/Tools.h"
 
 namespace fw {
 
@@ -62,4 +63,80 @@ private:
     std::vector<const TEntity*> path_;
 };
 
+}  // namespace fw
+
+// --- The walker tools -------------------------------------------------------------
+
+// A technology that walks the tree of its Input (NotInside and Level are
+// published).  The base of the walkers; not registered by name.
+class TRecursor : public TTechnology, public fw::TreeWalker {
+    FP_CLASS(TRecursor, TTechnology)
+public:
+    using TTechnology::TTechnology;
+
+protected:
+    // The walk from Input; results are what Process produces.
+    void DoExecute() override;
+    std::string WalkerName() const override { return GetName(); }
+};
+
+// A walker whose decisions are tools (not owned): the before and after tools
+// get each element as Input and run (the tool is the processing; Process is
+// never called), and the go-inside tool answers by leaving an Output.
+class TRecursorWithTools : public TRecursor {
+    FP_CLASS(TRecursorWithTools, TRecursor)
+public:
+    using TRecursor::TRecursor;
+
+    TTool* GetBeforeTool() const { return before_.get(); }
+    void SetBeforeTool(TTool* tool) { before_ = tool; }
+    TTool* GetAfterTool() const { return after_.get(); }
+    void SetAfterTool(TTool* tool) { after_ = tool; }
+    TTool* GetQGoInsideTool() const { return goInside_.get(); }
+    void SetQGoInsideTool(TTool* tool) { goInside_ = tool; }
+
+    // True for an element that is not an entity or without a go-inside
+    // tool; otherwise whether the tool, run on the element, left an Output.
+    bool ShouldGoInside(TElement* element) override;
+    // Runs the before (after) tool on the element; always false.
+    bool ShouldProcessBefore(TElement* element) override;
+    bool ShouldProcessAfter(TElement* element) override;
+
+private:
+    fw::Weak<TTool> before_, after_, goInside_;
+};
+
+// A walker guarded by conditions of the expression language: the tools run
+// only on elements that satisfy the before and after conditions, and the walk
+// enters only entities that satisfy the go-inside condition.  The conditions
+// are compiled as each walk starts (an empty text keeps the role's previous
+// condition); a condition that does not compile raises SyntaxExcept out of
+// Execute.
+class TCustomRecursor : public TRecursorWithTools {
+    FP_CLASS(TCustomRecursor, TRecursorWithTools)
+public:
+    using TRecursorWithTools::TRecursorWithTools;
+    ~TCustomRecursor() override;
+
+    std::string BeforeCondition;
+    std::string AfterCondition;
+    std::string GoInsideCondition;
+
+    void PrepareWalk() override;
+    // Without a before (after) condition false; otherwise the tool runs on
+    // the elements that satisfy it, and the answer is false.
+    bool ShouldProcessBefore(TElement* element) override;
+    bool ShouldProcessAfter(TElement* element) override;
+    // Without a go-inside condition true; otherwise false for an element
+    // that does not satisfy it, else the answer of the go-inside tool.
+    bool ShouldGoInside(TElement* element) override;
+
+private:
+    static bool holds(const std::unique_ptr<TCondition>& condition, TElement* element);
+    std::unique_ptr<TCondition> before_, after_, goInside_;
+};
+
+namespace fw {
+// Registers TRecursorWithTools and TCustomRecursor.
+void registerRecursors();
 }  // namespace fw

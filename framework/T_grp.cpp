@@ -134,6 +134,54 @@ std::unique_ptr<GaugeForm> CreateGaugeForm() {
 
 }  // namespace fw
 
+// --- TGroupper -----------------------------------------------------------------------
+
+FP_DEFINE_CLASS(TGroupper,
+    fw::prop<&Self::GetCriterion, &Self::SetCriterion>("Criterion"),
+    fw::prop<&Self::GetOwnerClass, &Self::SetOwnerClass>("OwnerClass"),
+    fw::wo<&Self::SetNextAssigment>("NextAssigment").notStored(),
+    fw::field<&Self::DoItEmpty>("DoItEmpty"))
+
+TGroupper::~TGroupper() = default;
+
+void TGroupper::SetCriterion(TEntity* criterion) {
+    if (TEntity* old = criterion_.get()) {
+        criterion_ = nullptr;
+        FreeElement(old);
+    }
+    criterion_ = criterion;
+    AddElement(criterion);
+}
+
+std::string TGroupper::GetOwnerClass() const { return groupClass_ ? groupClass_->name() : std::string(); }
+
+void TGroupper::SetOwnerClass(const std::string& name) { groupClass_ = FindElementClass(name); }
+
+void TGroupper::SetNextAssigment(const std::string& pair) {
+    if (!assignments_) assignments_ = std::make_unique<TStringListElement>();
+    assignments_->NextNameIsValue(pair);
+}
+
+void TGroupper::DoExecute() {
+    TTool::DoExecute();
+    if (!GetInput() || !GetCriterion()) {
+        platform::ui::processEvents();
+        return;
+    }
+    auto* output = dynamic_cast<TEntity*>(GetOutput());
+    if (!output) {
+        output = new TOwnerEntity();
+        AddElement(output);
+        SetOutput(output);
+    }
+    fw::Grouping grouping;
+    grouping.Criterion = GetCriterion();
+    grouping.GroupClass = groupClass_;
+    grouping.Assignments = assignments_.get();
+    grouping.DoItEmpty = DoItEmpty;
+    grouping.File(GetInput(), output);
+}
+
 // --- TElementIndex ------------------------------------------------------------------
 
 FP_DEFINE_CLASS(TElementIndex,
@@ -212,6 +260,7 @@ const std::string& TElementIndex::Key(int index) const {
 
 namespace fw {
 void registerGrouping() {
+    RegisterElementClass(TGroupper::staticClass());
     RegisterElementClass(TElementIndex::staticClass());
     RegisterElementClass(TPropsAndClass::staticClass());
 }

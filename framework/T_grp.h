@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/E_type.h"
+#include "framework/Tools.h"
 
 // A property list that also names the classes of the groups it makes:
 // OwnerClassName for the group, and a socket of class SocketClassName named
@@ -77,6 +78,37 @@ std::unique_ptr<GaugeForm> CreateGaugeForm();
 
 }  // namespace fw
 
+// The grouping tool: Execute files its one Input into its Output (a
+// TOwnerEntity is made when there is none and kept as a member of the tool,
+// freed with it unless it was added elsewhere too).  Run once per element.
+class TGroupper : public TTool {
+    FP_CLASS(TGroupper, TTool)
+public:
+    using TTool::TTool;
+    ~TGroupper() override;
+
+    // A property list or an entity of property lists; owned: writing frees
+    // the previous criterion.
+    TEntity* GetCriterion() const { return criterion_.get(); }
+    void SetCriterion(TEntity* criterion);
+    // The class of new groups by name ("" when none; a name that is not
+    // registered sets none, so TNameEntity is used).
+    std::string GetOwnerClass() const;
+    void SetOwnerClass(const std::string& name);
+    // Appends a "group property=element property" pair.
+    void SetNextAssigment(const std::string& pair);
+    TStringListElement* Assignments() const { return assignments_.get(); }
+    bool DoItEmpty = false;
+
+protected:
+    void DoExecute() override;
+
+private:
+    fw::Weak<TEntity> criterion_;
+    TElementClass groupClass_ = nullptr;
+    std::unique_ptr<TStringListElement> assignments_;
+};
+
 // A sorted key list over the members of an entity.  Keys compare without
 // regard to case; a key that is already present is ignored (the first element
 // keeps it).  Writing Entity adds the entity's members (the list is never
@@ -123,6 +155,6 @@ private:
 };
 
 namespace fw {
-// Registers TElementIndex and TPropsAndClass.
+// Registers TGroupper, TPropsAndClass and TElementIndex.
 void registerGrouping();
 }  // namespace fw

@@ -2,14 +2,23 @@
 
 #include "framework/Elements.h"
 #include "framework/Syntax.h"
+#include "framework/E_Class.h"
 #include "framework/creacond.h"
 
 namespace fw {
 
-void Selection::Prepare(const std::string& condition) {
+void Selection::CheckNotEmpty(const std::string& condition) {
     if (RestIsBlank(condition, 1)) throw SyntaxExcept(kEmptySelectorCondition, 1);
+}
+
+void Selection::Prepare(const std::string& condition) {
+    CheckNotEmpty(condition);
     condition_.reset();
-    condition_ = CompileCondition(condition);
+    Prepare(CompileCondition(condition));
+}
+
+void Selection::Prepare(std::unique_ptr<TCondition> condition) {
+    condition_ = std::move(condition);
     found_ = false;
 }
 
@@ -79,4 +88,61 @@ void SelectorWalker::WalkMembers(TElement* element) {
     selection_.MembersWalked();
 }
 
+}  // namespace fw
+
+// --- The selector tools -------------------------------------------------------------
+
+FP_DEFINE_CLASS(TSelector, fw::field<&Self::Condition>("Condition"))
+FP_DEFINE_CLASS(TAllSelector)
+FP_DEFINE_CLASS(TFirstSelector)
+FP_DEFINE_CLASS(TAbsFirstSelector)
+FP_DEFINE_CLASS(TLevelSelector, fw::prop<&Self::GetMaxlevel, &Self::SetMaxlevel>("Maxlevel"))
+
+TSelector::~TSelector() = default;
+
+TCondCreator* TSelector::ConditionCreator() {
+    if (!creator_) {
+        auto* creator = new TCondCreator("Condition Creator");
+        creator_ = creator;
+        AddTool(creator);
+    }
+    return creator_.get();
+}
+
+void TSelector::PrepareWalk() {
+    if (!GetOutput()) {
+        auto* output = new TOwnerEntity("Selected elements");
+        AddElement(output);
+        SetOutput(output);
+    }
+    fw::Selection::CheckNotEmpty(Condition);
+    TCondCreator* creator = ConditionCreator();
+    creator->SetCommand(Condition);
+    creator->Execute();
+    selection_.Prepare(creator->TakeCondition());
+}
+
+bool TSelector::ShouldGoInside(TElement* element) { return selection_.ShouldGoInside(element, Level); }
+
+bool TSelector::ShouldProcessBefore(TElement*) { return true; }
+
+bool TSelector::ShouldProcessAfter(TElement*) { return false; }
+
+void TSelector::Process(TElement* element) {
+    auto* output = dynamic_cast<TEntity*>(GetOutput());
+    if (output) selection_.Offer(element, *output);
+}
+
+void TSelector::WalkMembers(TElement* element) {
+    TRecursor::WalkMembers(element);
+    selection_.MembersWalked();
+}
+
+namespace fw {
+void registerSelectors() {
+    RegisterElementClass(TAllSelector::staticClass());
+    RegisterElementClass(TFirstSelector::staticClass());
+    RegisterElementClass(TLevelSelector::staticClass());
+    RegisterElementClass(TAbsFirstSelector::staticClass());
+}
 }  // namespace fw

@@ -10,17 +10,16 @@
 // Every element offered is tested (AbsFirst stops testing once it has
 // selected); a failure while testing one member is shown and the walk goes on.
 //
-// fw::Selection holds the selection of one walk; fw::SelectorWalker is the
-// walk that uses it (the selector tools run the same).
+// fw::Selection holds the selection of one walk; the selector tools
+// (TAllSelector, TFirstSelector, TAbsFirstSelector, TLevelSelector) and
+// fw::SelectorWalker, the same walk without a tool around it, use it.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "framework/T_Oper.h"
 #include "framework/T_Recurs.h"
-
-class TEntity;
-class TElement;
+#include "framework/creacond.h"
 
 namespace fw {
 
@@ -41,6 +40,10 @@ public:
     // condition raises SyntaxExcept "Ocekavam indentifikator" at position 1;
     // a condition that does not compile raises its own SyntaxExcept.
     void Prepare(const std::string& condition);
+    // The same with a condition compiled by the caller.
+    void Prepare(std::unique_ptr<TCondition> condition);
+    // Raises the syntax error of an empty or blank condition text.
+    static void CheckNotEmpty(const std::string& condition);
     // The compiled condition (null before Prepare).
     TCondition* Condition() const { return condition_.get(); }
 
@@ -88,4 +91,68 @@ private:
     Selection selection_;
 };
 
+}  // namespace fw
+
+// --- The selector tools -------------------------------------------------------------
+
+// Input is the root, Condition the text; Execute leaves the selected elements
+// as members of Output.  Without an Output, a TOwnerEntity named "Selected
+// elements" is made and becomes the Output; it is kept as a member of the
+// selector (freed with it unless it was added elsewhere too).  The condition
+// is compiled by the selector's tool "Condition Creator".
+class TSelector : public TRecursor {
+    FP_CLASS(TSelector, TRecursor)
+public:
+    ~TSelector() override;
+
+    std::string Condition;
+    // The condition compiled by the last run (null before).
+    TCondition* CompiledCondition() const { return selection_.Condition(); }
+    // The compiling tool, created on first use and kept as a tool.
+    TCondCreator* ConditionCreator();
+
+    void PrepareWalk() override;
+    bool ShouldGoInside(TElement* element) override;
+    bool ShouldProcessBefore(TElement* element) override;
+    bool ShouldProcessAfter(TElement* element) override;
+    void Process(TElement* element) override;
+    void WalkMembers(TElement* element) override;
+
+protected:
+    explicit TSelector(fw::SelectorKind kind) : selection_(kind) {}
+    fw::Selection selection_;
+
+private:
+    fw::Weak<TCondCreator> creator_;
+};
+
+class TAllSelector : public TSelector {
+    FP_CLASS(TAllSelector, TSelector)
+public:
+    TAllSelector() : TSelector(fw::SelectorKind::All) {}
+};
+
+class TFirstSelector : public TSelector {
+    FP_CLASS(TFirstSelector, TSelector)
+public:
+    TFirstSelector() : TSelector(fw::SelectorKind::First) {}
+};
+
+class TAbsFirstSelector : public TSelector {
+    FP_CLASS(TAbsFirstSelector, TSelector)
+public:
+    TAbsFirstSelector() : TSelector(fw::SelectorKind::AbsFirst) {}
+};
+
+class TLevelSelector : public TSelector {
+    FP_CLASS(TLevelSelector, TSelector)
+public:
+    TLevelSelector() : TSelector(fw::SelectorKind::Level) {}
+    std::int32_t GetMaxlevel() const { return selection_.Maxlevel; }
+    void SetMaxlevel(std::int32_t level) { selection_.Maxlevel = level; }
+};
+
+namespace fw {
+// Registers the four selectors.
+void registerSelectors();
 }  // namespace fw

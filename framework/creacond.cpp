@@ -191,38 +191,45 @@ std::unique_ptr<TOperator> ParseExpression(std::string_view text) {
 }
 
 std::unique_ptr<TCondition> CompileCondition(std::string_view text) {
-    TCondCreator creator;
-    creator.SetCommand(std::string(text));
-    creator.Execute();
-    return creator.TakeCondition();
+    auto condition = std::make_unique<TCondition>();
+    condition->SetName("Condition");
+    if (text.empty()) return condition;
+    condition->SetOperand1(ParseExpression(text));
+    condition->SetInstanceList(std::make_shared<TShortList>());
+    return condition;
 }
 
 }  // namespace fw
 
 // --- Creators ---------------------------------------------------------------------
 
+FP_DEFINE_CLASS(TExpressionCreator, fw::prop<&Self::Command, &Self::SetCommand>("Command"))
+FP_DEFINE_CLASS(TCondCreator)
+
 TExpressionCreator::~TExpressionCreator() = default;
 
 std::unique_ptr<TOperator> TExpressionCreator::Parse(std::string_view text) { return fw::ParseExpression(text); }
 
-void TExpressionCreator::Execute() {
-    output_.reset();
+void TExpressionCreator::DoExecute() {
+    TTool::DoExecute();
+    tree_.reset();
     if (Command().empty()) return;
-    output_ = Parse(Command());
+    tree_ = Parse(Command());
 }
 
-void TCondCreator::Execute() {
+void TCondCreator::DoExecute() {
+    TTool::DoExecute();
     auto condition = std::make_unique<TCondition>();
     condition->SetName("Condition");
     TCondition* cond = condition.get();
-    output_ = std::move(condition);
+    tree_ = std::move(condition);
     if (Command().empty()) return;
     cond->SetOperand1(Parse(Command()));
     cond->SetInstanceList(std::make_shared<TShortList>());
 }
 
-TCondition* TCondCreator::Condition() const { return static_cast<TCondition*>(output_.get()); }
+TCondition* TCondCreator::Condition() const { return static_cast<TCondition*>(tree_.get()); }
 
 std::unique_ptr<TCondition> TCondCreator::TakeCondition() {
-    return std::unique_ptr<TCondition>(static_cast<TCondition*>(output_.release()));
+    return std::unique_ptr<TCondition>(static_cast<TCondition*>(tree_.release()));
 }

@@ -18,6 +18,7 @@
 
 #include "framework/Syntax.h"
 #include "framework/T_Oper.h"
+#include "framework/Tools.h"
 
 namespace fw {
 
@@ -31,29 +32,31 @@ std::unique_ptr<TCondition> CompileCondition(std::string_view text);
 
 }  // namespace fw
 
-// The tool that compiles any expression: its output is the root of the tree.
-// The creator does not keep what it produced once the caller takes it; a tree
-// that was taken outlives the creator.
-class TExpressionCreator {
+// The tool that compiles any expression: Command is the text; the tree it
+// leaves is taken with TakeOutput (trees are not elements, so the tool's
+// element output stays empty).  The tool does not keep a tree it was asked
+// for: a tree that was taken outlives the tool.
+class TExpressionCreator : public TTool {
+    FP_CLASS(TExpressionCreator, TTool)
 public:
-    TExpressionCreator() = default;
-    TExpressionCreator(const TExpressionCreator&) = delete;
-    TExpressionCreator& operator=(const TExpressionCreator&) = delete;
-    virtual ~TExpressionCreator();
+    using TTool::TTool;
+    ~TExpressionCreator() override;
 
     const std::string& Command() const { return command_; }
     void SetCommand(std::string command) { command_ = std::move(command); }
 
-    // Empty command: no output.  Otherwise the output is the parse of the
-    // command; a syntax error leaves no output and propagates.
-    virtual void Execute();
+    // Returns a new tree; raises SyntaxExcept.
     virtual std::unique_ptr<TOperator> Parse(std::string_view text);
 
-    TOperator* Output() const { return output_.get(); }
-    std::unique_ptr<TOperator> TakeOutput() { return std::move(output_); }
+    // The tree of the last run: none for an empty command or after a syntax
+    // error (which propagates out of Execute).
+    TOperator* Output() const { return tree_.get(); }
+    std::unique_ptr<TOperator> TakeOutput() { return std::move(tree_); }
 
 protected:
-    std::unique_ptr<TOperator> output_;
+    void DoExecute() override;
+
+    std::unique_ptr<TOperator> tree_;
 
 private:
     std::string command_;
@@ -63,8 +66,13 @@ private:
 // "Condition" whose operand is the parse of the command (none for an empty
 // command, or after a syntax error, which still propagates).
 class TCondCreator : public TExpressionCreator {
+    FP_CLASS(TCondCreator, TExpressionCreator)
 public:
-    void Execute() override;
+    using TExpressionCreator::TExpressionCreator;
+
     TCondition* Condition() const;
     std::unique_ptr<TCondition> TakeCondition();
+
+protected:
+    void DoExecute() override;
 };

@@ -373,3 +373,87 @@ TEST(ElementIndex, DestroyedElementReadsAsNone) {
 }
 
 }  // namespace
+
+// --- The selector and grouping tools -------------------------------------------------
+
+namespace {
+
+TEST(SelectorTools, OutputAndConditionCreator) {
+    RegisterExprTestClasses();
+    Plan p;
+    std::unique_ptr<TElement> made(CreateElementByClassName("AllSelector"));
+    auto* all = dynamic_cast<TAllSelector*>(made.get());
+    ASSERT_NE(all, nullptr);
+    all->SetInput(p.r);
+    all->SetPropertyValue("Condition", "ODD = 1");
+    all->Execute();
+    auto* out = dynamic_cast<TEntity*>(all->GetOutput());
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetName(), "Selected elements");
+    EXPECT_EQ(namesOf(out), (Names{"R", "X", "X1", "Y1", "E1"}));
+    ASSERT_NE(all->FindTool("Condition Creator"), nullptr);
+    EXPECT_NE(all->CompiledCondition(), nullptr);
+
+    // A caller's output is used as it is; a second run adds again.
+    TOwnerEntity mine("mine");
+    TFirstSelector first;
+    first.SetInput(p.r);
+    first.SetOutput(&mine);
+    first.Condition = "ODD = 2";
+    first.Execute();
+    EXPECT_EQ(namesOf(&mine), (Names{"X2", "Y"}));
+    first.Condition = "   ";
+    EXPECT_THROW(first.Execute(), SyntaxExcept);
+}
+
+TEST(SelectorTools, LevelAndAbsFirst) {
+    RegisterExprTestClasses();
+    Plan p;
+    TLevelSelector level;
+    level.SetInput(p.r);
+    level.Condition = "ODD = 1";
+    level.SetPropertyValue("Maxlevel", "2");
+    level.Execute();
+    EXPECT_EQ(namesOf(dynamic_cast<TEntity*>(level.GetOutput())), (Names{"R", "X"}));
+
+    TAbsFirstSelector abs;
+    abs.SetInput(p.r);
+    abs.Condition = "ODD = 2";
+    abs.Execute();
+    EXPECT_EQ(namesOf(dynamic_cast<TEntity*>(abs.GetOutput())), Names{"X2"});
+}
+
+TEST(GroupperTool, FilesEachInputIntoItsOutput) {
+    RegisterExprTestClasses();
+    TOwnerEntity source("source");
+    TExprTestNode* d1 = node(&source, "d1", 5);
+    TExprTestNode* d2 = node(&source, "d2", 6);
+    TExprTestNode* d3 = node(&source, "d3", 5);
+
+    TGroupper g;
+    g.SetCriterion(listOf("ODD"));
+    g.SetPropertyValue("OwnerClass", "TExprTestNode");
+    EXPECT_EQ(g.GetPropertyValue("OwnerClass"), "TExprTestNode");
+    g.SetPropertyValue("NextAssigment", "DIL=Name");
+    for (TElement* e : {static_cast<TElement*>(d1), static_cast<TElement*>(d2), static_cast<TElement*>(d3)}) {
+        g.SetInput(e);
+        g.Execute();
+    }
+    auto* out = dynamic_cast<TEntity*>(g.GetOutput());
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(namesOf(out), (Names{"5", "6"}));
+    auto* five = dynamic_cast<TExprTestNode*>(out->FindByName("5"));
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(namesOf(five), (Names{"d1", "d3"}));
+    EXPECT_EQ(five->DIL, "d3");  // the last element filed copied its name
+
+    // A class name that is not registered: plain named entities.
+    g.SetPropertyValue("OwnerClass", "TNeniTakova");
+    EXPECT_EQ(g.GetPropertyValue("OwnerClass"), "");
+    g.SetCriterion(listOf("DIL"));  // frees the previous criterion
+    g.SetInput(d2);
+    g.Execute();
+    EXPECT_EQ(out->FindByName("___")->ClassName(), "TNameEntity");
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/E_Class.h"
+#include "framework/Syntax.h"
 #include "framework/T_Recurs.h"
 #include "platform/ui/scripted.h"
 #include "test_walkers_fixtures.h"
@@ -120,6 +122,102 @@ TEST(TreeWalker, SharedMembersAndCycles) {
     w.Walk(t.root);
     EXPECT_EQ(w.log, (Log{"root@1", "A@2", "A1@3", "A2@3", "root@3", "B@2", "A@3", "A1@4", "A2@4", "root@4"}));
     t.a->RemoveElement(t.root);
+}
+
+}  // namespace
+
+// --- The walker tools ----------------------------------------------------------------
+
+namespace {
+
+// A recursor subclass that logs after its members, as the model-file writer
+// walks.
+class TLevelLog : public TRecursor {
+    FP_CLASS(TLevelLog, TRecursor)
+public:
+    std::vector<std::string> log;
+    bool ShouldProcessAfter(TElement*) override { return true; }
+    void Process(TElement* e) override { log.push_back(e->GetName() + "@" + std::to_string(Level)); }
+};
+
+}  // namespace
+
+FP_DEFINE_CLASS(TLevelLog)
+
+namespace {
+
+TEST(Recursors, ExecuteWalksTheInput) {
+    Tree t;
+    TLevelLog r;
+    r.Execute();  // without an Input nothing happens
+    EXPECT_TRUE(r.log.empty());
+    r.SetInput(t.root);
+    r.Execute();
+    EXPECT_EQ(r.log, (Log{"A1@3", "A2@3", "A@2", "B@2", "root@1"}));
+    EXPECT_EQ(r.GetPropertyValue("Level"), "1");
+    r.SetPropertyValue("NotInside", "True");
+    r.log.clear();
+    r.Execute();
+    EXPECT_EQ(r.log, Log{"root@1"});
+}
+
+TEST(Recursors, WithoutToolsDescendsEverywhereAndProcessesNothing) {
+    Tree t;
+    TRecursorWithTools r;
+    r.SetInput(t.root);
+    r.Execute();
+    EXPECT_TRUE(r.HasRun());
+    TExprTestRecorder before, inside;
+    inside.refuse = "A";
+    r.SetBeforeTool(&before);
+    r.Execute();
+    EXPECT_EQ(before.seen, (Log{"root", "A", "A1", "A2", "B"}));
+    // The go-inside tool is asked about entities only; no Output: not entered.
+    r.SetQGoInsideTool(&inside);
+    before.seen.clear();
+    r.Execute();
+    EXPECT_EQ(inside.seen, (Log{"root", "A", "B"}));
+    EXPECT_EQ(before.seen, (Log{"root", "A", "B"}));
+}
+
+TEST(Recursors, CustomRecursorConditions) {
+    RegisterExprTestClasses();
+    Tree t;
+    TCustomRecursor r("walker");
+    TExprTestRecorder tool;
+    r.SetBeforeTool(&tool);
+    r.SetAfterTool(&tool);
+    r.SetInput(t.root);
+    // Without conditions nothing is processed (though everything is entered).
+    r.Execute();
+    EXPECT_TRUE(tool.seen.empty());
+
+    r.BeforeCondition = "ANCESTOR(TEntity)";
+    r.AfterCondition = "Name = 'A1'";
+    r.Execute();
+    EXPECT_EQ(tool.seen, (Log{"root", "A", "A1", "B"}));
+
+    // A go-inside condition false for the root: no descent at all.
+    tool.seen.clear();
+    r.SetPropertyValue("GoInsideCondition", "Name = 'A'");
+    r.Execute();
+    EXPECT_EQ(tool.seen, Log{"root"});
+
+    // An empty text keeps the role's condition; a bad one raises.
+    tool.seen.clear();
+    r.GoInsideCondition = "";
+    r.Execute();
+    EXPECT_EQ(tool.seen, Log{"root"});
+    r.AfterCondition = "Name = ";
+    EXPECT_THROW(r.Execute(), SyntaxExcept);
+}
+
+TEST(Recursors, RegisteredByName) {
+    RegisterExprTestClasses();
+    std::unique_ptr<TElement> r(CreateElementByClassName("CustomRecursor"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ClassName(), "TCustomRecursor");
+    EXPECT_EQ(FindElementClass("TRecursor"), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ FP_DEFINE_CLASS(TExprTestNode,
     fw::field<&Self::Stav>("Stav"))
 
 FP_DEFINE_CLASS(TExprTestSubNode)
+FP_DEFINE_CLASS(TExprTestRecorder)
+
+void TExprTestRecorder::DoExecute() {
+    TTool::DoExecute();
+    const std::string name = GetInput() ? GetInput()->GetName() : "nil";
+    seen.push_back(name);
+    SetOutput(name == refuse ? nullptr : GetInput());
+}
 
 std::string TExprTestNode::GetPropertyValue(std::string_view name) {
     if (HasProperty(name)) return TOwnerEntity::GetPropertyValue(name);

@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/Elements.h"
+#include "framework/Tools.h"
 
 enum class TExprTestStav : std::uint8_t { Novy, Stary };
 FP_ENUM(TExprTestStav, "TExprTestStav", "Novy", "Stary")
@@ -37,6 +39,18 @@ class TExprTestSubNode : public TExprTestNode {
     FP_CLASS(TExprTestSubNode, TExprTestNode)
 public:
     using TExprTestNode::TExprTestNode;
+};
+
+// A tool that records the name of every Input it runs on and answers with
+// its Input as Output, except for the name it refuses.
+class TExprTestRecorder : public TTool {
+    FP_CLASS(TExprTestRecorder, TTool)
+public:
+    std::vector<std::string> seen;
+    std::string refuse;
+
+protected:
+    void DoExecute() override;
 };
 
 // Registers the framework's classes and these two, once.
