@@ -1,6 +1,7 @@
 #include "framework/Framework.h"
 
 #include "framework/E_Class.h"
+#include "framework/E_files.h"
 #include "framework/E_props.h"
 #include "framework/E_type.h"
 #include "framework/Elements.h"
@@ -29,6 +30,7 @@ void registerFramework() {
         registerModelFiles();
         registerRecursors();
         registerSelectors();
+        registerFileElements();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();
