@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "forest/base/LesniFunkce.h"
+#include "forest/base/SouborModelu.h"
 #include "framework/E_Class.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
@@ -211,6 +212,48 @@ TOrgUrMN* TCiselVamir::OrgUrMN(int uroven) const {
 TOLHMN* TCiselVamir::SeznamOLH() {
     if (TOLHMN* olh = olh_.get()) return olh;
     return novaMnozina(*this, olh_);
+}
+
+namespace {
+
+// A set of the decision tables read from its model file; null (the file's
+// tree freed) when the file holds no set of the class.
+template <class T>
+T* nactiMnozinu(std::string_view slozka, const char* soubor, bool hlasitChybejici) {
+    const std::string cesta = std::string(slozka) + soubor;
+    TElement* koren = NactiSouborModelu(cesta, hlasitChybejici);
+    if (!koren) return nullptr;
+    if (auto* mnozina = dynamic_cast<T*>(koren)) return mnozina;
+    platform::ui::message("Soubor \"" + cesta + "\" neobsahuje " + T::staticClass().name() + ".");
+    delete koren;
+    return nullptr;
+}
+
+template <class T>
+void uvolni(TEntity& kontejner, fw::Weak<T>& pole) {
+    if (T* mnozina = pole.get()) kontejner.FreeElement(mnozina);
+    pole.reset();
+}
+
+}  // namespace
+
+void TCiselVamir::NactiRozhodovaciTabulky(std::string_view slozka, bool hlasitChybejici) {
+    uvolni(*this, hospSoubMrv_);
+    uvolni(*this, lesTypMrv_);
+    uvolni(*this, drKtgMrv_);
+    uvolni(*this, specPodHSMrv_);
+    uvolni(*this, cisHs_);
+
+    hospSoubMrv_ = nactiMnozinu<THospSoubMrvMN>(slozka, "\\HsMrv.Vmr", hlasitChybejici);
+    lesTypMrv_ = nactiMnozinu<TLesTypMrvMN>(slozka, "\\LTMrv.Vmr", hlasitChybejici);
+    drKtgMrv_ = nactiMnozinu<TDrKtgMrvMN>(slozka, "\\DrKtgMrv.Vmr", hlasitChybejici);
+    specPodHSMrv_ = nactiMnozinu<TSpecPodHSMrvMN>(slozka, "\\SpecPMrv.Vmr", hlasitChybejici);
+    cisHs_ = nactiMnozinu<TCisHsMN>(slozka, "\\CisHsMrv.Vmr", hlasitChybejici);
+
+    // The loaded sets become members in the same order.
+    for (TElement* mnozina : std::initializer_list<TElement*>{hospSoubMrv_.get(), lesTypMrv_.get(), drKtgMrv_.get(),
+                                                               specPodHSMrv_.get(), cisHs_.get()})
+        if (mnozina) AddElement(mnozina);
 }
 
 std::string TCiselVamir::DoporucenyZasah(std::int32_t hs, std::int32_t vek) {

@@ -177,7 +177,7 @@ public:
     TCiselnikyKPV* CiselnikyKPV() const { return kpv_; }
     void PripojCiselnikyKPV(TCiselnikyKPV* ciselniky) { kpv_ = ciselniky; }
 
-    // The sets; null only for a decision table that could not be loaded.
+    // The sets; a decision table is null while its file could not be loaded.
     THospSoubMrvMN* HospSoubMrvMN() const { return hospSoubMrv_.get(); }
     TLesTypMrvMN* LesTypMrvMN() const { return lesTypMrv_.get(); }
     TDrKtgMrvMN* DrKtgMrvMN() const { return drKtgMrv_.get(); }
@@ -194,6 +194,13 @@ public:
     TmajetkyMN* MajetkyMN() const { return majetky_.get(); }
     TTypRozhodnutiMN* TypyRozhodnutiMN() const { return typyRozhodnuti_.get(); }
 
+    // Replaces the five decision tables (management-set rows, forest-type
+    // rows, species and category rows, special conditions, management-set
+    // codes) by those read from the model files of the management-set folder
+    // ("HsMrv.Vmr", "LTMrv.Vmr", "DrKtgMrv.Vmr", "SpecPMrv.Vmr",
+    // "CisHsMrv.Vmr").  A file that is missing (reported when asked) or
+    // cannot be read, or holds another set, leaves its set null.
+    void NactiRozhodovaciTabulky(std::string_view slozka, bool hlasitChybejici);
     // The recommended treatment of a management set at an age: "t" and the
     // regeneration-felling percentage, "o", "v10" or "p1"; "neni soubor"
     // when the set is not among the management-set codes.
