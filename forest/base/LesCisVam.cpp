@@ -166,7 +166,27 @@ void TMZDHospSoubMN::RozvinKombinace() {
 FP_DEFINE_CLASS(TPoznNmdDto)
 
 TPoznNmdDto::TPoznNmdDto() {
-    for (int i = 0; i < 3; ++i) AddElement(new TVybTextMN());
+    for (auto& seznam : vychozi_) {
+        auto* novy = new TVybTextMN();
+        TObecnyLesniPrvek::AddElement(novy);
+        seznam = novy;
+    }
+}
+
+void TPoznNmdDto::AddElement(TElement* element) {
+    if (element && element->InheritsFrom(TVybTextMN::staticClass())) {
+        for (auto& seznam : vychozi_) {
+            TVybTextMN* vychozi = seznam.get();
+            if (!vychozi || vychozi == element) continue;
+            seznam.reset();
+            const int misto = IndexOf(vychozi);
+            if (misto < 0 || vychozi->MemberCount() > 0) continue;
+            FreeElement(vychozi);
+            InsertElement(misto, element);
+            return;
+        }
+    }
+    TObecnyLesniPrvek::AddElement(element);
 }
 
 // --- TCiselVamir -----------------------------------------------------------------------------------

@@ -161,6 +161,13 @@ class TPoznNmdDto : public TObecnyLesniPrvek {
     FP_CLASS(TPoznNmdDto, TObecnyLesniPrvek)
 public:
     TPoznNmdDto();
+    // A list of selectable texts added while a list made by the constructor
+    // is still empty takes that list's place, so that an element read back
+    // from a model file holds the file's three lists and no more.
+    void AddElement(TElement* element) override;
+
+private:
+    fw::Weak<TVybTextMN> vychozi_[3];
 };
 
 // --- The container ---------------------------------------------------------------------------------

@@ -181,3 +181,21 @@ TEST_F(MrvSoubory, AMissingOrForeignFileLeavesItsSetEmpty) {
     EXPECT_EQ(c.HospSoubMrvMN(), nullptr);
     EXPECT_EQ(c.MemberCount(), 10u);
 }
+
+TEST_F(MrvSoubory, SelectableTextListsComeBackAsTheyWereSaved) {
+    TPoznNmdDto p;
+    auto* druhy = dynamic_cast<TVybTextMN*>(p.Member(1));
+    ASSERT_NE(druhy, nullptr);
+    druhy->NovyPrvek("a");
+    dynamic_cast<TVybText*>(druhy->AktualniPrvek())->VybTxt = "mýtní úprava";
+    ASSERT_TRUE(UlozSouborModelu(&p, soubor("Pozn.Vmr"), 0));
+
+    std::unique_ptr<TElement> nacteny(NactiSouborModelu(soubor("Pozn.Vmr"), true));
+    auto* n = dynamic_cast<TPoznNmdDto*>(nacteny.get());
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->MemberCount(), 3u);
+    auto* seznam = dynamic_cast<TVybTextMN*>(n->Member(1));
+    ASSERT_NE(seznam, nullptr);
+    ASSERT_EQ(seznam->MemberCount(), 1u);
+    EXPECT_EQ(dynamic_cast<TVybText*>(seznam->Member(0))->VybTxt, "mýtní úprava");
+}
