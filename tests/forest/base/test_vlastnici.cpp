@@ -4,10 +4,12 @@
 #include "forest/base/LesMajetky.h"
 
 #include "forest/base/LesCisVam.h"
+#include "forest/base/SouborModelu.h"
 #include "framework/E_Class.h"
 #include "framework/Framework.h"
 #include "platform/text/text.h"
 #include "platform/ui/scripted.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +252,35 @@ TEST_F(Vlastnici, ManagerOfAStand) {
     EXPECT_EQ(mn_.OLHProPorost("1", "7", 6, "C", "d", ""), "102");
     EXPECT_EQ(mn_.OLHProPorost(" 1", "7 ", 5, "B", "", " 2 "), "100");
     EXPECT_EQ(mn_.OLHProPorost("1", "8", 5, "A", "", "1"), "");
+}
+
+TEST_F(Vlastnici, TheRegisterComesBackFromAModelFileWithItsManagerLists) {
+    Tmajetky* m = majetek("1", "7", {{5, "A", "", "1"}, {5, "B", "", "2"}, {6, "C", "d", ""}});
+    m->OLH_C = "100";
+    m->OLH2_C = "102";
+    m->RodneCis_C = "560101/1234";
+    m->SetPSC_txt_C("602 00@Brno");
+    m->SetNamePorostuOLH(2, "5B2 6Cd");
+    fptest::TempDir dir;
+    const std::string soubor = (dir / "Majetky.Vmr").string();
+    ASSERT_TRUE(UlozSouborModelu(&mn_, soubor, 0));
+
+    std::unique_ptr<TElement> koren(NactiSouborModelu(soubor, true));
+    auto* mn = dynamic_cast<TmajetkyMN*>(koren.get());
+    ASSERT_NE(mn, nullptr);
+    Tmajetky* n = mn->NajdiMajetek("1", "7");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->RodneCis_C, "560101/1234");
+    EXPECT_EQ(n->PSC_C, 60200);
+    EXPECT_EQ(n->NamePorostu(), " 5A1 5B2 6Cd");
+    EXPECT_EQ(n->NamePorostuOLH(2), " 5B2 6Cd");
+    EXPECT_EQ(n->NamePorostuOLH(1), " ");
+    // The lists hold the stand set's own rows again.
+    EXPECT_EQ(n->SeznamOLH(2)->Member(0), n->MajPoPorostech()->Member(1));
+    EXPECT_EQ(mn->OLHProPorost("1", "7", 6, "C", "d", ""), "102");
+    EXPECT_EQ(mn->OLHProPorost("1", "7", 5, "A", "", "1"), "100");
+    // Moving a stand still works on the rows read back.
+    n->SetNamePorostuOLH(1, "6Cd");
+    EXPECT_EQ(n->NamePorostuOLH(2), " 5B2");
+    EXPECT_EQ(n->MajPoPorostech()->MemberCount(), 3u);
 }
