@@ -1,4 +1,5 @@
 #include "forest/base/ERozhodnuti.h"
+#include "forest/base/LesCisVam.h"
 
 #include "framework/E_Class.h"
 #include "framework/Framework.h"
@@ -10,33 +11,6 @@ using namespace forest;
 namespace ui = platform::ui;
 
 namespace {
-
-// Stand-ins for the code-list container's decision types, found by class name.
-class TTypRozhodnuti : public TObecnyLesniPrvek {
-    FP_CLASS(TTypRozhodnuti, TObecnyLesniPrvek)
-public:
-    std::string Typ_Dokum, Kod, Popis;
-    std::string JedinecnyTyp() const { return BezMezerText(Typ_Dokum + Kod); }
-    static std::string BezMezerText(std::string s) {
-        std::erase(s, ' ');
-        return s;
-    }
-};
-FP_DEFINE_CLASS(TTypRozhodnuti,
-    fw::field<&Self::Typ_Dokum>("Typ_Dokum"),
-    fw::field<&Self::Kod>("Kod"),
-    fw::field<&Self::Popis>("Popis"),
-    fw::ro<&Self::JedinecnyTyp>("JedinecnyTyp").notStored())
-
-class TTypRozhodnutiMN : public TLesniMnozina {
-    FP_CLASS(TTypRozhodnutiMN, TLesniMnozina)
-public:
-    TTypRozhodnutiMN() {
-        NastavTriduPrvku(TTypRozhodnuti::staticClass());
-        PredponaName = "TypRozh";
-    }
-};
-FP_DEFINE_CLASS(TTypRozhodnutiMN)
 
 class Radky : public testing::Test {
 protected:
