@@ -8,6 +8,7 @@
 #include "framework/E_time.h"
 #include "framework/FileVer.h"
 #include "framework/T_Recurs.h"
+#include "framework/T_cmdln.h"
 #include "framework/T_grp.h"
 #include "framework/T_saver.h"
 #include "framework/T_select.h"
@@ -31,6 +32,7 @@ void registerFramework() {
         registerRecursors();
         registerSelectors();
         registerFileElements();
+        registerCommandLine();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();

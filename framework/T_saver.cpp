@@ -522,7 +522,7 @@ std::string TVamirSaver::ParameterName(int index) { return index == 0 ? "FileNam
 void TVamirSaver::Prepare(fw::ModelWriter&) {}
 
 void TVamirSaver::DoExecute() {
-    TTool::DoExecute();
+    TTool::DoExecute();  // not the walk of TRecursor
     TElement* input = GetInput();
     if (!input) return;  // nothing to store: the file stays as it is
     const std::filesystem::path file = nativeFile(fileName_);
@@ -554,7 +554,7 @@ void TStreamSaver::Prepare(fw::ModelWriter& writer) {
     if (!Comment.empty()) writer.Comment = Comment;
 }
 
-TSaver::TSaver() : TTool(std::string(fw::kLegacyDefaultName)) {}
+TSaver::TSaver() : TRecursor(std::string(fw::kLegacyDefaultName)) {}
 
 void TSaver::DoExecute() {
     TTool::DoExecute();

@@ -37,7 +37,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/Tools.h"
+#include "framework/T_Recurs.h"
 
 // Raised when a tree cannot be stored or its file cannot be written; the
 // previous file is then left as it was.
@@ -100,13 +100,14 @@ void SaveModelFile(TElement* root, const std::filesystem::path& file,
 
 // --- Writer tools ------------------------------------------------------------------------
 
-// The model-file writer as a tool: Input is the root of the tree to store,
+// The model-file writer as a walker tool (it walks with a walk of its own:
+// members and referenced elements first): Input is the root of the tree to store,
 // FileName (a Windows or native path) the file.  Execute writes the file
 // (replacing it only once it is complete) or raises EModelSave; the warnings
 // go out as text messages (code 8).  Positional parameter 0 of scripts is
 // "FileName".
-class TVamirSaver : public TTool {
-    FP_CLASS(TVamirSaver, TTool)
+class TVamirSaver : public TRecursor {
+    FP_CLASS(TVamirSaver, TRecursor)
 public:
     TVamirSaver() = default;
     explicit TVamirSaver(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -143,11 +144,11 @@ public:
 };
 
 // The writer of the older "TPF0" form; the file is the tool's own name.
-class TSaver : public TTool {
-    FP_CLASS(TSaver, TTool)
+class TSaver : public TRecursor {
+    FP_CLASS(TSaver, TRecursor)
 public:
     TSaver();
-    explicit TSaver(std::string fileName) : TTool(std::move(fileName)) {}
+    explicit TSaver(std::string fileName) : TRecursor(std::move(fileName)) {}
 
 protected:
     void DoExecute() override;
