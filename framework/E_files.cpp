@@ -407,10 +407,10 @@ std::string TVelmarUnitElement::Read(std::string_view key) const {
 }
 
 FP_DEFINE_CLASS(TVelmarUnits,
-    fw::ro<&Self::Admins>("Admins"),
-    fw::ro<&Self::TechTopics>("TechTopics"),
-    fw::ro<&Self::Topics>("Topics"),
-    fw::ro<&Self::Units>("Units"),
+    fw::ro<&Self::Admins>("Admins").notStored(),
+    fw::ro<&Self::TechTopics>("TechTopics").notStored(),
+    fw::ro<&Self::Topics>("Topics").notStored(),
+    fw::ro<&Self::Units>("Units").notStored(),
     fw::wo<&Self::SetNextUnit>("NextUnit").notStored())
 
 TOwnerEntity* TVelmarUnits::Member(const std::string& name) {

@@ -50,7 +50,7 @@ FP_DEFINE_CLASS(TCommandLine,
     fw::wo<&Self::SetNextLine>("NextLine").notStored(),
     fw::prop<&Self::GetActualDirectory, &Self::SetActualDirectory>("ActualDirectory"),
     fw::prop<&Self::GetFileName, &Self::SetFileName>("FileName"),
-    fw::ro<&Self::Vars>("Vars"),
+    fw::ro<&Self::Vars>("Vars").notStored(),
     fw::prop<&Self::GetActualVar, &Self::SetActualVar>("ActualVar"),
     fw::field<&Self::ByDDE>("ByDDE").def(0),
     fw::field<&Self::SmartMode>("SmartMode").def(0))
@@ -71,8 +71,12 @@ void TCommandLine::SetFileName(const std::string& name) {
 
 TOwnerEntity* TCommandLine::Vars() {
     if (!vars_) {
-        auto* vars = new TOwnerEntity("VAR:");
-        AddElement(vars);
+        // An interpreter read from a model file has its variables among its members.
+        auto* vars = dynamic_cast<TOwnerEntity*>(FindByName("VAR:"));
+        if (!vars) {
+            vars = new TOwnerEntity("VAR:");
+            AddElement(vars);
+        }
         vars_ = vars;
     }
     return vars_.get();
@@ -346,8 +350,7 @@ std::string TCommandLine::ValueText(const TPropertyInfo& info) {
 }
 
 TVar* TCommandLine::FindVar(std::string_view name) {
-    if (!vars_) return nullptr;
-    auto* var = dynamic_cast<TVar*>(vars_->FindByName(name));
+    auto* var = dynamic_cast<TVar*>(Vars()->FindByName(name));
     if (var) actualVar_ = var;
     return var;
 }

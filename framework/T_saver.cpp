@@ -83,6 +83,7 @@ struct ModelWriter::Impl {
     std::unordered_map<const ClassInfo*, ClassDef> classes;
     std::unordered_map<const TElement*, State> states;
     const std::function<void(int)>* onProgress = nullptr;
+    std::vector<const ClassInfo*> unregistered;
 
     void reset() {
         out = vamir::Writer();
@@ -95,6 +96,13 @@ struct ModelWriter::Impl {
         legacy = false;
         classes.clear();
         states.clear();
+        unregistered.clear();
+    }
+
+    void registerUnknownClasses() {
+        for (const ClassInfo* cls : unregistered)
+            if (FindElementClass(cls->name()) != cls) RegisterElementClass(*cls);
+        unregistered.clear();
     }
 
     struct Deeper {
@@ -265,7 +273,9 @@ struct ModelWriter::Impl {
 
         if (FindElementClass(cls.name()) != &cls) {
             messages.push_back(cls.name() + " - Unknown class !");
-            RegisterElementClass(cls);
+            // Registered once the walk is over: the registry may be part of
+            // the tree being written.
+            unregistered.push_back(&cls);
         }
         ClassDef def;
         def.number = nextClass++;
@@ -458,7 +468,13 @@ std::string ModelWriter::Write(TElement* root) {
     out.listBegin();
     if (root) {
         impl_->root = root;
-        impl_->visit(root);
+        try {
+            impl_->visit(root);
+        } catch (...) {
+            impl_->registerUnknownClasses();
+            throw;
+        }
+        impl_->registerUnknownClasses();
     }
     out.listEnd();
     return out.take();

@@ -232,6 +232,9 @@ TEST_F(FileModel, UnitsFileModelsAndFileBasedEntities) {
     EXPECT_EQ(unit.GetPropertyValue("Topic"), "LHP");
 
     TVelmarUnits units;
+    fw::ModelWriter writer;
+    writer.Write(&units);
+    EXPECT_TRUE(writer.Messages().empty());  // the catalogue's lists are its members, not stored values
     EXPECT_EQ(units.Units()->GetName(), "Units");
     EXPECT_EQ(units.TechTopics()->GetName(), "Tech topics");
     EXPECT_EQ(units.Units(), units.Units());

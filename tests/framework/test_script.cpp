@@ -302,3 +302,34 @@ TEST_F(Script, SmartModeRunsOneLinePerMessage) {
                                     "element Nikdo"});
     EXPECT_EQ(main->codes, std::vector<int>{fw::msg::WorkFinished});
 }
+
+TEST_F(Script, AnInterpreterReadsBackFromAModelFile) {
+    cmd->SetActualDirectory("C:\\skripty");
+    cmd->SetFileName("SysReg.Qtl");
+    cmd->SmartMode = true;
+    run("X : TElement;");
+    run("Y : TOwnerEntity;");
+    run("Y = WORLD.FINDELEMENTBYNAME(root)");
+    fw::ModelWriter writer;
+    const std::string bytes = writer.Write(cmd.get());
+    EXPECT_TRUE(writer.Messages().empty());
+    fw::ModelReader reader;
+    std::unique_ptr<TElement> back(reader.Read(bytes));
+    auto* loaded = dynamic_cast<TCommandLine*>(back.get());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetActualDirectory(), "C:\\skripty\\");
+    EXPECT_EQ(loaded->GetFileName(), "SysReg.Qtl");
+    EXPECT_TRUE(loaded->SmartMode);
+    EXPECT_EQ(loaded->Vars()->GetCount(), 2);
+    auto* y = dynamic_cast<TVar*>(loaded->Vars()->FindByName("Y"));
+    ASSERT_TRUE(y);
+    std::unique_ptr<TElement> copy(y->GetElement());  // written before the variable: a copy
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetName(), "root");
+    EXPECT_NE(copy.get(), static_cast<TElement*>(root.get()));
+
+    // The world itself can be written, with the class registry among its
+    // members (a class unknown to the registry is registered after the walk).
+    fw::ModelWriter whole;
+    EXPECT_NO_THROW(whole.Write(World()));
+}
