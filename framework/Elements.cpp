@@ -366,6 +366,9 @@ void TEntity::FreeAll() {
             if (!member) continue;
             if (!member->Dying() && member->MayBeFreed()) {
                 UnlinkAt(i);
+                // Forgotten first, so the member's destructor does not search
+                // this (long) list for itself: freeing stays linear.
+                member->RemoveOwner(this);
                 Destroy(member);
             } else {
                 member->RemoveOwner(this);
@@ -425,10 +428,9 @@ void TEntity::FreeElement(TElement* element) {
     try {
         int index = IndexOf(element);
         if (index >= 0) UnlinkAt(static_cast<std::size_t>(index));
-        if (!element->Dying() && element->MayBeFreed())
-            Destroy(element);
-        else
-            element->RemoveOwner(this);
+        bool mayFree = !element->Dying() && element->MayBeFreed();
+        element->RemoveOwner(this);
+        if (mayFree) Destroy(element);
     } catch (const std::exception& e) {
         showFailure("TEntity.FreeElement", e);
     }
