@@ -2,6 +2,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ui/scripted.h"
+#include "tests/platform/unprivileged.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,12 @@ TEST(LesniProstredi, TestZapisuSlozky) {
 
 TEST(LesniProstredi, TestZapisuSlozkyJenProCteni) {
     fptest::TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (platform::fs::isWritable(dir.path())) GTEST_SKIP() << "the file permissions do not bind this user";
-    EXPECT_FALSE(LzeZapisovat(dir.path().string() + "/"));
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir.path(),
+                                 perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
+    // Root writes anywhere: the test runs in a child that has given root up.
+    const std::string slozka = dir.path().string() + "/";
+    EXPECT_TRUE(fptest::inUnprivilegedChild([&] { return !LzeZapisovat(slozka); }));
     EXPECT_FALSE(std::filesystem::exists(dir / "testZapi.pok"));
 }
 

@@ -10,6 +10,7 @@
 
 #include "helpers.h"
 #include "platform/db/query.h"
+#include "tests/platform/unprivileged.h"
 
 using namespace dbtest;
 namespace stdfs = std::filesystem;
@@ -276,19 +277,34 @@ TEST(Tables, ReadOnlyMediumOpensWithoutWritingAnything) {
 }
 
 TEST(Tables, FolderWithoutWriteAccessOpensReadOnly) {
-    if (geteuid() == 0) GTEST_SKIP() << "write permissions do not bind root";
     fptest::TempDir dir;
     {
         auto db = Database::openFolder(dir.path());
         db->createTable("LHC", navrhDef());
+        Table t(dir.path().string(), "LHC.DB");
+        t.open();
+        addRows(t, {{1, 10, 1, "SM"}});
     }
     stdfs::remove(dir / "tables.lock");
-    stdfs::permissions(dir.path(), stdfs::perms::owner_read | stdfs::perms::owner_exec);
+    stdfs::permissions(dir / kTablesFileName, stdfs::perms::owner_read | stdfs::perms::owner_write |
+                                                  stdfs::perms::others_read);
+    stdfs::permissions(dir.path(), stdfs::perms::owner_read | stdfs::perms::owner_exec |
+                                       stdfs::perms::others_read | stdfs::perms::others_exec);
     auto before = listing(dir.path());
-    Table t(dir.path().string(), "LHC.DB");
-    t.open();
-    EXPECT_TRUE(t.readOnly());
-    t.close();
+    // Root writes anywhere: the open runs in a child that has given root up.
+    const std::string folder = dir.path().string();
+    EXPECT_TRUE(fptest::inUnprivilegedChild([&] {
+        Table t(folder, "LHC.DB");
+        t.open();
+        bool ok = t.readOnly() && column(t, "N_Zkratka_dreviny") == std::vector<std::string>{"SM"};
+        try {
+            t.append();
+            ok = false;
+        } catch (const DbError&) {
+        }
+        t.close();
+        return ok;
+    }));
     EXPECT_EQ(listing(dir.path()), before);
 }
 
