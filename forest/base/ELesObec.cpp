@@ -6,6 +6,7 @@
 
 #include "forest/base/Lescisel.h"
 #include "forest/base/LesniFunkce.h"
+#include "forest/base/LesniRekursory.h"
 #include "forest/base/LesniSeznamy.h"
 #include "framework/E_Class.h"
 #include "framework/T_Recurs.h"
@@ -265,25 +266,11 @@ void TObecnyLesniPrvek::UvolniPrvkyTridy(const fw::ClassInfo& trida) {
         if (i < MemberCount() && Member(i) && Member(i)->InheritsFrom(trida)) FreeElement(Member(i));
 }
 
-namespace {
-class SoucetVeStromu final : public fw::TreeWalker {
-public:
-    explicit SoucetVeStromu(std::string_view jmeno) : jmeno_(jmeno) {}
-    double Suma = 0;
-    bool ShouldProcessBefore(TElement*) override { return true; }
-    void Process(TElement* prvek) override {
-        if (prvek->HasProperty(jmeno_)) Suma += naCislo(prvek->GetPropertyValue(jmeno_));
-    }
-    std::string WalkerName() const override { return "TSumaPodleProperty"; }
-
-private:
-    std::string jmeno_;
-};
-}  // namespace
-
 std::int32_t TObecnyLesniPrvek::SumaPodleProperty(std::string_view jmenoProperty) {
-    SoucetVeStromu suma(jmenoProperty);
-    suma.Walk(this);
+    TSumaPodleProperty suma;
+    suma.PropertaStr = std::string(jmenoProperty);
+    suma.SetInput(this);
+    suma.Execute();
     return static_cast<std::int32_t>(txt::roundHalfEvenToInt(suma.Suma));
 }
 

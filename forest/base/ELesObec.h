@@ -143,7 +143,8 @@ public:
     void UvolniPrvkyTridy(const fw::ClassInfo& trida);
 
     // The sum of the numeric property over the element's subtree (the
-    // element included, each element once), rounded halves to even.
+    // element included, each element once) by the walker TSumaPodleProperty,
+    // rounded halves to even.
     std::int32_t SumaPodleProperty(std::string_view jmenoProperty);
 
 protected:

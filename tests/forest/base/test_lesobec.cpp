@@ -521,6 +521,26 @@ TEST_F(LesObec, UvolnovaniAPocty) {
     EXPECT_EQ(SeznamZRetezcu(nullptr), nullptr);
 }
 
+TEST_F(LesObec, SumaPodlePropertyJeSumaRekursoru) {
+    // The sum is the walker's: values read with the locale's separator only;
+    // a member whose value is no number is reported and the walk goes on.
+    TObecnyLesniPrvek koren;
+    std::vector<TTestRadek*> radky;
+    for (const char* text : {"2,25", "1.5", "0,5"}) {
+        auto* r = new TTestRadek();
+        r->SetName(std::string("R ") + text);
+        r->Text = text;
+        koren.AddElement(r);
+        radky.push_back(r);
+    }
+    EXPECT_EQ(koren.SumaPodleProperty("Text"), 3);  // 2.75 rounded
+    ASSERT_EQ(scripted_->texts().size(), 1u);
+    EXPECT_EQ(scripted_->texts()[0], "chyba při načítaní elementu \"R 1.5\" recursorem \"TSumaPodleProperty\"");
+    radky[1]->Text = "1,5";
+    EXPECT_EQ(koren.SumaPodleProperty("Text"), 4);  // 4.25
+    EXPECT_EQ(scripted_->texts().size(), 1u);
+}
+
 TEST_F(LesObec, TabulkoveZasobyVraciPrepinac) {
     bool bezKury = true;
     std::vector<bool> priVypoctu;
