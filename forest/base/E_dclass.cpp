@@ -189,15 +189,23 @@ TVirtualElement* TDatabaseClass::ElementAktualnihoZaznamu() {
 }
 
 TElement* TDatabaseClass::GetItem(int index) {
-    if (!OtevriZdroj()) return nullptr;
+    if (index < 0 || !OtevriZdroj()) return nullptr;
     db::Dataset& d = *data_;
+    // A move that stops short of the position (past the last record) finds
+    // no record; the next request starts again from the first record.
+    bool nalezen;
     if (index == 0 || lastPosition_ < 0) {
         d.first();
-        if (index != 0) d.moveBy(index);
+        nalezen = !d.eof() && d.moveBy(index) == index;
     } else if (index == lastPosition_ + 1) {
         d.next();
+        nalezen = !d.eof();
     } else {
-        d.moveBy(index - lastPosition_);
+        nalezen = d.moveBy(index - lastPosition_) == index - lastPosition_;
+    }
+    if (!nalezen) {
+        lastPosition_ = -1;
+        return nullptr;
     }
     lastPosition_ = index;
     return ElementAktualnihoZaznamu();

@@ -53,8 +53,8 @@ public:
     bool IsEmpty() override;
     int GetCount() override;
     // The record element of record i (from 0); null when the source cannot be
-    // opened.  The element is reused by the next call unless it was adopted
-    // by an entity in between.
+    // opened or has no record i.  The element is reused by the next call
+    // unless it was adopted by an entity in between.
     TElement* GetItem(int index) override;
     // The record number (from 0) of the record whose key values are the
     // element's address; -1 when none.

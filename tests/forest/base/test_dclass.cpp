@@ -86,6 +86,30 @@ TEST_F(DatabaseClassTest, ProchazeniZaznamuVCeskemPoradi) {
     EXPECT_EQ(c->GetItem(3)->GetName(), "CH1");
 }
 
+// A position outside the records has no record element, and the records
+// asked for afterwards are still the right ones.
+TEST_F(DatabaseClassTest, PoziceMimoZaznamyNedavaZadnyPrvek) {
+    auto c = trida("Cis_ost.db", "KOD");
+    struct Krok {
+        int pozice;
+        const char* jmeno;  // nullptr: no record element
+    };
+    for (const Krok& k : {Krok{3, "CH1"}, Krok{4, nullptr}, Krok{1, "Č1"}, Krok{10, nullptr}, Krok{11, nullptr},
+                          Krok{2, "H1"}, Krok{-1, nullptr}, Krok{3, "CH1"}, Krok{0, "C1"}, Krok{-3, nullptr},
+                          Krok{1, "Č1"}}) {
+        TElement* e = c->GetItem(k.pozice);
+        if (k.jmeno) {
+            ASSERT_NE(e, nullptr) << k.pozice;
+            EXPECT_EQ(e->GetName(), k.jmeno) << k.pozice;
+        } else {
+            EXPECT_EQ(e, nullptr) << k.pozice;
+        }
+    }
+    auto prazdna = trida("Cis_Podob.db", "KOD");
+    EXPECT_EQ(prazdna->GetItem(0), nullptr);
+    EXPECT_EQ(beeps_, 0);
+}
+
 TEST_F(DatabaseClassTest, PrijatyPrvekZaznamuZustava) {
     auto c = trida("Cis_ost.db", "KOD");
     TOwnerEntity holder;
