@@ -577,7 +577,10 @@ void TLesniMnozina::RozdelDoPrvku(std::string_view jmeno, std::string_view text,
     const bool jeJmeno = txt::upper(jmeno) == "NAME";
     std::size_t index = 0;
     auto zapis = [&](std::string_view kus) {
-        if (index >= MemberCount()) {
+        TElement* clen = nullptr;
+        if (index < MemberCount()) {
+            clen = Member(index);
+        } else {
             TElement* novy = NovaInstance();
             if (!novy) return;
             AddElement(novy);
@@ -585,8 +588,12 @@ void TLesniMnozina::RozdelDoPrvku(std::string_view jmeno, std::string_view text,
                 if (novy->HasNoOwner()) delete novy;
                 return;
             }
+            // The piece goes to the member just added, also where it replaced
+            // the members before it (a set that keeps one member).
+            clen = novy;
         }
-        TElement* clen = Member(index++);
+        ++index;
+        if (!clen) return;
         const std::string hodnota = jeJmeno ? PredponaName + " " + std::string(kus) : std::string(kus);
         clen->SetPropertyValue(jmeno, hodnota);
     };

@@ -402,6 +402,14 @@ TEST_F(LesObec, RozdeleniDoPrvku) {
     mn.RozdelJmenaDoPrvku("p;q;", ";");  // the empty rest is not written
     EXPECT_EQ(jmena(mn), (std::vector<std::string>{"DIL p", "DIL q", "DIL TTestRadek"}));
     EXPECT_EQ(mn.MemberCount(), 3u);
+
+    // A set that keeps one member: each new member replaces the one before,
+    // and the piece goes to the member just added.
+    TTestMN jeden;
+    jeden.NechavatJenJedenPrvek = true;
+    jeden.RozdelDoPrvku("Text", "x;y;z", ";");
+    ASSERT_EQ(jeden.MemberCount(), 1u);
+    EXPECT_EQ(static_cast<TTestRadek*>(jeden.Member(0))->Text, "z");
 }
 
 TEST_F(LesObec, TrideniPodleTextuACisla) {
