@@ -58,7 +58,6 @@ struct ModelReader::Impl {
     const std::function<void(std::size_t, std::size_t)>* onStep = nullptr;
     std::string fileName;
     std::vector<TElement*> loaded;
-    std::vector<TElement*> referenced;
     int nesting = 0;
     // One past the position of the latest-created element whose record is
     // complete: the root of the file is the last element whose record begins.
@@ -213,10 +212,7 @@ struct ModelReader::Impl {
                 int& depth;
             } guard(nesting);
             TElement* last = readRecords();
-            if (last) {
-                last->ID = -1;
-                referenced.push_back(last);
-            }
+            if (last) last->ID = -1;
             value.object = last;
             return;
         }
@@ -225,7 +221,6 @@ struct ModelReader::Impl {
             return;
         }
         value.object = loaded[static_cast<std::size_t>(n)];
-        if (value.object) referenced.push_back(value.object);
     }
 
     void setValue(TElement* element, const Definition& def, const DefinedProperty& dp, const Value& value) {
@@ -267,12 +262,14 @@ struct ModelReader::Impl {
     }
 
     // Frees what the file created that neither the tree below the root holds
-    // nor a property refers to.  Members such an element shares with the tree
-    // are left to the tree.
+    // nor a stored reference of an element of that tree names (a reference
+    // the reader dropped, or one from an element freed here, holds nothing).
+    // Members such an element shares with the tree are left to the tree.
     void releaseUnheld(TElement* root) {
+        std::unordered_set<const TElement*> created(loaded.begin(), loaded.end());
         std::unordered_set<const TElement*> held;
         held.reserve(loaded.size() * 2);
-        std::vector<TElement*> pending(referenced);
+        std::vector<TElement*> pending;
         if (root) pending.push_back(root);
         while (!pending.empty()) {
             TElement* e = pending.back();
@@ -281,6 +278,16 @@ struct ModelReader::Impl {
             if (auto* entity = dynamic_cast<TEntity*>(e))
                 for (TElement* m : entity->Members())
                     if (m) pending.push_back(m);
+            const ClassInfo& cls = e->classInfo();
+            for (int i = 0; i < cls.propCount(); ++i) {
+                const PropInfo& p = cls.prop(i);
+                if (p.kind() != tkClass || !p.readable() || !p.writable() || p.neverStored()) continue;
+                try {
+                    auto* target = dynamic_cast<TElement*>(p.getObj(*e, p));
+                    if (target && created.count(target)) pending.push_back(target);
+                } catch (...) {
+                }
+            }
         }
         std::vector<TElement*> unheld;
         for (TElement* e : loaded)

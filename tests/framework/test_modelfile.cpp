@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "fixture.h"
 #include "framework/E_Class.h"
@@ -776,4 +777,122 @@ TEST_F(ModelFile, LegacyTools) {
     EXPECT_EQ(again->GetName(), "stary");
     TLoader empty("");
     EXPECT_THROW(empty.Execute(), EBadStreamName);
+}
+
+// --- Damaged bytes ---------------------------------------------------------------------------------
+
+namespace {
+// Frees a tree and the elements its references reach outside it, which the
+// caller owns as well.
+void freeWithReferenced(TElement* root) {
+    std::vector<TElement*> pending{root};
+    std::vector<fw::Weak<TElement>> all;
+    std::set<TElement*> seen;
+    while (!pending.empty()) {
+        TElement* e = pending.back();
+        pending.pop_back();
+        if (!e || !seen.insert(e).second) continue;
+        all.emplace_back(e);
+        if (auto* entity = dynamic_cast<TEntity*>(e))
+            for (TElement* m : entity->Members()) pending.push_back(m);
+        if (auto* i = dynamic_cast<TModelItem*>(e)) pending.push_back(i->GetRef());
+    }
+    for (auto& w : all)
+        if (TElement* e = w.get()) delete e;
+}
+
+// Reads bytes that may be damaged: a tree (freed here) or EBadStream, nothing else.
+void readDamaged(const Bytes& bytes, const std::string& what) {
+    fw::ModelReader reader("x.vmr");
+    try {
+        freeWithReferenced(reader.Read(bytes));
+    } catch (const EBadStream&) {
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << what << ": " << typeid(e).name() << " " << e.what();
+    }
+}
+}  // namespace
+
+TEST_F(ModelFile, EveryDamagedByteIsReadSafely) {
+    const Bytes golden = goldenFile();
+    for (std::size_t at = 4; at < golden.size(); ++at)
+        for (int value : {0, 1, 2, 3, 4, 5, 6, 12, 0x7F, 0x80, 0xFE, 0xFF}) {
+            Bytes damaged = golden;
+            damaged[at] = static_cast<char>(value);
+            readDamaged(damaged, std::to_string(at) + "=" + std::to_string(value));
+        }
+}
+
+TEST_F(ModelFile, LinksTheWriterNeverMakesAreReadSafely) {
+    const Bytes def = itemDefinition(0);
+    struct Case {
+        const char* what;
+        Bytes records;
+    } cases[] = {
+        {"member of itself", i8(0) + i8(0) + kBegin + kEnd + i8(1) + kBegin + i8(0) + kEnd},
+        {"member twice", i8(0) + i8(0) + kBegin + kEnd + i8(0) + i8(0) + i8(1) + kBegin + kEnd + i8(1) + kBegin +
+                             i8(0) + i8(0) + kEnd},
+        {"owners in a ring", i8(0) + i8(0) + kBegin + i8(14) + i8(-2) + kBegin + i8(0) + i8(1) + kBegin + kEnd +
+                                 i8(1) + kBegin + i8(0) + kEnd + kEnd + kEnd + i8(1) + kBegin + i8(1) + kEnd},
+        {"refers to itself", i8(0) + i8(0) + kBegin + i8(14) + i8(0) + kEnd + i8(0)},
+        {"long string past the end", i8(0) + i8(0) + kBegin + i8(12) + b({12, 0xFF, 0xFF, 0xFF, 0xFF}) + kEnd + i8(0)},
+    };
+    for (const Case& c : cases) readDamaged(header() + def + c.records + kEnd, c.what);
+
+    // Inline records nested far deeper than any tree: refused, not a crash.
+    Bytes deep = header() + def;
+    const Bytes open = i8(0) + i8(0) + kBegin + i8(14) + i8(-2) + kBegin;
+    for (int i = 0; i < 100000; ++i) deep += open;
+    readDamaged(deep, "deep");
+}
+
+TEST_F(ModelFile, RandomDamageIsReadSafely) {
+    TModelItem root("root");
+    TModelItem* a = item(&root, "a");
+    TModelItem* bb = item(a, "b");
+    bb->SetRef(&root);
+    a->SetRef(bb);
+    auto* d = new TModelDefaults;
+    d->Ratio = 0.25;
+    root.AddElement(d);
+    item(&root, "c")->SetRef(a);
+    fw::ModelWriter writer;
+    const Bytes good = writer.Write(&root);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 5000; ++round) {
+        Bytes damaged = good;
+        const int edits = 1 + static_cast<int>(next() >> 16) % 4;
+        for (int k = 0; k < edits; ++k) {
+            const std::size_t at = 4 + (next() >> 8) % (damaged.size() - 4);
+            switch ((next() >> 16) % 3) {
+            case 0: damaged[at] = static_cast<char>(next() >> 16); break;
+            case 1: damaged.erase(at, 1 + (next() >> 16) % 8); break;
+            default: damaged.insert(at, 1, static_cast<char>(next() >> 16)); break;
+            }
+            if (damaged.size() < 6) break;
+        }
+        readDamaged(damaged, "round " + std::to_string(round));
+
+    }
+}
+
+// An element written inline in a reference the reader drops (the property is
+// gone from the class) is held by nothing: the reader frees it.
+TEST_F(ModelFile, AnElementOnlyADroppedReferenceNamesIsFreed) {
+    const Bytes def = i8(-1) + s("TModelItem") + i8(0) + kBegin + s("Name") + i8(10) + s("OldRef") + i8(7) + kEnd;
+    const Bytes file = header() + def +
+                       // a member of the root, whose lost OldRef holds an inline element with a member
+                       i8(0) + i8(0) + kBegin + i8(0) + s("a") + i8(1) + i8(-2) + kBegin +  //
+                       i8(0) + i8(1) + kBegin + i8(0) + s("inner") + kEnd + i8(0) +          //
+                       i8(0) + i8(2) + kBegin + i8(0) + s("gone") + kEnd + i8(1) + kBegin + i8(1) + kEnd +
+                       kEnd + kEnd + i8(0) +
+                       // the root
+                       i8(0) + i8(3) + kBegin + i8(0) + s("root") + kEnd + i8(1) + kBegin + i8(0) + kEnd + kEnd;
+    fw::ModelReader reader;
+    std::unique_ptr<TElement> root(reader.Read(file));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), "root");
+    EXPECT_EQ(static_cast<TEntity*>(root.get())->GetCount(), 1);
+    EXPECT_EQ(reader.Messages(), std::vector<std::string>{"TModelItem lost property: OldRef"});
 }
