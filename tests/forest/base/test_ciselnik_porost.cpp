@@ -59,6 +59,29 @@ TEST_F(CiselnikPorostuTest, BezRadkuCelkuKategorie10) {
     EXPECT_EQ(KategoriePorostu("3", "a", "1", kategpor_), "10");
 }
 
+// A compartment with rows of other stands only takes the unit's rows; the
+// probe of a compartment reaches up to sub-compartment "Z", stand "z".
+TEST_F(CiselnikPorostuTest, OddeleniJenSRadkyJinychPorostu) {
+    kategpor_->close();
+    sql(mrv(), "INSERT INTO \"KATEGPOR\" (\"ODD\", \"DIL\", \"POR\", \"ID\", \"Kategorie\", \"Org_Uroven2\") VALUES "
+               "('3', 'a', '1', 8, '32b', '4'), ('4', 'Z', 'z', 9, '41', '6')");
+    struct P {
+        const char *odd, *dil, *por;
+        std::string kategorie, uroven;
+    };
+    for (const P& p : std::vector<P>{
+             {"3", "a", "1", "32b", "4"},
+             {"3", "a", "2", "21b", "3"},
+             {"3", "b", "1", "21b", "3"},
+             {"4", "Z", "z", "41", "6"},
+             {"4", "Z", "1", "21b", "3"},
+         }) {
+        SCOPED_TRACE(std::string(p.odd) + p.dil + p.por);
+        EXPECT_EQ(KategoriePorostu(p.odd, p.dil, p.por, kategpor_), p.kategorie);
+        EXPECT_EQ(OrgUrovenPorostu(p.odd, p.dil, p.por, kategpor_), p.uroven);
+    }
+}
+
 TEST_F(CiselnikPorostuTest, TypPorostuPodleLesnihoTypu) {
     TTabulka plt = otevri(mrv(), "PLT_LT.DB");
     EXPECT_EQ(PLTPodleLesnihoTypu("3K9", plt), "101");
