@@ -27,10 +27,8 @@ std::string vUvozovkach(std::string_view text) { return "\"" + std::string(text)
 // The text of a property as the lookups compare it: upper-cased and trimmed.
 std::string proPorovnani(std::string_view text) { return txt::upper(txt::trim(text)); }
 
-double naCislo(const std::string& text) {
-    if (auto hodnota = txt::textToFloat(text)) return *hodnota;
-    throw std::invalid_argument("'" + text + "' is not a valid floating point value");
-}
+// The locale's strict float conversion; a text that is no number raises.
+double naCislo(const std::string& text) { return CisloVLokale(text); }
 
 bool zacinaPredponou(const std::string& jmeno, const std::string& predpona) {
     return jmeno.compare(0, predpona.size(), predpona) == 0;

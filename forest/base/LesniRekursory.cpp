@@ -10,18 +10,13 @@ namespace forest {
 
 namespace txt = platform::text;
 
-namespace {
-
-// The locale's float reading: the locale's decimal separator only.
-double cisloVLokale(const std::string& text) {
+double CisloVLokale(const std::string& text) {
     const char oddelovac = txt::RegionalSettings::current().decimalSeparator;
     const char jiny = oddelovac == ',' ? '.' : ',';
     const auto hodnota = text.find(jiny) == std::string::npos ? txt::textToFloat(text) : std::nullopt;
     if (!hodnota) throw std::invalid_argument("\"" + text + "\" není platné reálné číslo.");
     return *hodnota;
 }
-
-}  // namespace
 
 FP_DEFINE_CLASS(TSumaPodleProperty,
     fw::field<&Self::PropertaStr>("PropertaStr"),
@@ -37,7 +32,7 @@ FP_DEFINE_CLASS(TRecurursivniGroupper,
     fw::prop<&Self::GetGroupper, &Self::SetGroupper>("Groupper"))
 
 void TSumaPodleProperty::Process(TElement* element) {
-    if (element->HasProperty(PropertaStr)) Suma += cisloVLokale(element->GetPropertyValue(PropertaStr));
+    if (element->HasProperty(PropertaStr)) Suma += CisloVLokale(element->GetPropertyValue(PropertaStr));
 }
 
 bool TPocetPrvku::jePocitany(TElement* element) const {

@@ -10,6 +10,11 @@
 
 namespace forest {
 
+// A number read as the locale's float conversion reads it: the locale's
+// decimal separator only.  A text that is no such number raises
+// std::invalid_argument.
+double CisloVLokale(const std::string& text);
+
 // Sums a numeric property over the tree.
 class TSumaPodleProperty : public TRecursor {
     FP_CLASS(TSumaPodleProperty, TRecursor)

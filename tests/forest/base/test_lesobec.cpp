@@ -389,8 +389,17 @@ TEST_F(LesObec, SouctyAVyhledavani) {
     TTestRadek cizi;
     EXPECT_FALSE(JePrvkemMnoziny(&mn, &cizi));
 
-    static_cast<TTestRadek*>(mn.Member(0))->Text = "12x";
-    EXPECT_THROW(mn.SoucetProperty("Text"), std::invalid_argument);
+    // Values are read with the locale's decimal separator only.
+    static_cast<TTestRadek*>(mn.Member(0))->Text = "1,5";
+    static_cast<TTestRadek*>(mn.Member(1))->Text = "2";
+    static_cast<TTestRadek*>(mn.Member(2))->Text = "-0,25";
+    EXPECT_DOUBLE_EQ(mn.SoucetProperty("Text"), 3.25);
+    EXPECT_EQ(PrvekSNejvetsiHodnotou(&mn, "Text"), mn.Member(1));
+    for (const char* spatna : {"12x", "1.5"}) {
+        static_cast<TTestRadek*>(mn.Member(0))->Text = spatna;
+        EXPECT_THROW(mn.SoucetProperty("Text"), std::invalid_argument) << spatna;
+        EXPECT_THROW(PrvekSNejvetsiHodnotou(&mn, "Text"), std::invalid_argument) << spatna;
+    }
 }
 
 TEST_F(LesObec, RozdeleniDoPrvku) {
