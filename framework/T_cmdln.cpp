@@ -459,12 +459,14 @@ void TCommandLine::PathStep(const std::string& name, TPropertyInfo& info) {
 }
 
 bool TCommandLine::HoldsSelf(TElement* element) {
+    std::unordered_set<const TElement*> running;
+    for (const TCommandLine* c = this; c; c = c->caller_) running.insert(c);
     std::unordered_set<const TElement*> seen;
     std::vector<TElement*> pending{element};
     while (!pending.empty()) {
         TElement* e = pending.back();
         pending.pop_back();
-        if (e == this) return true;
+        if (running.count(e)) return true;
         if (!seen.insert(e).second) continue;
         if (auto* entity = dynamic_cast<TEntity*>(e))
             for (TElement* m : entity->Members())
@@ -608,6 +610,7 @@ void TCommandLine::CallScript(const std::string& file) {
     if (callDepth_ >= kMaxCallDepth) throw EScriptError("Příliš mnoho do sebe vnořených skriptů (CALL): " + file);
     TCommandLine script;
     script.callDepth_ = callDepth_ + 1;
+    script.caller_ = this;
     script.ByDDE = ByDDE;
     // A relative name is taken from this script's folder.
     if (!isAbsolute(file)) {

@@ -131,7 +131,8 @@ private:
     void CollectValues(const TPropertyInfo& info);
     std::string ValueText(const TPropertyInfo& info);
     TVar* FindVar(std::string_view name);
-    // Whether the element is this interpreter or holds it (through members).
+    // Whether the element is this interpreter or one that is running it
+    // (through CALL), or holds one of them (through members).
     bool HoldsSelf(TElement* element);
     // The folder relative script names are taken from.
     std::string ScriptFolder() const;
@@ -150,6 +151,8 @@ private:
     TPropertyInfo leftInfo_;
     TPropertyInfo rightInfo_;
     int callDepth_ = 0;
+    // The interpreter whose CALL runs this one, while it runs.
+    const TCommandLine* caller_ = nullptr;
 };
 
 namespace fw {

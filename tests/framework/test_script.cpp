@@ -333,3 +333,24 @@ TEST_F(Script, AnInterpreterReadsBackFromAModelFile) {
     fw::ModelWriter whole;
     EXPECT_NO_THROW(whole.Write(World()));
 }
+
+// A called script cannot free an interpreter that is still running it: the
+// one that called it, or the tree that holds that one.
+TEST_F(Script, ACalledScriptCannotFreeItsCaller) {
+    fptest::TempDir dir;
+    fptest::writeFile(dir / "c.Qtl", "WORLD.FREE()\r\nroot.FREEALL()\r\nroot.Name = \"dál\"\r\n");
+    auto* inner = new TCommandLine("vnitřní");
+    root->AddElement(inner);
+    fw::Weak<TCommandLine> alive(inner);
+    inner->ByDDE = true;
+    inner->SetActualDirectory(dir.path().string());
+    inner->SetActiveElement(world.get());
+    inner->Line = "CALL(c.Qtl)";
+    inner->Execute();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(world);
+    EXPECT_EQ(root->GetName(), "root");  // the called script stopped at its first line
+    ASSERT_FALSE(inner->Results().empty());
+    EXPECT_EQ(inner->Results()[0], "ERROR 2: Soubor c.Qtl, řádek.č.1:\r\n\"WORLD.FREE()\"\r\r\nChyba: Objekt na pozici 11 "
+                                   "nelze uvolnit: obsahuje běžící interpret");
+}
