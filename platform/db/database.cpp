@@ -54,20 +54,6 @@ bool looksLikePath(std::string_view s) {
            (s.size() >= 2 && s[1] == ':');
 }
 
-std::string uriPath(const std::string& path) {
-    std::string out = "file:";
-    for (unsigned char c : path) {
-        if (c == '?' || c == '#' || c == '%') {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 // The SQLite name of a secondary index: index names are per table in the
 // suite and per database file in SQLite.
 std::string sqliteIndexName(std::string_view table, std::string_view index) {
@@ -225,10 +211,10 @@ sqlite3* Database::connection(bool create) {
     std::string name;
     if (readOnly_) {
         flags |= SQLITE_OPEN_READONLY;
-        name = uriPath(path) + (immutable_ ? "?immutable=1" : "?mode=ro");
+        name = detail::uriPath(path) + (immutable_ ? "?immutable=1" : "?mode=ro");
     } else {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        name = uriPath(path);
+        name = detail::uriPath(path);
     }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);

@@ -605,7 +605,7 @@ std::int64_t runData(const std::shared_ptr<Database>& defaultDb, const std::vect
                     auto key = r.db->folder().string();
                     if (!schemaOf.count(key)) {
                         std::string name = "fp_att" + std::to_string(attached.size());
-                        std::string uri = "file:" + r.db->file().string();
+                        std::string uri = uriPath(r.db->file().string());
                         if (r.db->readOnly()) uri += "?mode=ro";
                         Stmt att(conn, "ATTACH DATABASE ?1 AS " + quoteIdent(name), "SQL");
                         att.bind(1, Value(uri));

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite_util.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/text/text.h"
@@ -39,6 +40,20 @@ std::string quoteIdent(std::string_view name) {
         out += c;
     }
     out += '"';
+    return out;
+}
+
+std::string uriPath(std::string_view path) {
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
     return out;
 }
 

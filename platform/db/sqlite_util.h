@@ -33,6 +33,9 @@ private:
 
 // "name" with inner quotes doubled.
 std::string quoteIdent(std::string_view name);
+// A file path as an SQLite URI ("file:/a/b%23c"): "?", "#" and "%" of folder
+// names would otherwise start the query, the fragment or an escape.
+std::string uriPath(std::string_view path);
 
 class Stmt {
 public:

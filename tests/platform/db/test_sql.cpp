@@ -113,6 +113,26 @@ TEST(LocalSql, TablesOfTwoFolders) {
     EXPECT_EQ(t.recordCount(), 5);
 }
 
+TEST(LocalSql, OtherFolderNamedWithUriCharacters) {
+    Folder main;
+    main.db->runSchema("CREATE TABLE ODDELENI (ID FLOAT, ODD INTEGER);");
+    fptest::TempDir dir;
+    const stdfs::path other = dir / "Plán 100% #2?x=1";
+    stdfs::create_directory(other);
+    Database::openFolder(other)->runSchema("CREATE TABLE LHC (ID FLOAT, LHC_NAZ CHAR(40));");
+    Table t(other.string(), "LHC.DB");
+    t.open();
+    addRows(t, {{1, "Horní Les"}});
+    t.close();
+
+    Query q(main.path());
+    q.setSql("SELECT LHC_NAZ FROM '" + (other / "LHC.DB").string() + "'");
+    q.open();
+    EXPECT_EQ(column(q, "LHC_NAZ"), (std::vector<std::string>{"Horní Les"}));
+    // Nothing was made at a path cut short at "?" or "#".
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir.path()), stdfs::directory_iterator()), 1);
+}
+
 TEST(LocalSql, SelectOverADbaseFile) {
     DataSet d;
     auto file = d.dir / "P0110.dbf";
