@@ -93,6 +93,9 @@ bool ZaberZamek(std::string_view souborZamku, std::string_view pocitac, std::str
 }
 
 bool UvolniZamek(std::string_view souborZamku, std::string_view pocitac) {
+    // A lock this computer does not hold is not touched: no access is taken,
+    // so giving the right up works in a folder that cannot be written.
+    if (CtiDrziteleZamku(souborZamku) != pocitac) return false;
     PristupKZamku pristup(souborZamku);
     if (CtiDrziteleZamku(souborZamku) != pocitac) return false;
     ZapisDrziteleZamku(souborZamku, ZamekVolny);

@@ -4,6 +4,7 @@
 #include "forest/base/LesniProstredi.h"
 #include "framework/Framework.h"
 #include "platform/ui/scripted.h"
+#include "tests/platform/unprivileged.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,26 @@ TEST_F(Zamek, JinaVelikostPismenJeJinyPocitac) {
     zapisDrzitele("PC2");
     mn_.UvolniSdileni();
     EXPECT_EQ(drzitel(), "PC2");
+}
+
+TEST_F(Zamek, VzdaniVeSlozceBezZapisu) {
+    // A set on a medium that cannot be written becomes read only without a
+    // word when this computer does not hold its lock.
+    for (const char* obsahZamku : {"", "PC2", "nikdo"}) {
+        fptest::TempDir dir;
+        if (*obsahZamku) fptest::writeFile(dir / "HsMrv.UZI", std::string("[Sdileni]\r\nPrave_uziva=") + obsahZamku + "\r\n");
+        using std::filesystem::perms;
+        std::filesystem::permissions(dir.path(),
+                                     perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
+        TLesniMnozina mn;
+        mn.AdresaVmru = (dir / "HsMrv.Vmr").string();
+        mn.KontrolovatSdileni = true;
+        EXPECT_TRUE(fptest::inUnprivilegedChild([&] {
+            mn.SetPouzeCteni(true);
+            return mn.GetPouzeCteni() && scripted_->texts().empty();
+        })) << obsahZamku;
+        std::filesystem::permissions(dir.path(), perms::owner_all);
+    }
 }
 
 TEST_F(Zamek, ChybaKrokuHlasiTriZpravy) {
