@@ -183,16 +183,28 @@ void DbfFile::create(std::string_view path, const std::vector<FieldDef>& fields,
                      text::CodePage codePage) {
     std::filesystem::path native = nativePath(path);
     if (fields.empty()) throw DbError(native.string() + ": soubor dBase musí mít aspoň jedno pole.");
+    // The names are checked before the file is touched: a refused definition
+    // leaves a file of that name as it was.
+    std::vector<std::string> names;
+    for (const auto& f : fields) {
+        std::string name;
+        try {
+            name = text::toCodePage(f.name, codePage);
+        } catch (const text::TextError& e) {
+            throw DbError(native.string() + ": jméno pole " + f.name + ": " + e.what());
+        }
+        if (name.empty()) throw DbError(native.string() + ": pole bez jména.");
+        if (name.size() > 10)
+            throw DbError(native.string() + ": jméno pole " + f.name + " je delší než 10 znaků.");
+        names.push_back(std::move(name));
+    }
     SAHooks hooks = hooksFor(native);
     DBFHandle h = DBFCreateLL(native.c_str(),
                               codePage == text::CodePage::Cp852 ? "LDID/100" : "LDID/200", &hooks);
     if (!h) throw DbError(native.string() + ": soubor dBase nelze vytvořit" + shapelibMessage() + ".");
-    for (const auto& f : fields) {
-        std::string name = text::toCodePage(f.name, codePage);
-        if (name.size() > 10) {
-            DBFClose(h);
-            throw DbError(native.string() + ": jméno pole " + f.name + " je delší než 10 znaků.");
-        }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fields[i];
+        const std::string& name = names[i];
         int rc = -1;
         switch (f.type) {
             case FieldType::Alpha:

@@ -151,3 +151,26 @@ TEST(Dbase, DamagedHeadersGiveClearErrors) {
     DbfFile missing;
     EXPECT_THROW(missing.open((dir / "NENI.DBF").string()), DbError);
 }
+
+TEST(Dbase, ARefusedDefinitionLeavesTheFileAsItWas) {
+    fptest::TempDir dir;
+    auto file = dir / "G.DBF";
+    DbfFile::create(file.string(), gisFields());
+    fill(file, {{1, "a"}});
+    const std::string bytes = fptest::readFile(file);
+    for (const char* bad : {"PRILIS_DLOUHE", "ZNAK_☃", ""}) {
+        auto fields = gisFields();
+        fields.push_back(F(bad, FieldType::Integer, 4));
+        try {
+            DbfFile::create(file.string(), fields);
+            FAIL() << "created with the field \"" << bad << "\"";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("G.DBF"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(fptest::readFile(file), bytes) << bad;
+    }
+    auto fields = gisFields();
+    fields.push_back(F("PRILIS_DLOUHE", FieldType::Integer, 4));
+    EXPECT_THROW(DbfFile::create((dir / "NOVY.DBF").string(), fields), DbError);
+    EXPECT_FALSE(stdfs::exists(dir / "NOVY.DBF"));
+}
