@@ -241,7 +241,9 @@ std::int64_t ServerQuery::run(bool select) {
                 st.execute(false);
                 bool described = false;
                 std::vector<bool> dateOnly;
-                while (st.fetch()) {
+                // The row is described when the statement runs, so a result
+                // without rows still has its fields.
+                auto describe = [&] {
                     if (!described) {
                         for (std::size_t i = 0; i < row.size(); ++i) {
                             const auto& p = row.get_properties(i);
@@ -260,6 +262,10 @@ std::int64_t ServerQuery::run(bool select) {
                         dateOnly.assign(fields_.size(), true);
                         described = true;
                     }
+                };
+                if (row.size() > 0) describe();
+                while (st.fetch()) {
+                    describe();
                     std::vector<Value> values(row.size());
                     for (std::size_t i = 0; i < row.size(); ++i) {
                         if (row.get_indicator(i) == soci::i_null) continue;

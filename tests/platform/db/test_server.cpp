@@ -113,6 +113,18 @@ TEST_F(Server, BoundParametersAndTypedFields) {
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(Server, AnEmptyResultStillHasItsFields) {
+    ServerQuery q(session);
+    q.setSql("select ODD, POZNAMKA from " + table + " where ODD = :odd");
+    q.setParam("odd", 99);
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.fieldNames(), (std::vector<std::string>{"odd", "poznamka"}));
+    EXPECT_TRUE(q.field("ODD").isNull());
+    EXPECT_EQ(q.field("POZNAMKA").asString(), "");
+}
+
 TEST_F(Server, AFailingStatementKeepsTheWorkBeforeIt) {
     insert(1, "před chybou");
     try {
