@@ -42,6 +42,9 @@ inline constexpr const char* BadValue = "Chybna hodnota";
 inline constexpr const char* ExpectOpen = "Ocekavam: (";
 inline constexpr const char* ExpectClose = "Ocekavam: )";
 inline constexpr const char* BadChar = "Nesmyslny znak";
+// Operands nested deeper than the parser, evaluation and freeing of the tree
+// can follow without running out of stack.
+inline constexpr const char* TooDeep = "Vyraz je prilis hluboko vnoreny";
 }  // namespace syntax_msg
 
 // The 37 keywords and operator signs, addressed 1 to 37; the parser dispatches

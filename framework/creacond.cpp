@@ -57,6 +57,10 @@ std::unique_ptr<TOperator> functionNode(int keyword) {
     }
 }
 
+// Nested operands (groups, operators, signs, function arguments) deeper than
+// this are refused: the tree is parsed, evaluated and freed recursively.
+constexpr int kMaxDepth = 1000;
+
 bool isClassTest(int k) { return k == kwClass || k == kwAncestor || k == kwExistsProp; }
 bool isFunction(int k) { return (k >= kwRound && k <= kwSqrt) || k == kwAbs || (k >= kwToBoolean && k <= kwToInteger); }
 
@@ -67,6 +71,12 @@ public:
     std::unique_ptr<TOperator> parse(std::size_t begin, std::size_t end) {
         const Range r{text_, begin, end};
         if (scan::OnlyBlanksFrom(r, begin)) raise(syntax_msg::ExpectExpression, pos1(begin));
+        struct Deeper {
+            explicit Deeper(int& d) : depth(d) { ++depth; }
+            ~Deeper() { --depth; }
+            int& depth;
+        } guard(depth_);
+        if (depth_ > kMaxDepth) raise(syntax_msg::TooDeep, pos1(scan::SkipBlanks(r, begin)));
         const scan::SplitOperator split = scan::FindSplitOperator(r);
         if (!split.found) return primary(r);
         if (split.end == r.end) raise(syntax_msg::ExpectExpression, r.positionAfter());
@@ -165,6 +175,7 @@ private:
     std::string_view slice(const scan::Token& t) const { return text_.substr(t.begin, t.end - t.begin); }
 
     std::string_view text_;
+    int depth_ = 0;
 };
 
 // The 1-based character position of a 1-based byte position in UTF-8 text

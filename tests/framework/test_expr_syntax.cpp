@@ -225,3 +225,40 @@ TEST(ExprCreators, TakenTreeOutlivesCreatorAndSharesInstances) {
 }
 
 }  // namespace
+namespace {
+
+// Operands nested past the parser's depth are refused with a syntax error
+// (the tree is parsed, evaluated and freed recursively); a thousand levels
+// compile.
+TEST(ExprSyntax, NestingTooDeepIsASyntaxError) {
+    struct Case {
+        std::string text;
+        int position;  // 0: compiles
+    };
+    auto repeat = [](std::string_view piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    const Case cases[] = {
+        {repeat("(", 990) + "1 = 1" + std::string(990, ')'), 0},
+        {"1" + repeat(" + 1", 990) + " = 991", 0},
+        {repeat("(", 1500) + "1" + std::string(1500, ')'), 1001},
+        {"1" + repeat("+1", 1500) + " = 1", 1},
+        {"1 = " + repeat("NOT ", 1500) + "1", 4001},
+        {repeat("-", 1500) + "a", 1001},
+        {repeat("ABS(", 1500) + "1" + std::string(1500, ')'), 4001},
+    };
+    for (const Case& c : cases) {
+        try {
+            auto condition = CompileCondition(c.text);
+            EXPECT_EQ(c.position, 0) << c.text.substr(0, 40);
+            EXPECT_TRUE(condition->Evaluate()) << c.text.substr(0, 40);
+        } catch (const SyntaxExcept& e) {
+            EXPECT_STREQ(e.what(), "Vyraz je prilis hluboko vnoreny") << c.text.substr(0, 40);
+            EXPECT_EQ(e.Position(), c.position) << c.text.substr(0, 40);
+        }
+    }
+}
+
+}  // namespace
