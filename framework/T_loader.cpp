@@ -226,7 +226,9 @@ struct ModelReader::Impl {
     void setValue(TElement* element, const Definition& def, const DefinedProperty& dp, const Value& value) {
         if (dp.index < 0) return;  // lost or changed: read and dropped
         const PropInfo& p = def.cls->prop(dp.index);
-        if (!p.readable() || !p.writable()) return;
+        // A property the class does not store is no part of a model: setting
+        // it could rename, re-date or re-protect files or list folders.
+        if (!p.readable() || !p.writable() || p.neverStored()) return;
         try {
             if (value.bad) throw PropertyError("bad value");
             switch (p.kind()) {

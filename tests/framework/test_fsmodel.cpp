@@ -280,3 +280,38 @@ TEST_F(FileModel, AStoredListingLoadsWithoutTouchingTheDisk) {
     EXPECT_EQ(static_cast<TEntity*>(loaded->Member(1))->GetCount(), 1);
     EXPECT_TRUE(reader.Messages().empty());
 }
+
+// A file that holds values of properties this system does not store (another
+// writer stored them) loads without renaming, re-dating or re-protecting
+// files, or listing folders: such values are read and dropped.
+TEST_F(FileModel, ValuesOfPropertiesNotStoredAreNotSetOnLoad) {
+    touch("a.txt");
+    const auto before = stdfs::last_write_time(dir / "a.txt");
+    auto b = [](std::initializer_list<int> bytes) {
+        std::string out;
+        for (int v : bytes) out.push_back(static_cast<char>(v));
+        return out;
+    };
+    auto s = [&b](std::string_view text) { return b({6, static_cast<int>(text.size())}) + std::string(text); };
+    auto i8 = [&b](int v) { return b({2, v & 0xFF}); };
+    const std::string begin = b({1}), end = b({0});
+    const std::string file =
+        "VMR0" + s("Quellan") + s("2000.01 ") + s("No comment") + begin +  //
+        i8(-1) + s("TFileElement") + i8(0) + begin + s("FileName") + i8(10) + s("FileTime") + i8(4) +
+        s("AttrReadOnly") + i8(3) + s("FileExt") + i8(10) + end +  //
+        i8(0) + i8(0) + begin + i8(0) + s("X:\\a.txt") + i8(1) + b({3, 30000 & 0xFF, 30000 >> 8}) + i8(2) + i8(1) +
+        i8(3) + s("bak") + end + i8(0) +
+        i8(-1) + s("TDirectoryElement") + i8(1) + begin + s("FileName") + i8(10) + end +  //
+        i8(1) + i8(1) + begin + i8(0) + s("X:\\") + end + i8(1) + begin + i8(0) + end + end;
+    fw::ModelReader reader;
+    std::unique_ptr<TElement> back(reader.Read(file));
+    auto* loaded = dynamic_cast<TDirectoryElement*>(back.get());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetFileName(), "");
+    ASSERT_EQ(loaded->GetCount(), 1);  // the stored member only, no listing
+    EXPECT_EQ(dynamic_cast<TFileElement*>(loaded->Member(0))->GetFileName(), "X:\\a.txt");
+    EXPECT_TRUE(stdfs::exists(dir / "a.txt"));
+    EXPECT_FALSE(stdfs::exists(dir / "a.bak"));
+    EXPECT_EQ(stdfs::last_write_time(dir / "a.txt"), before);
+    EXPECT_NE(stdfs::status(dir / "a.txt").permissions() & stdfs::perms::owner_write, stdfs::perms::none);
+}
