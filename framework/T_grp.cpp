@@ -145,12 +145,13 @@ FP_DEFINE_CLASS(TGroupper,
 TGroupper::~TGroupper() = default;
 
 void TGroupper::SetCriterion(TEntity* criterion) {
+    if (criterion == criterion_.get()) return;  // the one held already: freeing it would lose it
     if (TEntity* old = criterion_.get()) {
         criterion_ = nullptr;
         FreeElement(old);
     }
     criterion_ = criterion;
-    AddElement(criterion);
+    if (criterion) AddElement(criterion);
 }
 
 std::string TGroupper::GetOwnerClass() const { return groupClass_ ? groupClass_->name() : std::string(); }

@@ -456,4 +456,28 @@ TEST(GroupperTool, FilesEachInputIntoItsOutput) {
     EXPECT_EQ(out->FindByName("___")->ClassName(), "TNameEntity");
 }
 
+// Writing the criterion the groupper already holds keeps it; writing none
+// frees the old one and leaves the groupper without a criterion.
+TEST(GroupperTool, CriterionWrittenAgainOrCleared) {
+    RegisterExprTestClasses();
+    TOwnerEntity source("source");
+    TExprTestNode* d1 = node(&source, "d1", 5);
+    TGroupper g;
+    TEntity* criterion = listOf("ODD");
+    fw::Weak<TEntity> alive(criterion);
+    g.SetCriterion(criterion);
+    g.SetCriterion(criterion);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(g.GetCriterion(), criterion);
+    EXPECT_EQ(g.MemberCount(), 1u);
+    g.SetInput(d1);
+    g.Execute();
+    EXPECT_EQ(namesOf(dynamic_cast<TEntity*>(g.GetOutput())), Names{"5"});
+
+    g.SetCriterion(nullptr);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(g.GetCriterion(), nullptr);
+    g.Execute();  // nothing to file by
+}
+
 }  // namespace
