@@ -16,7 +16,8 @@
 
 namespace {
 
-// Scripts that run scripts: deeper than this is taken for a script calling itself.
+// Scripts that run scripts, or an interpreter that runs itself: deeper than
+// this is taken for a script calling itself without end.
 constexpr int kMaxCallDepth = 64;
 
 std::string upper(std::string_view text) { return platform::text::asciiUpper(text); }
@@ -120,7 +121,14 @@ std::string TCommandLine::ScriptFolder() const {
 void TCommandLine::DoExecute() {
     TTool::DoExecute();
     lineIndex_ = 0;
+    struct Nested {
+        explicit Nested(int& n) : depth(++n) {}
+        ~Nested() { --depth; }
+        int& depth;
+    } nested(executing_);
     try {
+        if (executing_ > kMaxCallDepth)
+            throw EScriptError("Příliš mnoho do sebe vnořených běhů interpretu (DOIT): " + Line);
         if (!Line.empty()) {
             ExecuteLine();
         } else if (!lines_.empty()) {

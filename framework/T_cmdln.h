@@ -151,6 +151,9 @@ private:
     TPropertyInfo leftInfo_;
     TPropertyInfo rightInfo_;
     int callDepth_ = 0;
+    // Runs of this interpreter inside one another (a line that runs the
+    // interpreter itself, directly or through a tool).
+    int executing_ = 0;
     // The interpreter whose CALL runs this one, while it runs.
     const TCommandLine* caller_ = nullptr;
 };

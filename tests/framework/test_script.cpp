@@ -354,3 +354,12 @@ TEST_F(Script, ACalledScriptCannotFreeItsCaller) {
     EXPECT_EQ(inner->Results()[0], "ERROR 2: Soubor c.Qtl, řádek.č.1:\r\n\"WORLD.FREE()\"\r\r\nChyba: Objekt na pozici 11 "
                                    "nelze uvolnit: obsahuje běžící interpret");
 }
+
+// An interpreter that runs itself with the same line would never end: past
+// the nesting limit the innermost run reports code 2 and every run returns.
+TEST_F(Script, AnInterpreterRunningItselfEnds) {
+    const Lines results = run("SELF.DOIT()");
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results.front(), "ERROR 2: Soubor , řádek.č.1:\r\n\"SELF.DOIT()\"\r\r\nChyba: Příliš mnoho do sebe "
+                               "vnořených běhů interpretu (DOIT): SELF.DOIT()");
+}
