@@ -857,11 +857,11 @@ TEST_F(ModelFile, RandomDamageIsReadSafely) {
     root.AddElement(d);
     item(&root, "c")->SetRef(a);
     fw::ModelWriter writer;
-    const Bytes good = writer.Write(&root);
+    const Bytes good[] = {writer.Write(&root), writer.WriteLegacy(&root)};
     std::uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-    for (int round = 0; round < 5000; ++round) {
-        Bytes damaged = good;
+    for (int round = 0; round < 6000; ++round) {
+        Bytes damaged = good[round % 3 == 2];
         const int edits = 1 + static_cast<int>(next() >> 16) % 4;
         for (int k = 0; k < edits; ++k) {
             const std::size_t at = 4 + (next() >> 8) % (damaged.size() - 4);
