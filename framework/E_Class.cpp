@@ -9,10 +9,11 @@ TVamirClasses* globalRegistry = nullptr;
 
 // --- TVamirClass ----------------------------------------------------------------------
 
+// The read-only properties describe the class and are not stored.
 FP_DEFINE_CLASS(TVamirClass,
-    fw::ro<&Self::ElementClassName>("ElementClassName"),
-    fw::ro<&Self::AncestorClassName>("AncestorClassName"),
-    fw::ro<&Self::PropCount>("PropCount"))
+    fw::ro<&Self::ElementClassName>("ElementClassName").notStored(),
+    fw::ro<&Self::AncestorClassName>("AncestorClassName").notStored(),
+    fw::ro<&Self::PropCount>("PropCount").notStored())
 
 void TVamirClass::SetElementClass(TElementClass cls) {
     class_ = cls;
@@ -58,7 +59,7 @@ TElementClass TVamirClass::PropClass(int index) const {
 FP_DEFINE_CLASS(TVamirClassProperty,
     fw::field<&Self::PropIndex>("PropIndex"),
     fw::field<&Self::LostProperty>("LostProperty"),
-    fw::ro<&Self::TypeKind>("TypeKind"))
+    fw::ro<&Self::TypeKind>("TypeKind").notStored())
 
 TVamirClassProperty::TVamirClassProperty(const fw::PropInfo* descriptor, int index)
     : TNameElement(descriptor ? descriptor->name : std::string()), PropIndex(index), descriptor_(descriptor) {}

@@ -228,11 +228,11 @@ bool SetObjectPropByName(TPersistent* object, std::string_view name, TPersistent
 // --- TProperty ----------------------------------------------------------------------------------
 
 FP_DEFINE_CLASS(TProperty,
-    fw::wo<&Self::SetInstance>("Instance"),
+    fw::wo<&Self::SetInstance>("Instance").notStored(),
     fw::prop<&Self::GetPropIndex, &Self::SetPropIndex>("PropIndex"),
-    fw::ro<&Self::IsStored>("IsStored"),
-    fw::ro<&Self::TypeKind>("TypeKind"),
-    fw::ro<&Self::PropLongInt>("PropLongInt"),
+    fw::ro<&Self::IsStored>("IsStored").notStored(),
+    fw::ro<&Self::TypeKind>("TypeKind").notStored(),
+    fw::ro<&Self::PropLongInt>("PropLongInt").notStored(),
     fw::prop<&Self::GetPropString, &Self::SetPropString>("PropString"))
 
 TProperty::TProperty(TPersistent* instance, const fw::PropInfo* descriptor)
@@ -287,14 +287,14 @@ bool TProperty::SetPropString(const std::string& text) {
 
 FP_DEFINE_CLASS(TInstanceProperties,
     fw::prop<&Self::GetInstance, &Self::SetInstance>("Instance"),
-    fw::ro<&Self::PropCount>("PropCount"),
-    fw::ro<&Self::ActualProperty>("ActualProperty"),
-    fw::ro<&Self::InstClassName>("InstClassName"),
+    fw::ro<&Self::PropCount>("PropCount").notStored(),
+    fw::ro<&Self::ActualProperty>("ActualProperty").notStored(),
+    fw::ro<&Self::InstClassName>("InstClassName").notStored(),
     fw::prop<&Self::GetPropName, &Self::SetPropName>("PropName"),
     fw::prop<&Self::GetPropIndex, &Self::SetPropIndex>("PropIndex"),
     fw::prop<&Self::GetPropString, &Self::SetPropString>("PropString"),
-    fw::ro<&Self::PropKind>("PropKind"),
-    fw::wo<&Self::SetIsList>("IsList"))
+    fw::ro<&Self::PropKind>("PropKind").notStored(),
+    fw::wo<&Self::SetIsList>("IsList").notStored())
 
 TInstanceProperties::TInstanceProperties() = default;
 TInstanceProperties::~TInstanceProperties() = default;

@@ -466,8 +466,8 @@ bool TStringListElement::SetPropertyValue(std::string_view name, std::string_vie
 
 FP_DEFINE_CLASS(TPropertyList,
     fw::field<&Self::Delimiter>("Delimiter"),
-    fw::ro<&Self::GetCatenation>("Catenation"),
-    fw::wo<&Self::SetElement>("Element"))
+    fw::ro<&Self::GetCatenation>("Catenation").notStored(),
+    fw::wo<&Self::SetElement>("Element").notStored())
 
 std::string TPropertyList::GetCatenation() {
     std::string result;

@@ -171,3 +171,29 @@ TEST_F(Registry, InstanceMovesRawValuesAndEvaluatesStoredTests) {
 }
 
 }  // namespace
+
+// A stored property has both accessors: the model file keeps only what it can
+// read back, and saving an element of these classes posts no warning.
+TEST_F(Registry, StoredPropertiesOfTheCoreClassesHaveBothAccessors) {
+    const char* const classes[] = {
+        "TVamirClass", "TVamirClassProperty", "TElement", "TNameElement", "TOwnerElement", "TEntity",
+        "TNameEntity", "TOwnerEntity", "TEnvelopeEntity", "TVamirMessage", "TTypeElement", "TBooleanElement",
+        "TCharElement", "TByteElement", "TFloatElement", "TIntegerListElement", "TStringElement",
+        "TIntegerElement", "TPointerElement", "TStringListElement", "TPathElement", "TPropertyList",
+        "TDynamicProperties", "TProgressMessage", "TToolProperties", "TTool", "TResultTool", "TBooleanTool",
+        "TTechnology", "TSeqTechnology", "TSelectTechnology", "TObjectModel", "TPropertyModel", "TElementModel",
+        "TToolModel", "TSystemRegister", "TRegisterClassModel", "TRegisterClassModels", "TRegisterPropertyModel",
+        "TTimeElement", "TMemoryElement"};
+    std::vector<std::string> readOrWriteOnly;
+    for (const char* name : classes) {
+        TElementClass found = FindElementClass(name);
+        ASSERT_NE(found, nullptr) << name;
+        const fw::ClassInfo& cls = *found;
+        for (int i = 0; i < cls.propCount(); ++i) {
+            const fw::PropInfo& p = cls.prop(i);
+            if (!p.neverStored() && !(p.readable() && p.writable()))
+                readOrWriteOnly.push_back(cls.name() + "." + p.name);
+        }
+    }
+    EXPECT_EQ(readOrWriteOnly, std::vector<std::string>{});
+}
