@@ -699,6 +699,8 @@ void SetAlias(TEntity* entity, const std::string& name, TElement* element) {
         entity->AddElement(aliases);
     }
     auto* alias = dynamic_cast<TAliasElement*>(aliases->FindByName(name));
+    // The alias stands for this element already: nothing to free or add.
+    if (alias && element && alias->Target() == element) return;
     if (alias && alias->Target()) entity->FreeElement(alias->Target());
     if (element) {
         if (!alias) {

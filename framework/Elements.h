@@ -236,6 +236,7 @@ public:
     // Frees the element in the field (when any), then keeps and adds the new one.
     template <class T>
     void ReplaceMember(T*& field, T* element) {
+        if (field && field == element) return;  // already in place
         if (field) {
             FreeElement(field);
             field = nullptr;

@@ -251,6 +251,26 @@ TEST_F(Elements, AliasesNameTargetsAndReplacedTargetsAreFreed) {
     EXPECT_EQ(FindAlias(&tool, "none"), nullptr);
 }
 
+// Naming the element an alias already stands for keeps it: it is not freed
+// and then taken in again.
+TEST_F(Elements, SettingAnAliasToItsOwnTargetKeepsTheTarget) {
+    destroyed = 0;
+    TOwnerEntity tool("tool");
+    auto* input = new TCounted("input");
+    SetAlias(&tool, "Input", input);
+    SetAlias(&tool, "Input", input);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(FindAlias(&tool, "Input"), input);
+    EXPECT_EQ(tool.CountOfClass(TCounted::staticClass()), 1);
+
+    TCounted* field = nullptr;
+    tool.ReplaceMember(field, new TCounted("a"));
+    tool.ReplaceMember(field, field);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(field->GetName(), "a");
+    EXPECT_EQ(tool.CountOfClass(TCounted::staticClass()), 2);
+}
+
 TEST_F(Elements, ReplaceMemberFreesTheOldOne) {
     destroyed = 0;
     TOwnerEntity owner;
