@@ -149,8 +149,10 @@ void TTool::ApplyModel() {
         return;
     }
     DynamicTool = model->DynamicTool;
-    if (model->NoModelProperties()) return;
-    const std::vector<TElement*> properties = model->ModelProperties()->Members();
+    // A "PROPERTIES" member of another class holds no property models.
+    TOwnerEntity* container = model->NoModelProperties() ? nullptr : model->ModelProperties();
+    if (!container) return;
+    const std::vector<TElement*> properties = container->Members();
     for (TElement* member : properties)
         if (auto* property = dynamic_cast<TPropertyModel*>(member))
             SetPropertyValue(property->GetName(), property->Value);
@@ -162,8 +164,9 @@ void TTool::TearDown() {}
 
 void TTool::StoreToModel() {
     TToolModel* model = SelfModel();
-    if (!model || model->NoModelProperties()) return;
-    const std::vector<TElement*> properties = model->ModelProperties()->Members();
+    TOwnerEntity* container = !model || model->NoModelProperties() ? nullptr : model->ModelProperties();
+    if (!container) return;
+    const std::vector<TElement*> properties = container->Members();
     for (TElement* member : properties)
         if (auto* property = dynamic_cast<TPropertyModel*>(member))
             property->Value = GetPropertyValue(property->GetName());
@@ -336,8 +339,9 @@ void TTechnology::ApplyModel() {
 
 void TTechnology::BuildFromModel() {
     TToolModel* model = SelfModel();
-    if (!model || model->NoModelTools()) return;
-    const std::vector<TElement*> toolModels = model->ModelTools()->Members();
+    TOwnerEntity* container = !model || model->NoModelTools() ? nullptr : model->ModelTools();
+    if (!container) return;
+    const std::vector<TElement*> toolModels = container->Members();
     for (TElement* member : toolModels)
         if (auto* toolModel = dynamic_cast<TToolModel*>(member)) CreateToolFromModel(toolModel);
 }

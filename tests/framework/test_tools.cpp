@@ -237,6 +237,23 @@ TEST_F(ToolsTest, ToolModelErrors) {
     EXPECT_EQ(tech.ToolCount(), 0);
 }
 
+// A model whose "PROPERTIES" or "TOOLS" member is a plain entity (a script can
+// make one) gives nothing to apply, build or store.
+TEST_F(ToolsTest, ModelContainersOfAnotherClassAreSkipped) {
+    auto* model = new TToolModel("m");
+    for (const char* name : {"PROPERTIES", "TOOLS"}) {
+        auto* container = new TNameEntity(name);
+        container->AddElement(new TPropertyModel("Name"));
+        model->AddElement(container);
+    }
+    TTechnology tech("T");
+    tech.SetSelfModel(model);
+    tech.ApplyModel();
+    tech.StoreToModel();
+    EXPECT_EQ(tech.ToolCount(), 0);
+    EXPECT_EQ(tech.GetName(), "T");
+}
+
 TEST_F(ToolsTest, TechnologyBuiltFromAToolModel) {
     // As a script builds it.
     auto* model = new TToolModel("Hlavni");
