@@ -1,5 +1,6 @@
 #include "framework/Tools.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -337,10 +338,29 @@ void TTechnology::ApplyModel() {
     if (!DynamicTool) BuildFromModel();
 }
 
+namespace {
+// The tool models whose tools are being built, outermost first: a model found
+// among its own (nested) tools would build forever.
+std::vector<const TToolModel*>& modelsInBuild() {
+    static std::vector<const TToolModel*> models;
+    return models;
+}
+}  // namespace
+
 void TTechnology::BuildFromModel() {
     TToolModel* model = SelfModel();
     TOwnerEntity* container = !model || model->NoModelTools() ? nullptr : model->ModelTools();
     if (!container) return;
+    auto& building = modelsInBuild();
+    if (std::find(building.begin(), building.end(), model) != building.end()) {
+        PostTextMessage(fw::msg::ErrorText, "Tool model: " + model->GetName() + " contains itself");
+        return;
+    }
+    building.push_back(model);
+    struct Done {
+        std::vector<const TToolModel*>& list;
+        ~Done() { list.pop_back(); }
+    } done{building};
     const std::vector<TElement*> toolModels = container->Members();
     for (TElement* member : toolModels)
         if (auto* toolModel = dynamic_cast<TToolModel*>(member)) CreateToolFromModel(toolModel);

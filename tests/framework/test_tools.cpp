@@ -237,6 +237,23 @@ TEST_F(ToolsTest, ToolModelErrors) {
     EXPECT_EQ(tech.ToolCount(), 0);
 }
 
+// A tool model listed among its own tools builds its technology once.
+TEST_F(ToolsTest, AToolModelNestedInItselfIsBuiltOnce) {
+    auto* model = new TToolModel("Kruh");
+    model->ElementClassName = "TTechnology";
+    model->ModelTools()->AddElement(model);
+    TTechnology tech("T");
+    tech.SetSelfModel(model);
+    tech.ApplyModel();
+    ASSERT_EQ(tech.ToolCount(), 1);
+    auto* inner = dynamic_cast<TTechnology*>(tech.ToolAt(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->ToolCount(), 0);
+    platform::ui::runPending();
+    EXPECT_EQ(main.seen, (std::vector<std::string>{"8 Tool model: Kruh contains itself"}));
+    tech.SelfModel()->ModelTools()->RemoveElement(model);
+}
+
 // A model whose "PROPERTIES" or "TOOLS" member is a plain entity (a script can
 // make one) gives nothing to apply, build or store.
 TEST_F(ToolsTest, ModelContainersOfAnotherClassAreSkipped) {
