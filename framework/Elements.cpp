@@ -308,9 +308,33 @@ void TEntity::ForgetMember(TElement* element) {
     }
 }
 
+namespace {
+// Members are freed from inside their owner's destructor, so freeing a chain
+// of entities each holding the next recurses once per level.  Past this depth
+// the members are set aside and freed by the outermost Destroy, one after the
+// other, so a deep chain (a damaged model file builds one cheaply) cannot run
+// out of stack.  Ordinary trees are far shallower and are freed in order.
+constexpr int kMaxNestedDestroy = 256;
+int nestedDestroy = 0;
+std::vector<TElement*> setAside;
+}  // namespace
+
 void TEntity::Destroy(TElement* element) {
     element->dying_ = true;
+    if (nestedDestroy >= kMaxNestedDestroy) {
+        setAside.push_back(element);
+        return;
+    }
+    ++nestedDestroy;
     delete element;
+    if (nestedDestroy == 1) {
+        while (!setAside.empty()) {
+            TElement* next = setAside.back();
+            setAside.pop_back();
+            delete next;
+        }
+    }
+    --nestedDestroy;
 }
 
 int TEntity::GetCount() {

@@ -342,3 +342,18 @@ TEST_F(Elements, EntityCommandPropertiesTakeHandles) {
 }
 
 }  // namespace
+
+TEST_F(Elements, FreeingAVeryDeepChainOfEntitiesDoesNotExhaustTheStack) {
+    auto* root = new TOwnerEntity();
+    TOwnerEntity* last = root;
+    for (int i = 0; i < 100000; ++i) {
+        auto* next = new TOwnerEntity();
+        last->AddElement(next);
+        last = next;
+    }
+    fw::Weak<TOwnerEntity> deepest(last);
+    root->FreeAll();
+    EXPECT_EQ(root->GetCount(), 0);
+    EXPECT_FALSE(deepest);  // every level was freed before FreeAll returned
+    delete root;
+}
