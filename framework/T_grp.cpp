@@ -186,10 +186,10 @@ void TGroupper::DoExecute() {
 // --- TElementIndex ------------------------------------------------------------------
 
 FP_DEFINE_CLASS(TElementIndex,
-    fw::wo<&Self::SetEntity>("Entity"),
+    fw::wo<&Self::SetEntity>("Entity").notStored(),
     fw::prop<&Self::GetValue, &Self::SetValue>("Value"),
-    fw::ro<&Self::GetElement>("Element"),
-    fw::ro<&Self::GetCount>("Count"),
+    fw::ro<&Self::GetElement>("Element").notStored(),
+    fw::ro<&Self::GetCount>("Count").notStored(),
     fw::prop<&Self::GetElementIndex, &Self::SetElementIndex>("ElementIndex"),
     fw::prop<&Self::GetSorted, &Self::SetSorted>("Sorted"),
     fw::field<&Self::OnAddElement>("OnAddElement"))

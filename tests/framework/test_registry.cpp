@@ -183,7 +183,7 @@ TEST_F(Registry, StoredPropertiesOfTheCoreClassesHaveBothAccessors) {
         "TDynamicProperties", "TProgressMessage", "TToolProperties", "TTool", "TResultTool", "TBooleanTool",
         "TTechnology", "TSeqTechnology", "TSelectTechnology", "TObjectModel", "TPropertyModel", "TElementModel",
         "TToolModel", "TSystemRegister", "TRegisterClassModel", "TRegisterClassModels", "TRegisterPropertyModel",
-        "TTimeElement", "TMemoryElement"};
+        "TTimeElement", "TMemoryElement", "TElementIndex"};
     std::vector<std::string> readOrWriteOnly;
     for (const char* name : classes) {
         TElementClass found = FindElementClass(name);
