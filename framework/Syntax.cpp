@@ -1,6 +1,8 @@
 #include "framework/Syntax.h"
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace fw {
 
@@ -152,7 +154,11 @@ SplitOperator FindLastAndOr(const Range& r) { return findLastWordOperator(r, "AN
 
 SplitOperator FindLastModDiv(const Range& r) { return findLastWordOperator(r, "MOD", kwMod, "DIV", kwDiv); }
 
-SplitOperator FindLastComparison(const Range& r) {
+namespace {
+
+// Scan of the one-character levels (comparisons, * and /): the last of the
+// characters listed, outside quotes and groups.
+SplitOperator findLastCharOperator(const Range& r, std::initializer_list<std::pair<char, int>> operators) {
     SplitOperator found;
     std::size_t i = r.begin;
     while (i < r.end) {
@@ -169,12 +175,17 @@ SplitOperator FindLastComparison(const Range& r) {
             i = g.next;
             continue;
         }
-        if (c == '<') found = {true, kwLess, i, i + 1};
-        else if (c == '>') found = {true, kwGreater, i, i + 1};
-        else if (c == '=') found = {true, kwEqual, i, i + 1};
+        for (const auto& [op, keyword] : operators)
+            if (c == op) found = {true, keyword, i, i + 1};
         ++i;
     }
     return found;
+}
+
+}  // namespace
+
+SplitOperator FindLastComparison(const Range& r) {
+    return findLastCharOperator(r, {{'<', kwLess}, {'>', kwGreater}, {'=', kwEqual}});
 }
 
 SplitOperator FindLastPlusMinus(const Range& r) {
@@ -212,29 +223,7 @@ SplitOperator FindLastPlusMinus(const Range& r) {
     return found;
 }
 
-SplitOperator FindLastMulDiv(const Range& r) {
-    SplitOperator found;
-    std::size_t i = r.begin;
-    while (i < r.end) {
-        const char c = r.text[i];
-        if (c == '\'') {
-            const std::size_t q = closingQuote(r, i);
-            if (q == npos) break;
-            i = q + 1;
-            continue;
-        }
-        if (c == '(') {
-            const Token g = ReadGroup(r, i);
-            if (g.next == npos) break;
-            i = g.next;
-            continue;
-        }
-        if (c == '*') found = {true, kwTimes, i, i + 1};
-        else if (c == '/') found = {true, kwSlash, i, i + 1};
-        ++i;
-    }
-    return found;
-}
+SplitOperator FindLastMulDiv(const Range& r) { return findLastCharOperator(r, {{'*', kwTimes}, {'/', kwSlash}}); }
 
 SplitOperator FindSplitOperator(const Range& r) {
     if (auto s = FindLastAndOr(r); s.found) return s;
