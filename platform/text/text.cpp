@@ -390,7 +390,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 // --- Code pages -----------------------------------------------------------------
 
-std::string fromCodePage(std::string_view bytes, CodePage cp) {
+std::string fromCodePage(std::string_view bytes, CodePage cp, Unmapped unmapped) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     std::string bad;
@@ -399,7 +399,10 @@ std::string fromCodePage(std::string_view bytes, CodePage cp) {
         std::size_t consumed = 0;
         if (converter(cp, true).run(rest, out, consumed)) break;
         const char b = rest[consumed];
-        if (bad.find(b) == std::string::npos) bad += b;
+        if (unmapped == Unmapped::C1Control)
+            encode(static_cast<unsigned char>(b), out);
+        else if (bad.find(b) == std::string::npos)
+            bad += b;
         rest.remove_prefix(consumed + 1);
     }
     if (!bad.empty())
@@ -407,7 +410,7 @@ std::string fromCodePage(std::string_view bytes, CodePage cp) {
     return out;
 }
 
-std::string toCodePage(std::string_view utf8, CodePage cp) {
+std::string toCodePage(std::string_view utf8, CodePage cp, Unmapped unmapped) {
     std::string out;
     out.reserve(utf8.size());
     std::string_view rest = utf8;
@@ -418,6 +421,11 @@ std::string toCodePage(std::string_view utf8, CodePage cp) {
         const char32_t c = decode(rest, pos);
         const std::string_view seq = rest.substr(consumed, pos - consumed);
         if (c == kInvalid) throw TextError("bytes " + hexBytes(seq) + " are not valid UTF-8 text");
+        if (unmapped == Unmapped::C1Control && c >= 0x80 && c <= 0x9F) {
+            out += static_cast<char>(c);
+            rest.remove_prefix(pos);
+            continue;
+        }
         char name[16];
         std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
         throw TextError("character " + std::string(seq) + " (" + name + ", bytes " + hexBytes(seq) +

@@ -59,10 +59,18 @@ enum class CodePage {
     Cp852,   // code page 852: the institute's standard files, box-drawn overviews
 };
 
-// Single-byte text in the code page to UTF-8, and back.  A byte or character
-// without a mapping raises TextError naming it; nothing is silently replaced.
-std::string fromCodePage(std::string_view bytes, CodePage cp);
-std::string toCodePage(std::string_view utf8, CodePage cp);
+// What a conversion does with a byte or character the code page has no
+// mapping for: raise TextError naming it, or (C1Control) take the byte as the
+// C1 control character of the same number (byte 0x81 of code page 1250 reads
+// as U+0081) and write such a control back as that byte, so a text read from
+// a file and written again keeps every byte.
+enum class Unmapped { Raise, C1Control };
+
+// Single-byte text in the code page to UTF-8, and back.  With Raise, a byte or
+// character without a mapping raises TextError naming it; nothing is
+// silently replaced.
+std::string fromCodePage(std::string_view bytes, CodePage cp, Unmapped unmapped = Unmapped::Raise);
+std::string toCodePage(std::string_view utf8, CodePage cp, Unmapped unmapped = Unmapped::Raise);
 
 // Shorthands for the common case.
 inline std::string from1250(std::string_view bytes) {

@@ -156,3 +156,16 @@ TEST(TextCodePage, UnmappableBytesAreNamed) {
     EXPECT_THROW(t::to1250("ř\xC5"), t::TextError);  // broken UTF-8
     EXPECT_THROW(t::to1250("Ω"), t::TextError);
 }
+
+TEST(TextCodePage, C1ControlModeKeepsEveryByte) {
+    // Every byte of Windows-1250 reads as a character and writes back as itself.
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf8 = t::fromCodePage(all, t::CodePage::Cp1250, t::Unmapped::C1Control);
+    EXPECT_EQ(t::toCodePage(utf8, t::CodePage::Cp1250, t::Unmapped::C1Control), all);
+    EXPECT_EQ(t::fromCodePage("a\x81\x98z", t::CodePage::Cp1250, t::Unmapped::C1Control),
+              "a\u0081\u0098z");
+    EXPECT_EQ(t::fromCodePage("\x8A\xE1", t::CodePage::Cp1250, t::Unmapped::C1Control), "Šá");
+    // A C1 control has no byte in the default mode.
+    EXPECT_THROW(t::toCodePage("\u0081", t::CodePage::Cp1250), t::TextError);
+}
