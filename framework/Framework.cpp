@@ -6,6 +6,7 @@
 #include "framework/E_type.h"
 #include "framework/Elements.h"
 #include "framework/E_time.h"
+#include "framework/SelectDir.h"
 #include "framework/FileVer.h"
 #include "framework/T_Recurs.h"
 #include "framework/T_cmdln.h"
@@ -33,6 +34,7 @@ void registerFramework() {
         registerSelectors();
         registerFileElements();
         registerCommandLine();
+        registerSelectDir();
         // Keeps the version information in every program.
         return !buildVersionResource().empty();
     }();
