@@ -62,9 +62,14 @@ struct Model {
     ~Model() { SetWorld(nullptr); }
 };
 
-Model& model() {
-    static Model m;
+std::unique_ptr<Model>& modelHolder() {
+    static std::unique_ptr<Model> m;
     return m;
+}
+
+Model& model() {
+    if (!modelHolder()) modelHolder() = std::make_unique<Model>();
+    return *modelHolder();
 }
 
 void BM_PlainTreeWidget(benchmark::State& state) {
@@ -191,5 +196,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    modelHolder().reset();  // before the application goes
     return 0;
 }

@@ -138,10 +138,17 @@ public:
         if (form_) form_->l_Text->setText(qs(text));
     }
     void SetRange(int minimum, int maximum) override {
-        if (form_) form_->ProgressBar->setRange(minimum, std::max(minimum, maximum));
+        if (!form_) return;
+        form_->ProgressBar->setRange(minimum, std::max(minimum, maximum));
+        // A step finer than any pixel of the bar: positions closer than
+        // this to the one shown change nothing that can be seen.
+        step_ = std::max<qint64>(1, (qint64(maximum) - minimum) / 1000);
     }
     void SetPosition(int position) override {
-        if (form_) form_->ProgressBar->setValue(position);
+        if (!form_) return;
+        QProgressBar* bar = form_->ProgressBar;
+        const qint64 moved = qAbs(qint64(position) - bar->value());
+        if (moved >= step_ || position <= bar->minimum() || position >= bar->maximum()) bar->setValue(position);
     }
     void HideProgressBar() override {
         if (form_) form_->ProgressBar->hide();
@@ -156,6 +163,7 @@ public:
 private:
     QPointer<TProgressMonitorForm> monitor_;
     QPointer<TProcessMonitorForm> form_;
+    qint64 step_ = 1;
 };
 
 class QtMonitor : public ProgressMonitorView {

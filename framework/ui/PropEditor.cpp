@@ -69,7 +69,6 @@ void TObjectPropertyEditor::Fill() {
     TFProp::FillGrid(form->sgElementProperties, pairs(sheet.elementRows));
     TFProp::FillGrid(form->sgAscProperties, pairs(sheet.propertyRows));
     TFProp::FillGrid(form->sgMethods, pairs(sheet.methodRows));
-    refill_ = true;
     filling_ = false;
     if (sheet.error) platform::ui::message(*sheet.error, platform::ui::Kind::Error);
     form->show();

@@ -51,5 +51,4 @@ private:
     QPointer<TFProp> form_;
     fw::Weak<TPersistent> edited_;
     bool filling_ = false;
-    bool refill_ = false;
 };
