@@ -135,6 +135,7 @@ std::vector<TObecnyLesniPrvek*> TObecnyLesniPrvek::LesniVlastnici() {
 }
 
 bool TObecnyLesniPrvek::BylEditovanNeboNoveVytvorenRekurz() {
+    if (JeFantom()) return false;
     if (bylEditovan_ || BylNoveVytvoren()) return true;
     for (TElement* clen : Members())
         if (auto* p = dynamic_cast<TObecnyLesniPrvek*>(clen); p && p->BylEditovanNeboNoveVytvorenRekurz())

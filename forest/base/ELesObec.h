@@ -91,8 +91,12 @@ public:
     bool BylNoveVytvoren() const { return Puvodni_oznaceni == NovyPrvekZnacka; }
     bool GetBylEditovan() const { return bylEditovan_; }
     void SetBylEditovan(bool editovan) { bylEditovan_ = editovan; }
-    // Edited or new, or so is some forest member (recursively).
+    // Edited or new, or so is some forest member (recursively); an element
+    // that is a phantom counts as neither.
     bool BylEditovanNeboNoveVytvorenRekurz();
+    // An element created on demand by a navigation walker and holding no
+    // data yet (the plan tree's levels); false here.
+    virtual bool JeFantom() { return false; }
 
     // Whether deleted parts are held: false here.
     virtual bool MaSmazany();
@@ -150,6 +154,9 @@ public:
 protected:
     // Answers of the forest owners, in owner order.
     std::vector<TObecnyLesniPrvek*> LesniVlastnici();
+    // Makes the set the element's attribute set (for classes that build
+    // their own list); the caller adds it as a member.
+    void NastavVlastnosti(TVlastnostiMN* vlastnosti) { vlastnosti_ = vlastnosti; }
 
 private:
     fw::Weak<TVlastnostiMN> vlastnosti_;
