@@ -39,35 +39,35 @@ constexpr std::string_view PredponaDvojce = "Smazany";
 
 template <class T>
 T* vlastnikTridy(TObecnyLesniPrvek* prvek) {
-    return dynamic_cast<T*>(prvek->NajdiVlastnikaTridy(T::staticClass()));
+    return JakoTrida<T>(prvek->NajdiVlastnikaTridy(T::staticClass()));
 }
 
 // The set's current element; an empty level gets a phantom.
 template <class T>
 T* vzdy(TLesniMnozina* mnozina, bool prvniKdyzNeniAktualni = false) {
     if (!mnozina) return nullptr;
-    if (TElement* aktualni = mnozina->AktualniPrvek()) return dynamic_cast<T*>(aktualni);
+    if (TElement* aktualni = mnozina->AktualniPrvek()) return JakoTrida<T>(aktualni);
     const std::vector<TElement*> pred = mnozina->Members();
     TElement* prvek = prvniKdyzNeniAktualni ? mnozina->AktualniPrvekVzdyN() : mnozina->AktualniPrvekVzdy();
     if (prvek && std::find(pred.begin(), pred.end(), prvek) == pred.end())
-        if (auto* lesni = dynamic_cast<TLesniPrvek*>(prvek)) lesni->OznacNaZadost();
-    return dynamic_cast<T*>(prvek);
+        if (auto* lesni = JakoTrida<TLesniPrvek>(prvek)) lesni->OznacNaZadost();
+    return JakoTrida<T>(prvek);
 }
 
 template <class T>
 T* kdyzJe(TLesniMnozina* mnozina) {
-    return mnozina ? dynamic_cast<T*>(mnozina->AktualniPrvekKdyzJe()) : nullptr;
+    return mnozina ? JakoTrida<T>(mnozina->AktualniPrvekKdyzJe()) : nullptr;
 }
 
 // Whether a row below the entity holds data: a forest row that is no
 // phantom, in a live set.
 bool drziData(TEntity& entita) {
     for (TElement* clen : entita.Members()) {
-        auto* mnozina = dynamic_cast<TLesniMnozina*>(clen);
+        auto* mnozina = JakoTrida<TLesniMnozina>(clen);
         if (!mnozina || JeSmazanaDvojce(mnozina)) continue;
         for (TElement* radek : mnozina->Members()) {
-            auto* prvek = dynamic_cast<TObecnyLesniPrvek*>(radek);
-            if (prvek && !dynamic_cast<TLesniMnozina*>(radek) && !prvek->JeFantom()) return true;
+            auto* prvek = JakoTrida<TObecnyLesniPrvek>(radek);
+            if (prvek && !JakoTrida<TLesniMnozina>(radek) && !prvek->JeFantom()) return true;
         }
     }
     return false;
@@ -76,7 +76,7 @@ bool drziData(TEntity& entita) {
 }  // namespace
 
 bool JeSmazanaDvojce(const TElement* prvek) {
-    auto* mnozina = dynamic_cast<const TLesniMnozina*>(prvek);
+    auto* mnozina = JakoTrida<TLesniMnozina>(prvek);
     return mnozina && mnozina->GetName().starts_with(PredponaDvojce);
 }
 
@@ -84,7 +84,7 @@ std::string StitekPrvku(TElement* prvek) {
     if (!prvek) return {};
     const std::string jmeno = prvek->GetName();
     for (int i = 0; i < prvek->GetOwnersCount(); ++i)
-        if (auto* mnozina = dynamic_cast<TLesniMnozina*>(prvek->GetOwner(i)))
+        if (auto* mnozina = JakoTrida<TLesniMnozina>(prvek->GetOwner(i)))
             return txt::substr(jmeno, txt::length(mnozina->PredponaName) + 1);
     return jmeno;
 }
@@ -152,7 +152,7 @@ template <class M>
 M* TLesniPrvek::ZajistiMnozinu(fw::Weak<M>& ref, std::string_view jmeno) {
     if (M* mnozina = ref.get()) return mnozina;
     for (TElement* clen : Members())
-        if (auto* mnozina = dynamic_cast<M*>(clen); mnozina && mnozina->GetName() == jmeno) {
+        if (auto* mnozina = JakoTrida<M>(clen); mnozina && mnozina->GetName() == jmeno) {
             ref = mnozina;
             return mnozina;
         }
@@ -172,7 +172,7 @@ TOrg_UrovenMN* TLesniPrvek::SmazanyOrg_UrovenMN() { return ZajistiMnozinu(smazan
 TKategorie1* TLesniPrvek::Kategorie1DlePoradi(int i) { return Kategorie1MN()->DlePoradi(i); }
 TZvlSt* TLesniPrvek::ZvlStDlePoradi(int i) { return ZvlStMN()->DlePoradi(i); }
 
-TCiselVamir* TLesniPrvek::ciselVamir() { return dynamic_cast<TCiselVamir*>(ciselVamirOwnEnt()); }
+TCiselVamir* TLesniPrvek::ciselVamir() { return JakoTrida<TCiselVamir>(ciselVamirOwnEnt()); }
 
 bool TLesniPrvek::MaSmazany() {
     return TObecnyLesniPrvek::MaSmazany() || MaRadky(smazaneKategorie_) || MaRadky(smazaneZvlSt_) ||
@@ -188,10 +188,10 @@ bool TLesniPrvek::SetPropertyValue(std::string_view name, std::string_view text)
 }
 
 void TLesniPrvek::AddElement(TElement* element) {
-    if (auto* nova = dynamic_cast<TLesniMnozina*>(element)) {
+    if (auto* nova = JakoTrida<TLesniMnozina>(element)) {
         const std::string jmeno = nova->GetName();
         for (std::size_t i = 0; i < MemberCount(); ++i) {
-            auto* stara = dynamic_cast<TLesniMnozina*>(Member(i));
+            auto* stara = JakoTrida<TLesniMnozina>(Member(i));
             if (!stara || stara == nova || stara->MemberCount() != 0 || &stara->classInfo() != &nova->classInfo() ||
                 stara->GetName() != jmeno)
                 continue;
@@ -219,12 +219,12 @@ void OdeberRadek(TElement* radek) {
     if (!radek) return;
     TLesniMnozina* mnozina = nullptr;
     for (int i = 0; i < radek->GetOwnersCount() && !mnozina; ++i)
-        if (auto* m = dynamic_cast<TLesniMnozina*>(radek->GetOwner(i)); m && !JeSmazanaDvojce(m)) mnozina = m;
+        if (auto* m = JakoTrida<TLesniMnozina>(radek->GetOwner(i)); m && !JeSmazanaDvojce(m)) mnozina = m;
     if (!mnozina) return;
     TLesniPrvek* vlastnik = nullptr;
     for (int i = 0; i < mnozina->GetOwnersCount() && !vlastnik; ++i)
-        vlastnik = dynamic_cast<TLesniPrvek*>(mnozina->GetOwner(i));
-    auto* prvek = dynamic_cast<TObecnyLesniPrvek*>(radek);
+        vlastnik = JakoTrida<TLesniPrvek>(mnozina->GetOwner(i));
+    auto* prvek = JakoTrida<TObecnyLesniPrvek>(radek);
     // A saver would look for a row never stored (RId -1) in vain.
     const bool ulozeny = prvek && prvek->RId != -1;
     TLesniMnozina* dvojce =
@@ -423,7 +423,7 @@ void TOddeleni::NastavAktualniNaPrvni() {
     }
     dilce->SetAktualniPrvek(dilce->Member(0));
     for (TElement* clen : dilce->Members()) {
-        auto* dilec = dynamic_cast<TDilec*>(clen);
+        auto* dilec = JakoTrida<TDilec>(clen);
         if (!dilec) continue;
         TPorostMN* porosty = dilec->PorostMN();
         if (porosty->MemberCount() == 0) {
@@ -432,7 +432,7 @@ void TOddeleni::NastavAktualniNaPrvni() {
         }
         porosty->SetAktualniPrvek(porosty->Member(0));
         for (TElement* p : porosty->Members()) {
-            auto* por = dynamic_cast<TPorost*>(p);
+            auto* por = JakoTrida<TPorost>(p);
             if (!por) continue;
             TPorostniSkupinaMN* skupiny = por->PorostniSkupinaMN();
             if (skupiny->MemberCount() > 0) skupiny->SetAktualniPrvek(skupiny->Member(0));
@@ -550,7 +550,7 @@ std::string TPorostniSkupina::PSKzEtaziProKont1() {
     std::string vysledek;
     bool prvni = true;
     for (TElement* clen : EtazMN()->Members()) {
-        auto* etaz = dynamic_cast<TEtaz*>(clen);
+        auto* etaz = JakoTrida<TEtaz>(clen);
         if (!etaz) continue;
         std::string stitek = etaz->GetETAZ();
         if (!stitek.empty() && stitek.back() == ' ') stitek.pop_back();
@@ -563,7 +563,7 @@ std::string TPorostniSkupina::PSKzEtaziProKont1() {
 std::string TPorostniSkupina::PSKzEtazi3() {
     std::vector<std::string> stitky;
     for (TElement* clen : EtazMN()->Members())
-        if (auto* etaz = dynamic_cast<TEtaz*>(clen)) stitky.push_back(etaz->GetETAZ());
+        if (auto* etaz = JakoTrida<TEtaz>(clen)) stitky.push_back(etaz->GetETAZ());
     std::string vysledek;
     std::string mez = "ZZZ";
     for (;;) {
@@ -585,7 +585,7 @@ std::string TPorostniSkupina::STAN_RADA() const {
 std::int32_t TPorostniSkupina::CelZakmZEtazi() {
     std::int64_t soucet = 0;
     for (TElement* clen : EtazMN()->Members())
-        if (auto* etaz = dynamic_cast<TEtaz*>(clen)) soucet += etaz->ZAKM;
+        if (auto* etaz = JakoTrida<TEtaz>(clen)) soucet += etaz->ZAKM;
     return static_cast<std::int32_t>(soucet);
 }
 
@@ -669,14 +669,14 @@ std::int32_t TEtaz::IEtaze() {
 std::int32_t TEtaz::PocetPoskozeniVEtazi() {
     std::int32_t pocet = 0;
     for (TElement* clen : DrevinaMN()->Members())
-        if (auto* dr = dynamic_cast<TDrevina*>(clen)) pocet += static_cast<std::int32_t>(dr->PoskozeniMN()->MemberCount());
+        if (auto* dr = JakoTrida<TDrevina>(clen)) pocet += static_cast<std::int32_t>(dr->PoskozeniMN()->MemberCount());
     return pocet;
 }
 
 std::int32_t TEtaz::PocetRadkuDrevVcetnePoskozeni() {
     std::int32_t pocet = 0;
     for (TElement* clen : DrevinaMN()->Members()) {
-        auto* dr = dynamic_cast<TDrevina*>(clen);
+        auto* dr = JakoTrida<TDrevina>(clen);
         if (!dr) continue;
         const auto poskozeni = static_cast<std::int32_t>(dr->PoskozeniMN()->MemberCount());
         pocet += 1 + (poskozeni > 1 ? poskozeni - 1 : 0);
@@ -687,7 +687,7 @@ std::int32_t TEtaz::PocetRadkuDrevVcetnePoskozeni() {
 std::string TEtaz::PopisZast() {
     std::string popis;
     for (TElement* clen : DrevinaMN()->Members())
-        if (auto* dr = dynamic_cast<TDrevina*>(clen)) popis += dr->DR_ZKR() + std::to_string(dr->ZAST) + ", ";
+        if (auto* dr = JakoTrida<TDrevina>(clen)) popis += dr->DR_ZKR() + std::to_string(dr->ZAST) + ", ";
     if (popis.size() >= 2) popis.resize(popis.size() - 2);
     return popis;
 }
@@ -704,13 +704,13 @@ std::string TEtaz::DrevinaSMaxZast() {
     if (DrevinaMN()->MemberCount() > 0) {
         TDrevina* nejvetsi = nullptr;
         for (TElement* clen : DrevinaMN()->Members())
-            if (auto* dr = dynamic_cast<TDrevina*>(clen); dr && (!nejvetsi || dr->ZAST > nejvetsi->ZAST)) nejvetsi = dr;
+            if (auto* dr = JakoTrida<TDrevina>(clen); dr && (!nejvetsi || dr->ZAST > nejvetsi->ZAST)) nejvetsi = dr;
         if (nejvetsi) return nejvetsi->DR_ZKR();
     }
     if (ZalesneniMN()->MemberCount() > 0) {
         TZalesneni* nejvetsi = nullptr;
         for (TElement* clen : ZalesneniMN()->Members())
-            if (auto* z = dynamic_cast<TZalesneni*>(clen); z && (!nejvetsi || z->ZAL_DR_P > nejvetsi->ZAL_DR_P))
+            if (auto* z = JakoTrida<TZalesneni>(clen); z && (!nejvetsi || z->ZAL_DR_P > nejvetsi->ZAL_DR_P))
                 nejvetsi = z;
         if (nejvetsi) return nejvetsi->ZAL_DR();
     }

@@ -112,14 +112,25 @@ private:
 
 // --- Sets -------------------------------------------------------------------------------
 
+// The element as a T when it is one (the class chain is asked, which is
+// cheaper than a dynamic cast; element classes derive singly).
+template <class T>
+T* JakoTrida(TElement* prvek) {
+    return prvek && prvek->InheritsFrom(T::staticClass()) ? static_cast<T*>(prvek) : nullptr;
+}
+template <class T>
+const T* JakoTrida(const TElement* prvek) {
+    return prvek && prvek->InheritsFrom(T::staticClass()) ? static_cast<const T*>(prvek) : nullptr;
+}
+
 // A set of plan-tree rows with a typed current element.
 template <class T>
 class TMnozinaPlanu : public TLesniMnozina {
 public:
-    T* Aktualni() const { return dynamic_cast<T*>(AktualniPrvek()); }
+    T* Aktualni() const { return JakoTrida<T>(AktualniPrvek()); }
     // The i-th member (0-based); null outside the set.
     T* DlePoradi(int i) const {
-        return i >= 0 && static_cast<std::size_t>(i) < MemberCount() ? dynamic_cast<T*>(Member(static_cast<std::size_t>(i)))
+        return i >= 0 && static_cast<std::size_t>(i) < MemberCount() ? JakoTrida<T>(Member(static_cast<std::size_t>(i)))
                                                                        : nullptr;
     }
 };

@@ -55,7 +55,7 @@ void TPorostniSkupina::SetPSK_P(double plocha) {
 double TPorostniSkupina::PSK_PzEtaz_PP() {
     double soucet = 0;
     for (TElement* clen : EtazMN()->Members())
-        if (auto* etaz = dynamic_cast<TEtaz*>(clen)) soucet += etaz->ETAZ_PP;
+        if (auto* etaz = JakoTrida<TEtaz>(clen)) soucet += etaz->ETAZ_PP;
     return soucet;
 }
 
@@ -76,21 +76,21 @@ void pricti(TElement* prvek, double& b);
 template <bool Vymera, bool Zaokrouhlovat>
 void prictiPrvek(TElement* prvek, double& b) {
     auto dalsi = [&](double hodnota) { b = (Zaokrouhlovat ? naSetiny(b) : b) + hodnota; };
-    if (auto* slozeny = dynamic_cast<TLesniSlozenyPrvek*>(prvek)) {
+    if (auto* slozeny = JakoTrida<TLesniSlozenyPrvek>(prvek)) {
         double vnitrni = 0;
         pricti<Vymera, Zaokrouhlovat>(slozeny, vnitrni);
         dalsi(vnitrni);
-    } else if (auto* psk = dynamic_cast<TPorostniSkupina*>(prvek)) {
+    } else if (auto* psk = JakoTrida<TPorostniSkupina>(prvek)) {
         dalsi(plochaSkupiny<Vymera>(*psk));
     }
 }
 
 template <bool Vymera, bool Zaokrouhlovat>
 void pricti(TElement* prvek, double& b) {
-    auto* entita = dynamic_cast<TEntity*>(prvek);
+    auto* entita = JakoTrida<TEntity>(prvek);
     if (!entita) return;
     for (TElement* clen : entita->Members()) {
-        if (auto* mnozina = dynamic_cast<TLesniMnozina*>(clen)) {
+        if (auto* mnozina = JakoTrida<TLesniMnozina>(clen)) {
             if (JeSmazanaDvojce(mnozina)) continue;
             for (TElement* radek : mnozina->Members()) prictiPrvek<Vymera, Zaokrouhlovat>(radek, b);
         } else {
@@ -104,16 +104,16 @@ template <bool Vymera>
 double soucetPUPFL(TEntity& entita) {
     double soucet = 0;
     auto radek = [&](TElement* prvek) {
-        if (auto* slozeny = dynamic_cast<TLesniSlozenyPrvek*>(prvek)) {
+        if (auto* slozeny = JakoTrida<TLesniSlozenyPrvek>(prvek)) {
             soucet += soucetPUPFL<Vymera>(*slozeny);
-        } else if (dynamic_cast<TPorostniSkupina*>(prvek) || dynamic_cast<TBezlesi*>(prvek) ||
-                   dynamic_cast<TJinyPozemek*>(prvek)) {
+        } else if (JakoTrida<TPorostniSkupina>(prvek) || JakoTrida<TBezlesi>(prvek) ||
+                   JakoTrida<TJinyPozemek>(prvek)) {
             auto* plosny = static_cast<TLesniPlosnyPrvek*>(prvek);
             soucet += Vymera ? plosny->Vymera : plosny->Plocha();
         }
     };
     for (TElement* clen : entita.Members()) {
-        if (auto* mnozina = dynamic_cast<TLesniMnozina*>(clen)) {
+        if (auto* mnozina = JakoTrida<TLesniMnozina>(clen)) {
             if (JeSmazanaDvojce(mnozina)) continue;
             for (TElement* r : mnozina->Members()) radek(r);
         } else {
@@ -144,12 +144,12 @@ double TLesniSlozenyPrvek::VymeraPUPFL() { return soucetPUPFL<true>(*this); }
 
 void TLesniSlozenyPrvek::SpoctiKatastryZeSkupin() {
     PocetKatastru = 0;
-    auto* porost = dynamic_cast<TPorost*>(this);
+    auto* porost = JakoTrida<TPorost>(this);
     if (!porost) return;
     TFPole* pole = PoleKatastru();
     bool ohlaseno = false;
     for (TElement* clen : porost->PorostniSkupinaMN()->Members()) {
-        auto* psk = dynamic_cast<TPorostniSkupina*>(clen);
+        auto* psk = JakoTrida<TPorostniSkupina>(clen);
         if (!psk) continue;
         const std::string klic = std::to_string(psk->KU_KOD);
         TRadekPole* nalezeny = nullptr;
@@ -189,7 +189,7 @@ template <class T, class Hodnota>
 T* nejvetsi(TEntity& mnozina, Hodnota hodnota) {
     T* vysledek = nullptr;
     for (TElement* clen : mnozina.Members())
-        if (auto* r = dynamic_cast<T*>(clen); r && (!vysledek || hodnota(*r) > hodnota(*vysledek))) vysledek = r;
+        if (auto* r = JakoTrida<T>(clen); r && (!vysledek || hodnota(*r) > hodnota(*vysledek))) vysledek = r;
     return vysledek;
 }
 
@@ -197,7 +197,7 @@ template <class T>
 std::vector<T*> radky(TEntity& mnozina) {
     std::vector<T*> v;
     for (TElement* clen : mnozina.Members())
-        if (auto* r = dynamic_cast<T*>(clen)) v.push_back(r);
+        if (auto* r = JakoTrida<T>(clen)) v.push_back(r);
     return v;
 }
 
@@ -206,7 +206,7 @@ std::vector<T*> radky(TEntity& mnozina) {
 void TDrevinaMN::DopoctiPLOCHA_DREVINY() {
     const auto dreviny = radky<TDrevina>(*this);
     if (dreviny.empty()) return;
-    auto* etaz = dynamic_cast<TEtaz*>(NajdiVlastnikaTridy(TEtaz::staticClass()));
+    auto* etaz = JakoTrida<TEtaz>(NajdiVlastnikaTridy(TEtaz::staticClass()));
     const double etazPP = etaz ? etaz->ETAZ_PP : 0.0;
     double soucet = 0;
     for (TDrevina* dr : dreviny) {
@@ -341,10 +341,10 @@ double TEtaz::ZAL_P_KEV() { return ZalPUlozena > 0.001 ? ZalPUlozena : ZAL_P(); 
 
 void TPoskozeniMN::SmazDuplicitniPoskozeni() {
     for (std::size_t i = MemberCount(); i-- > 1;) {
-        auto* r = dynamic_cast<TPoskozeni*>(Member(i));
+        auto* r = JakoTrida<TPoskozeni>(Member(i));
         if (!r) continue;
         for (std::size_t j = 0; j < i; ++j)
-            if (auto* p = dynamic_cast<TPoskozeni*>(Member(j)); p && p->GetPOSKOZ_D() == r->GetPOSKOZ_D()) {
+            if (auto* p = JakoTrida<TPoskozeni>(Member(j)); p && p->GetPOSKOZ_D() == r->GetPOSKOZ_D()) {
                 FreeElement(r);
                 break;
             }

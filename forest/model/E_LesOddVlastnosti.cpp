@@ -116,7 +116,7 @@ std::string celeNeboPrazdne(std::int32_t n) { return n == 0 ? std::string() : st
 // The nearest set that holds the element directly.
 TLesniMnozina* vlastniMnozina(TElement& prvek) {
     for (int i = 0; i < prvek.GetOwnersCount(); ++i)
-        if (auto* mnozina = dynamic_cast<TLesniMnozina*>(prvek.GetOwner(i))) return mnozina;
+        if (auto* mnozina = JakoTrida<TLesniMnozina>(prvek.GetOwner(i))) return mnozina;
     return nullptr;
 }
 
@@ -166,7 +166,7 @@ void TPorostniSkupina::SetPSK(const std::string& psk) {
     const std::string oznaceni = NormalizujOznaceni(psk);
     if (TLesniMnozina* mnozina = vlastniMnozina(*this); mnozina && oznaceni != psk_) {
         for (TElement* clen : mnozina->Members()) {
-            auto* jina = dynamic_cast<TPorostniSkupina*>(clen);
+            auto* jina = JakoTrida<TPorostniSkupina>(clen);
             if (jina && jina != this && jina->psk_ == oznaceni) {
                 for (int i = 0; i < 32; ++i) platform::ui::beep();
                 platform::ui::message("Porostní skupina \"" + oznaceni +
@@ -193,7 +193,7 @@ void TEtaz::SetETAZ_XML(const std::string& etaz) {
 }
 
 std::string TDrevina::DR_ZKR() {
-    if (DruhZdroje() == 6 && PROC_SOUS == 100) return Jehlicnaty() ? "SOJ" : "SOL";
+    if (PROC_SOUS == 100 && DruhZdroje() == 6) return Jehlicnaty() ? "SOJ" : "SOL";
     return txt::trim(drZkr_);
 }
 
@@ -285,7 +285,7 @@ void TPorost::SetOLH_XML(const std::string& olh) {
     if (!seznam) return;
     const std::size_t pred = seznam->MemberCount();
     seznam->NovyPrvek(olh);
-    auto* radek = dynamic_cast<TOLH*>(seznam->AktualniPrvek());
+    auto* radek = JakoTrida<TOLH>(seznam->AktualniPrvek());
     if (!radek || seznam->MemberCount() == pred) return;
     radek->KOD = olh;
     radek->JMENO = OLH_LIC;
@@ -313,14 +313,14 @@ void TPorost::SetPOR_TEXT_Vse(const std::string& text) {
 std::string TEtaz::ZAL_DRUH_Cteni() {
     TZalesneniMN* radky = ZalesneniMN();
     if (radky->MemberCount() == 0 || CeleCisloZTextu(ZAL_DRUH) > 0) return ZAL_DRUH;
-    auto* prvni = dynamic_cast<TZalesneni*>(radky->Member(0));
+    auto* prvni = JakoTrida<TZalesneni>(radky->Member(0));
     return prvni ? prvni->ZAL_DRUH : ZAL_DRUH;
 }
 
 void TEtaz::SetZAL_DRUH(const std::string& druh) {
     ZAL_DRUH = druh;
     for (TElement* clen : ZalesneniMN()->Members())
-        if (auto* z = dynamic_cast<TZalesneni*>(clen); z && z->ZAL_DRUH != druh) {
+        if (auto* z = JakoTrida<TZalesneni>(clen); z && z->ZAL_DRUH != druh) {
             z->ZAL_DRUH = druh;
             z->SetBylEditovan(true);
         }
@@ -331,10 +331,10 @@ std::string TEtaz::ODVOZ_TEZ_Cteni() {
     TPorost* por = psk ? psk->OwnerPorost() : nullptr;
     if (!por) return "D";
     for (TElement* clen : por->Kategorie1MN()->Members())
-        if (auto* k = dynamic_cast<TKategorie1*>(clen); k && BezMezer(k->KATEGORIE).starts_with("21")) return "I";
-    auto* lhc = dynamic_cast<TLHC*>(por->NajdiVlastnikaTridy(TLHC::staticClass()));
+        if (auto* k = JakoTrida<TKategorie1>(clen); k && BezMezer(k->KATEGORIE).starts_with("21")) return "I";
+    auto* lhc = JakoTrida<TLHC>(por->NajdiVlastnikaTridy(TLHC::staticClass()));
     for (TElement* clen : por->ZvlStMN()->Members()) {
-        auto* z = dynamic_cast<TZvlSt*>(clen);
+        auto* z = JakoTrida<TZvlSt>(clen);
         if (!z) continue;
         const std::int32_t kod = CeleCisloZTextu(z->GetZVL_STATUT());
         if (kod == 6 || kod == 10 || kod == 11) return "I";
@@ -406,7 +406,7 @@ void zapisKatastr(TLesniPlosnyPrvek& p, const std::string& hodnota) {
         if (TKodPopisMN* katastry = cisel->KatastryMN()) {
             const std::size_t pred = katastry->MemberCount();
             katastry->NovyPrvek(hodnota);
-            if (auto* radek = dynamic_cast<TKodPopis*>(katastry->AktualniPrvek()); radek && katastry->MemberCount() > pred)
+            if (auto* radek = JakoTrida<TKodPopis>(katastry->AktualniPrvek()); radek && katastry->MemberCount() > pred)
                 radek->Kod = hodnota;
         }
     p.KU_KOD = CeleCisloZTextu(hodnota);

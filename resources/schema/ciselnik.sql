@@ -72,3 +72,8 @@ CREATE INDEX "N_KATUZ" ON "2001ku3q852" ("N_KATUZ");
 CREATE TABLE "SEZLHC00" ("LHC_KOD" CHAR(6), "A" CHAR(1), "LHP_OD" CHAR(10), "LHP_DO" CHAR(10),
                          "LHC_NAZ" CHAR(40), PRIMARY KEY ("LHC_KOD", "A"));
 CREATE TABLE "CisDokum" ("Typ_Dokum" CHAR(10), "Kod" CHAR(10), "Popis" CHAR(80));
+
+-- The unit codes of the customer's schema: the state code of a unit and the
+-- customer's code for it (the XML export maps one to the other).
+CREATE TABLE "LHC_KPV" ("LHC_KOD" INTEGER, "LHC_KOD_KPV" INTEGER, PRIMARY KEY ("LHC_KOD"));
+CREATE TABLE "LHC_SSL_KPV" ("LHC_KOD" INTEGER, "LHC_KOD_KPV" INTEGER, PRIMARY KEY ("LHC_KOD_KPV"));

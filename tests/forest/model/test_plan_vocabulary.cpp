@@ -439,3 +439,24 @@ TEST_F(PlanVocabulary, MamodrouBarvuVProbirkachTellsWhetherAThinningValueIsBlue)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanVocabulary, UnitCodeForTheExportFallsBackWithOneMessagePerRun) {
+    TLHCMoje lhc;
+    lhc.LHC_KOD = 123456;
+    EXPECT_EQ(GetPropByName(lhc, "LHC_KOD_XML"), "123456");  // no mapping asked for
+    lhc.ExportProKPV = true;
+    scripted_->clearShown();
+    // No mapping table beside the test program: the state code, one message.
+    EXPECT_EQ(lhc.LHC_KOD_XML(), 123456);
+    EXPECT_EQ(lhc.LHC_KOD_XML(), 123456);
+    lhc.ExportProKPV = false;
+    lhc.LHC_KOD = 42;
+    EXPECT_EQ(lhc.LHC_KOD_XML(), 42);
+    EXPECT_LE(scripted_->texts().size(), 1u);
+    SetPropByName(lhc, "LHC_KOD_XML", "7");
+    EXPECT_EQ(lhc.LHC_KOD, 7);
+}
+
+}  // namespace
