@@ -239,7 +239,7 @@ TEST_F(DatabaseClassTest, VlastnostiPublikovaneATridaVRegistru) {
 }
 
 TEST_F(DatabaseClassTest, MelioracniDrevinyHospodarskehoSouboru) {
-    sql(mrv(), "CREATE TABLE \"MEL_DREV\" (\"Cislo_HS\" SMALLINT, \"Mel_DR1\" CHAR(3), \"Mel_DR2\" CHAR(3), "
+    sql(mrv(), "DROP TABLE \"MEL_DREV\"; CREATE TABLE \"MEL_DREV\" (\"Cislo_HS\" SMALLINT, \"Mel_DR1\" CHAR(3), \"Mel_DR2\" CHAR(3), "
                "\"Mel_DR3\" CHAR(3), \"Mel_DR4\" CHAR(3), \"Mel_DR5\" CHAR(3), \"Mel_DR6\" CHAR(3), "
                "\"Mel_DR7\" CHAR(3), \"Mel_DR8\" CHAR(3), \"Mel_DR9\" CHAR(3), \"Mel_DR10\" CHAR(3), "
                "\"MZD\" SMALLINT, \"LT\" CHAR(80), PRIMARY KEY (\"Cislo_HS\"));"
