@@ -115,6 +115,14 @@ void ZobrazTabulku(platform::db::Table& tabulka, std::string_view zdroj1, std::s
     if (otevrena) tabulka.close();
 }
 
+void SdileneDialogy::zadejTabulku(platform::db::Table&, std::string_view popis) {
+    ui::message(popis, ui::Kind::Plain, "Tabulka");
+}
+
+void ZadejTabulku(platform::db::Table& tabulka, std::string_view popis) {
+    Dialogy().zadejTabulku(tabulka, popis);
+}
+
 SdileneDialogy& Dialogy() { return *aktualni(); }
 
 std::shared_ptr<SdileneDialogy> NastavDialogy(std::shared_ptr<SdileneDialogy> dialogy) {

@@ -80,6 +80,9 @@ public:
     // Shows the open table with its texts until the user closes it; here as
     // a message with the three texts.
     virtual void zobrazTabulku(platform::db::Table& tabulka, const PopisTabulky& popis);
+    // The table-entry dialog "Tabulka": the label and the open table's rows to
+    // write and change until the user closes it; here the label as a message.
+    virtual void zadejTabulku(platform::db::Table& tabulka, std::string_view popis);
 };
 
 // The implementation in force (the platform::ui one until a program installs another).
@@ -93,6 +96,8 @@ bool ZeptejSe(DotazZad& dotaz);
 // Shows the table of differences between two sources, modally.  A closed
 // table is opened for it and closed again afterwards; an open one stays open.
 void ZobrazTabulku(platform::db::Table& tabulka, std::string_view zdroj1, std::string_view zdroj2);
+// Offers the open table for entry in the dialog "Tabulka" with the label, modally.
+void ZadejTabulku(platform::db::Table& tabulka, std::string_view popis);
 
 // An answer "for all" kept for the rest of the run: once a question of a
 // series was answered "Ano všem" or "Ne všem", the later questions of the

@@ -98,6 +98,14 @@ void QtSdileneDialogy::zobrazTabulku(platform::db::Table& tabulka, const PopisTa
     form.exec();
 }
 
+void QtSdileneDialogy::zadejTabulku(platform::db::Table& tabulka, std::string_view popis) {
+    if (skriptovane()) return SdileneDialogy::zadejTabulku(tabulka, popis);
+    TTabulkaForm form;
+    form.Label1->setText(q(popis));
+    form.nastavTabulku(&tabulka);
+    form.exec();
+}
+
 void InstalujQtDialogy() { NastavDialogy(std::make_shared<QtSdileneDialogy>()); }
 
 PoleTextu::PoleTextu(QLineEdit* edit) : edit_(edit) {}

@@ -26,6 +26,7 @@ public:
     OdpovedF1 dotazF1(const DotazF1& dotaz) override;
     bool dotazZad(DotazZad& dotaz) override;
     void zobrazTabulku(platform::db::Table& tabulka, const PopisTabulky& popis) override;
+    void zadejTabulku(platform::db::Table& tabulka, std::string_view popis) override;
 };
 
 // Installs QtSdileneDialogy; a QApplication must exist.
