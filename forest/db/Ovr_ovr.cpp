@@ -1,0 +1,271 @@
+// Row IDs of a generation-98 data set and the row helpers of the data module:
+// the counter table ID.DB, finding, appending and deleting the rows of one
+// element kind under the current parent row, and wiping a data set.
+#include "forest/base/LesniFunkce.h"
+#include "forest/base/SdileneDialogy.h"
+#include "forest/db/Sp_ovr98.h"
+#include "platform/db/database.h"
+#include "platform/text/text.h"
+#include "platform/ui/ui.h"
+
+namespace forest {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+
+// --- ID counters ---------------------------------------------------------------------------
+
+void NoveID(db::Table& citace, db::Table& cil, std::string_view tabulka) {
+    if (!citace.active()) citace.open();
+    // Counter keys are cut to the eight characters of the key column.
+    const std::string klic(tabulka.substr(0, 8));
+    ZapisRozpracovany(citace);
+    if (!citace.findKey({db::Value(klic)})) {
+        citace.append();
+        citace.field("Tabulka").setString(klic);
+        citace.field("ID").setInteger(0);
+        citace.post();
+    }
+    // The counter is advanced and written before the row takes the number: a
+    // failure in between leaves a gap, never a number given twice.
+    citace.edit();
+    const std::int64_t id = citace.field("ID").asInteger() + 1;
+    citace.field("ID").setInteger(id);
+    citace.post();
+
+    if (cil.state() != db::TableState::Insert) cil.edit();
+    cil.field("ID").setInteger(id);
+    cil.post();
+    if (!cil.isEmpty())
+        cil.edit();
+    else
+        ui::message("Po přidání ID nejsou v tabulce \"" + cil.tableName() + " žádné řádky.");
+}
+
+void SmazVsechnyRadky(db::Table& tabulka) {
+    if (!tabulka.active()) tabulka.open();
+    ZapisRozpracovany(tabulka);
+    if (tabulka.isEmpty()) return;
+    tabulka.last();
+    while (!tabulka.isEmpty()) tabulka.deleteRecord();
+}
+
+void ZkopirujIdAVazbu(TObecnyLesniPrvek& prvek, db::Table& tabulka) {
+    try {
+        prvek.RId = static_cast<std::int32_t>(tabulka.field("Id").asInteger());
+        prvek.Vazba = static_cast<std::int32_t>(tabulka.field("Vazba").asInteger());
+    } catch (const std::exception&) {
+        // a table without the columns leaves the element as it was
+    }
+}
+
+// --- Appenders -------------------------------------------------------------------------------
+
+void TOvr98::pridejRadek(db::Table& tabulka, db::Table* rodic, std::string_view citac, int druhVykonu) {
+    tabulka.insert();
+    if (rodic) tabulka.field("VAZBA").setValue(rodic->field("ID").value());
+    if (druhVykonu >= 0) tabulka.field("N_Druh_vykonu").setInteger(druhVykonu);
+    if (!citac.empty()) NoveID(TB_ID, tabulka, citac);
+    ZapisRozpracovany(tabulka);
+    tabulka.edit();
+}
+
+void TOvr98::PridejRadekOddeleni() { pridejRadek(TB_ODD, &TB_LHC, "ODDELENI"); }
+void TOvr98::PridejRadekDilce() { pridejRadek(TB_DL, &TB_ODD, "DILEC"); }
+void TOvr98::PridejRadekPorostu() { pridejRadek(TB_Porost, &TB_DL, "POROST"); }
+void TOvr98::PridejRadekPSK() { pridejRadek(TB_SK, &TB_Porost, "PS"); }
+void TOvr98::PridejRadekPorPozn() { pridejRadek(TB_POR_POZN, &TB_Porost, "POR_POZN"); }
+void TOvr98::PridejRadekPsPozn() { pridejRadek(TB_PS_POZN, &TB_SK, "PS_POZN"); }
+void TOvr98::PridejRadekEtaze() { pridejRadek(TB_ETAZ, &TB_SK, "ETAZ"); }
+void TOvr98::PridejRadekDreviny() { pridejRadek(TB_DR, &TB_ETAZ, "DREVINA"); }
+void TOvr98::PridejRadekNavrhu1() { pridejRadek(Tb_navrh1, &TB_ETAZ, "NAVRH"); }
+void TOvr98::PridejRadekNavrhu() { pridejRadek(TB_NAVRH, &TB_ETAZ, "NAVRH", 11); }
+void TOvr98::PridejRadekTezby() { pridejRadek(TB_TEZOB, &TB_ETAZ, "NAVRH", 10); }
+void TOvr98::PridejRadekKategorie() { pridejRadek(TB_PREKRYV1, &TB_Porost, "PREKRYV"); }
+void TOvr98::PridejRadekPoskozeni() { pridejRadek(Tb_Poskoz, &TB_DR, {}); }
+void TOvr98::PridejRadekJP() { pridejRadek(Tb_jine, &TB_Porost, "JINE_POZ"); }
+void TOvr98::PridejRadekOST() { pridejRadek(Tb_OST, &TB_Porost, "OST_POZ"); }
+void TOvr98::PridejRadekBZL() { pridejRadek(Tb_BZL, &TB_Porost, "BEZLESI"); }
+
+void TOvr98::PridejZvlSt() {
+    if (!Tb_ZvlSt.active()) {
+        if (!db::Database::open(jmenoDat_)->tableExists("ZvlSt")) VytvorZvlSt();
+        Tb_ZvlSt.open();
+    }
+    pridejRadek(Tb_ZvlSt, &TB_Porost, "ZVL_STATUT");
+}
+
+// --- Finders ----------------------------------------------------------------------------------
+
+// Searches the key in the order of the finder; the caller's order is given back
+// and, on a hit, the found row is current in it.
+bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vector<db::Value>& klic,
+                   const std::function<bool(db::Table&)>& shoda) {
+    if (!tabulka.active()) return false;
+    const std::string puvodniPole = tabulka.indexFieldNames();
+    const std::string puvodniIndex = tabulka.indexName();
+    const bool jine = !db::sameName(puvodniPole, poradi) || !puvodniIndex.empty();
+    if (jine) tabulka.setIndexFieldNames(std::string(poradi));
+    bool nalezen = false;
+    try {
+        nalezen = tabulka.findKey(klic) && shoda(tabulka);
+    } catch (const db::DbError&) {
+        nalezen = false;  // a designation that is no number for a number column
+    }
+    if (!jine) return nalezen;
+    const db::Bookmark zalozka = tabulka.bookmark();
+    if (!puvodniIndex.empty())
+        tabulka.setIndexName(puvodniIndex);
+    else
+        tabulka.setIndexFieldNames(puvodniPole);
+    if (nalezen) tabulka.gotoBookmark(zalozka);
+    return nalezen;
+}
+
+namespace {
+
+std::int64_t cislo(db::Table& t, const char* pole) { return t.field(pole).asInteger(); }
+
+std::string trim(std::string_view s) { return platform::text::trim(s); }
+
+}  // namespace
+
+bool TOvr98::NajdiRadekOddeleni(TObecnyLesniPrvek& p) {
+    return najdi(TB_ODD, "VAZBA;ODD;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+        return cislo(t, "VAZBA") == p.Vazba && t.field("ODD").asString() == p.Puvodni_oznaceni &&
+               cislo(t, "ID") == p.RId;
+    });
+}
+
+bool TOvr98::NajdiRadekDilce(TObecnyLesniPrvek& p) {
+    return najdi(TB_DL, "VAZBA;DIL;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+        return t.field("DIL").asString() == p.Puvodni_oznaceni && cislo(t, "ID") == p.RId;
+    });
+}
+
+bool TOvr98::NajdiRadekPorostu(TObecnyLesniPrvek& p) {
+    return najdi(TB_Porost, "VAZBA;POR;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+        return t.field("POR").asString() == p.Puvodni_oznaceni && cislo(t, "ID") == p.RId;
+    });
+}
+
+bool TOvr98::NajdiRadekPSK(TObecnyLesniPrvek& p) {
+    return najdi(TB_SK, "VAZBA;PSK;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+        return trim(t.field("PSK").asString()) == trim(p.Puvodni_oznaceni) && cislo(t, "ID") == p.RId;
+    });
+}
+
+bool TOvr98::NajdiRadekEtaze(TObecnyLesniPrvek& p) {
+    return najdi(TB_ETAZ, "VAZBA;ETAZ;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+        return trim(t.field("ETAZ").asString()) == trim(p.Puvodni_oznaceni) && cislo(t, "ID") == p.RId;
+    });
+}
+
+bool TOvr98::NajdiRadekDreviny(TObecnyLesniPrvek& p) {
+    return najdi(TB_DR, "VAZBA;ID", {p.Vazba, p.RId}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::NajdiRadekBZL(TObecnyLesniPrvek& p) {
+    const std::int32_t c = CeleCisloZTextu(JenCislice(p.Puvodni_oznaceni));
+    return najdi(Tb_BZL, "VAZBA;BZL;ID", {p.Vazba, c, p.RId}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::NajdiRadekJP(TObecnyLesniPrvek& p) {
+    const std::int32_t c = CeleCisloZTextu(JenCislice(p.Puvodni_oznaceni));
+    return najdi(Tb_jine, "VAZBA;JP;ID", {p.Vazba, c, p.RId}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::NajdiRadekOST(TObecnyLesniPrvek& p) {
+    const std::int32_t c = CeleCisloZTextu(JenCislice(p.Puvodni_oznaceni));
+    return najdi(Tb_OST, "VAZBA;OST;ID", {p.Vazba, c, p.RId}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::NajdiRadekPoskozeni(TObecnyLesniPrvek& p) {
+    const std::int32_t c = CeleCisloZTextu(JenCislice(p.Puvodni_oznaceni));
+    return najdi(Tb_Poskoz, "VAZBA;Druh_poskozeni", {p.Vazba, c}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::NajdiRadekKategorie(TObecnyLesniPrvek& p) {
+    return najdi(TB_PREKRYV1, "VAZBA;ID", {p.Vazba, p.RId}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::NajdiRadekZvlSt(TObecnyLesniPrvek& p) {
+    if (!Tb_ZvlSt.active()) return false;
+    return najdi(Tb_ZvlSt, "VAZBA;ID", {p.Vazba, p.RId}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::NajdiRadekZalesneni(TObecnyLesniPrvek& p) {
+    const std::int32_t druh = CeleCisloZTextu(p.Puvodni_oznaceni);
+    return najdi(Tb_navrh1, "VAZBA;N_Druh_vykonu;ID", {p.Vazba, druh, p.RId}, [](db::Table&) { return true; });
+}
+
+bool TOvr98::najdiNavrh(db::Table& pohled, TObecnyLesniPrvek& drevina, std::string_view druh) {
+    const std::string zkratka = trim(drevina.GetPropertyValue("DR_ZKR"));
+    for (pohled.first(); !pohled.eof(); pohled.next())
+        if (trim(pohled.field("N_ZKRATKA_DREVINY").asString()) == zkratka &&
+            trim(pohled.field("N_DRUH_VYKONU").asString()) == druh)
+            return true;
+    return false;
+}
+
+bool TOvr98::NajdiNavrhDreviny(TObecnyLesniPrvek& drevina) { return najdiNavrh(TB_NAVRH, drevina, "11"); }
+bool TOvr98::NajdiTezbuDreviny(TObecnyLesniPrvek& drevina) { return najdiNavrh(TB_TEZOB, drevina, "10"); }
+
+bool TOvr98::JeOddeleniVLHC(std::string_view oddeleni) {
+    const std::string bez = BezMezer(oddeleni);
+    std::size_t konec = 0;
+    const long long hledane = std::stoll(bez, &konec);
+    if (konec != bez.size()) throw std::invalid_argument("'" + bez + "' není celé číslo");
+    const std::int64_t lhc = TB_LHC.field("ID").asInteger();
+    for (TB_ODD.first(); !TB_ODD.eof(); TB_ODD.next())
+        if (cislo(TB_ODD, "VAZBA") == lhc && cislo(TB_ODD, "ODD") == hledane) return true;
+    return false;
+}
+
+// --- Storey cleaners and the wipe -----------------------------------------------------------
+
+void TOvr98::SmazTezbyEtaze() {
+    NastavRozsahy(*this);
+    SmazVsechnyRadky(TB_TEZOB);
+}
+
+void TOvr98::SmazNavrhyEtaze() {
+    NastavRozsahy(*this);
+    SmazVsechnyRadky(TB_NAVRH);
+}
+
+void TOvr98::SmazProrezavkyEtaze() {
+    NastavRozsahy(*this);
+    SmazVsechnyRadky(TB_Pror);
+}
+
+void TOvr98::VymazZdroj(bool zeptat) {
+    if (!TB_ODD.active()) TB_ODD.open();
+    TB_ODD.first();
+    const std::int64_t pocet = TB_ODD.recordCount();
+    const bool jedinaNula = pocet == 1 && cislo(TB_ODD, "ODD") == 0;
+    if (zeptat && pocet >= 1 && !jedinaNula) {
+        DotazF1 dotaz;
+        dotaz.titulek = "Dotaz na úplné vymazání zdroje";
+        dotaz.radky = {AdresarDat(), "Data obsahují " + std::to_string(pocet) + " různých oddělení.",
+                       "Vymazat všechna data ze zdroje ?"};
+        dotaz.aktivniAno = true;
+        dotaz.textAnoVsem = "ukončit";
+        dotaz.zobrazNeVsem = false;
+        const OdpovedF1 odpoved = ZeptejSe(dotaz);
+        if (odpoved.ano && odpoved.vsem) throw KonecProgramu("ukončit");
+        if (!odpoved.ano) return;
+    }
+    ZavriData();
+    // Every plan table emptied at once; ID.DB keeps its counters, so numbers
+    // given after a wipe continue from the old ones.
+    auto data = db::Database::open(jmenoDat_);
+    data->atomically([&] {
+        for (const char* t : {"PS", "ETAZ", "DREVINA", "NAVRH", "POSKOZ", "LHC", "ODDELENI", "DILEC", "POROST",
+                              "POR_POZN", "PS_POZN", "PREKRYV", "ZvlSt", "BEZLESI", "JINE_POZ", "OST_POZ"})
+            if (data->tableExists(t)) data->emptyTable(t);
+    });
+    DoplnSloupce();
+}
+
+}  // namespace forest
