@@ -122,7 +122,9 @@ void TOvr98::PripojPravidlaUkladani() {
         for (db::Table* pohled : {&TB_NAVRH, &TB_TEZOB}) {
             if (!pohled->active()) continue;
             const std::int64_t n = pohled->recordCount();
-            if (n >= 1 && n < TB_DR.recordCount()) pohled->insert();
+            if (n < 1 || n >= TB_DR.recordCount()) continue;
+            ZapisRozpracovany(*pohled);
+            pohled->insert();
         }
         ZapisRozpracovany(TB_ID);
     };

@@ -156,6 +156,31 @@ TEST_F(Ovr98Radky, NewThinningRowTakesItsUrgencyFromTheAge) {
     }
 }
 
+TEST_F(Ovr98Radky, ProposalRowsFollowSpeciesRows) {
+    strom(60);
+    auto drevina = [&](const char* zkratka) {
+        m_->PridejRadekDreviny();
+        m_->TB_DR.field("DR_ZKR").setString(zkratka);
+        m_->TB_DR.post();
+    };
+    drevina("SM");
+    EXPECT_EQ(m_->TB_NAVRH.recordCount(), 0) << "a storey without proposals gets none";
+    m_->TB_NAVRH.insert();
+    m_->TB_NAVRH.post();
+    // A species row entered as a grid enters it: inserted, filled, posted.
+    m_->TB_DR.insert();
+    m_->TB_DR.field("ID").setInteger(50);
+    m_->TB_DR.field("DR_ZKR").setString("BK");
+    m_->TB_DR.post();
+    forest::ZapisRozpracovany(m_->TB_NAVRH);
+    ASSERT_EQ(m_->TB_NAVRH.recordCount(), 2);
+    std::string zkratky;
+    for (m_->TB_NAVRH.first(); !m_->TB_NAVRH.eof(); m_->TB_NAVRH.next())
+        zkratky += m_->TB_NAVRH.field("N_Zkratka_Dreviny").asString() + m_->TB_NAVRH.field("N_NALEHAVOST").asString() + ";";
+    EXPECT_EQ(zkratky, "SM2;BK2;");
+    EXPECT_EQ(m_->TB_TEZOB.recordCount(), 0);
+}
+
 TEST_F(Ovr98Radky, AfforestationRowsAreCheckedBeforeTheyAreStored) {
     strom();
     auto zalesneni = [&](int druh, const char* drevina) {
