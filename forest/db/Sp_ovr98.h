@@ -64,6 +64,8 @@ void NastavModelu98(NastaveniModelu98 nastaveni);
 // The most rows of the MZD table.
 inline constexpr int PocetRadkuMZD = 87;
 
+class UpravaSchematu;
+
 class TOvr98 {
 public:
     // Builds the module (see the file's head).  Raises KonecProgramu when the
@@ -207,6 +209,8 @@ private:
     void vytvorHledace();
     void ctiMrvIni();
     void NactiMelDRVyhl();
+    void doplnBarvy(UpravaSchematu& u);
+    void doplnOchranu(UpravaSchematu& u);
     std::vector<platform::db::Table*> datoveTabulky();
     std::vector<platform::db::Table*> vsechnyTabulky();
     void pridejRadek(platform::db::Table& tabulka, platform::db::Table* rodic, std::string_view citac,

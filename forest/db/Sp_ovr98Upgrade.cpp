@@ -40,9 +40,12 @@ std::vector<db::FieldDef> barvy(std::initializer_list<const char*> jmena) {
     return v;
 }
 
-class Upgrade {
+}  // namespace
+
+// The changes of one database's tables, each made only when missing.
+class UpravaSchematu {
 public:
-    explicit Upgrade(std::shared_ptr<db::Database> databaze) : db_(std::move(databaze)) {}
+    explicit UpravaSchematu(std::shared_ptr<db::Database> databaze) : db_(std::move(databaze)) {}
 
     bool ma(const char* tabulka) { return db_->tableExists(tabulka); }
     bool maPole(const char* tabulka, const char* pole) {
@@ -97,6 +100,8 @@ private:
     std::shared_ptr<db::Database> db_;
 };
 
+namespace {
+
 const std::vector<db::FieldDef>& ochrana(bool plt) {
     static const std::vector<db::FieldDef> s{
         text("PLT", 5), text("EVL_KOD", 25), cislo("PO_KOD"), cislo("CHKO_KOD"), cislo("CHKO_Z_KOD"),
@@ -118,8 +123,10 @@ const std::vector<db::FieldDef>& ochrana(bool plt) {
 void TOvr98::DoplnSloupce() {
     const bool jenCteni = Ovr98Nastaveni().JenCteni;
     if (!jenCteni) {
-        Upgrade u(db::Database::open(jmenoDat_));
+        UpravaSchematu u(db::Database::open(jmenoDat_));
         ZavriData();
+        // One transaction for the whole upgrade: a failure leaves every table as it was.
+        u.databaze().atomically([&] {
 
         u.kdyzChybiTise("PS", "CISLO_TEL", {text("CISLO_TEL", 80)});
         u.kdyzChybi("PS", "TXTNEPIS", {text("TXTNEPIS", 255), cislo("TXTNEPIS_br")});
@@ -165,8 +172,9 @@ void TOvr98::DoplnSloupce() {
             for (const char* t : {"BEZLESI", "JINE_POZ"})
                 u.kdyzChybi(t, "MNG_REZIM", {text("MNG_REZIM", 4), cislo("MNG_REZIM_br")});
 
-        PridejSloupceBarev();
-        PridejSloupceOchrany();
+        doplnBarvy(u);
+        doplnOchranu(u);
+        });
     }
     otevriDatoveTabulky();
 }
@@ -185,8 +193,14 @@ void TOvr98::otevriDatoveTabulky() {
 
 void TOvr98::PridejSloupceOchrany() {
     if (Ovr98Nastaveni().JenCteni) return;
+    const bool bylyOtevrene = TB_ODD.active();
     ZavriData();
-    Upgrade u(db::Database::open(jmenoDat_));
+    UpravaSchematu u(db::Database::open(jmenoDat_));
+    u.databaze().atomically([&] { doplnOchranu(u); });
+    if (bylyOtevrene) otevriDatoveTabulky();
+}
+
+void TOvr98::doplnOchranu(UpravaSchematu& u) {
     u.kdyzChybi("PS", "PLT", ochrana(true));
     u.kdyzChybi("BEZLESI", "PLT", ochrana(true));
     u.kdyzChybi("BEZLESI", "LT", {text("LT", 5), cislo("LT_BR")});
@@ -194,14 +208,18 @@ void TOvr98::PridejSloupceOchrany() {
     u.kdyzChybi("JINE_POZ", "EVL_KOD", ochrana(false));
     u.kdyzChybi("JINE_POZ", "LT", {text("LT", 5), cislo("LT_BR")});
     u.kdyzChybi("OST_POZ", "EVL_KOD", ochrana(false));
-    otevriDatoveTabulky();
 }
 
 void TOvr98::PridejSloupceBarev() {
     if (Ovr98Nastaveni().JenCteni) return;
     const bool bylyOtevrene = TB_ODD.active();
     ZavriData();
-    Upgrade u(db::Database::open(jmenoDat_));
+    UpravaSchematu u(db::Database::open(jmenoDat_));
+    u.databaze().atomically([&] { doplnBarvy(u); });
+    if (bylyOtevrene) otevriDatoveTabulky();
+}
+
+void TOvr98::doplnBarvy(UpravaSchematu& u) {
     u.kdyzChybi("ODDELENI", "ODD_br", barvy({"ODD_br"}));
     u.kdyzChybi("DILEC", "DIL_br", barvy({"DIL_br"}));
     if (u.ma("POROST") && !u.maPole("POROST", "POR_br")) {
@@ -262,7 +280,6 @@ void TOvr98::PridejSloupceBarev() {
     }
     u.kdyzChybi("POR_POZN", "Poznamka_br", barvy({"POZNAMKA_br"}));
     u.kdyzChybi("PS_POZN", "Poznamka_br", barvy({"Poznamka_br"}));
-    if (bylyOtevrene) otevriDatoveTabulky();
 }
 
 void TOvr98::PridejPROC_HS() {
@@ -275,7 +292,7 @@ void TOvr98::PridejPROC_HS() {
         TB_ETAZ.close();
     }
     try {
-        Upgrade u(db::Database::open(jmenoDat_));
+        UpravaSchematu u(db::Database::open(jmenoDat_));
         u.kdyzChybi("ETAZ", "PROC_HS", {cislo("PROC_HS")});
     } catch (const std::exception&) {
         ui::message("Do tabulky etaz nelze přidat kolonku PROC_HS.");

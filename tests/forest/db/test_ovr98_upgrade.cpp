@@ -93,12 +93,27 @@ protected:
     // The oldest data set: the template without every column an upgrade adds,
     // without ZvlSt, with a use column 30 wide and full, and a few rows.
     void zalozNejstarsi() {
-        zaloz();
+        kopirujSlozku(program() / "PRAZDDATA" / "MRV", mrv());
+        stdfs::create_directories(data());
+        auto vzor = db::Database::openFolder(program() / "PRAZDDATA" / "ZDROJ", true);
         auto d = db::Database::openFolder(data());
-        for (const auto& [tabulka, pole] : pridavane()) d->dropFields(tabulka, pole);
-        d->dropFields("BEZLESI", {"BZL_VYUZ"});
-        d->addFields("BEZLESI", {{"BZL_VYUZ", db::FieldType::Alpha, 30}});
-        d->deleteTable("ZvlSt");
+        d->atomically([&] {
+            for (const auto& t : vzor->tableNames()) {
+                if (t == "ZvlSt") continue;
+                db::TableDef def = vzor->tableDef(t);
+                auto it = pridavane().find(t);
+                std::erase_if(def.fields, [&](const db::FieldDef& f) {
+                    if (it == pridavane().end()) return false;
+                    return std::any_of(it->second.begin(), it->second.end(),
+                                       [&](const std::string& n) { return db::sameName(n, f.name); });
+                });
+                if (t == "BEZLESI") def.fields.erase(std::remove_if(def.fields.begin(), def.fields.end(),
+                                                                    [](const db::FieldDef& f) { return f.name == "BZL_VYUZ"; }),
+                                                     def.fields.end());
+                if (t == "BEZLESI") def.fields.push_back({"BZL_VYUZ", db::FieldType::Alpha, 30});
+                d->createTable(t, def);
+            }
+        });
         sql(data(), "INSERT INTO ETAZ (ID, VAZBA, ETAZ, EKOL_HOD, VEK) VALUES (7, 3, '1', 'ABC', 40);"
                     "INSERT INTO BEZLESI (ID, VAZBA, BZL, BZL_VYUZ) VALUES (4, 2, 1, '" +
                         plny_ + "');");
