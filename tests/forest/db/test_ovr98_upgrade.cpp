@@ -148,8 +148,12 @@ TEST_F(Ovr98Upgrade, MappingNamesColumnsOfTheTemplate) {
     auto sablona = db::Database::openFolder(program() / "PRAZDDATA" / "ZDROJ", true);
     for (const auto& s : forest::SloupceGen98()) {
         auto def = sablona->tableDef(s.tabulka);
-        if (!s.sloupec.empty()) EXPECT_NE(def.field(s.sloupec), nullptr) << s.tabulka << "." << s.sloupec;
-        if (!s.barva.empty()) EXPECT_NE(def.field(s.barva), nullptr) << s.tabulka << "." << s.barva;
+        if (!s.sloupec.empty()) {
+            EXPECT_NE(def.field(s.sloupec), nullptr) << s.tabulka << "." << s.sloupec;
+        }
+        if (!s.barva.empty()) {
+            EXPECT_NE(def.field(s.barva), nullptr) << s.tabulka << "." << s.barva;
+        }
     }
     EXPECT_EQ(forest::SloupceTabulky98("ps_pozn").size(), 3u);
 }
