@@ -1,5 +1,6 @@
 #include "platform/fs/fs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,6 +282,136 @@ stdfs::file_time_type toFileTime(const text::DateTime& time) {
     return file_clock::from_sys(time_point_cast<file_clock::duration>(sys));
 }
 
+namespace {
+
+// Takes (F_WRLCK) or tests for (F_RDLCK) a lock of the whole file, held by the
+// open file description: it conflicts with every other open of the file,
+// also in this process, and goes when the description is closed.  Answers
+// errno, 0 when taken.
+int lockWholeFile(int fd, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// ".<name>." followed by the six letters and digits of mkstemp.
+bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
+    if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix) return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary files of `name` in the folder that no writer holds.
+// One is removed only while this program holds it and only when the name
+// still leads to the file it holds, so a writer that has just made its file
+// and not yet locked it either loses the race here and makes another, or
+// wins it and keeps its file.  Where record locks are not supported nothing
+// is removed.
+void removeStaleTemporaries(const stdfs::path& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    std::vector<std::string> candidates;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            if (isTemporaryOf(e->d_name, prefix)) candidates.emplace_back(e->d_name);
+        }
+        closedir(dir);
+    }
+    for (const std::string& candidate : candidates) {
+        const stdfs::path path = folder / candidate;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockWholeFile(fd, F_RDLCK) == 0 &&
+            lstat(path.c_str(), &named) == 0 && sameFile(held, named))
+            unlink(path.c_str());
+        close(fd);
+    }
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const stdfs::path& file) : file_(file) {
+    stdfs::path folder = file_.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string name = file_.filename().string();
+    removeStaleTemporaries(folder, name);
+
+    const std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
+    for (int attempt = 0;; ++attempt) {
+        std::string temp = pattern;
+        const int fd = mkstemp(temp.data());
+        if (fd < 0) writeError(file_, errno);
+        const int err = lockWholeFile(fd, F_WRLCK);
+        struct stat held {}, named {};
+        // Without record locks (some network file systems) the file is kept
+        // unlocked; no other writer removes it then either.
+        const bool noLocks = err == EINVAL || err == ENOLCK || err == EOPNOTSUPP;
+        if (noLocks || (err == 0 && fstat(fd, &held) == 0 && lstat(temp.c_str(), &named) == 0 &&
+                        sameFile(held, named))) {
+            fd_ = fd;
+            temp_ = temp;
+            break;
+        }
+        // Another writer cleaning up took the new file for a leftover: it
+        // removes it, and this writer makes another.
+        close(fd);
+        if (attempt == 16) writeError(file_, err ? err : ENOENT);
+    }
+
+    auto fail = [&](int err) {
+        close(fd_);
+        fd_ = -1;
+        unlink(temp_.c_str());
+        writeError(file_, err);
+    };
+    struct stat old {};
+    if (stat(file_.c_str(), &old) == 0) {
+        if (fchmod(fd_, old.st_mode & 07777) != 0) fail(errno);
+        if (geteuid() == 0 && fchown(fd_, old.st_uid, old.st_gid) != 0) fail(errno);
+    } else if (fchmod(fd_, 0666 & ~currentUmask()) != 0) {
+        fail(errno);
+    }
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (fd_ < 0) return;
+    unlink(temp_.c_str());  // still holding the lock, so nobody else removes it meanwhile
+    close(fd_);
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+    if (fd_ < 0) writeError(file_, EBADF);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            writeError(file_, errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void ReplacementFile::commit() {
+    if (fd_ < 0) writeError(file_, EBADF);
+    if (fsync(fd_) != 0) writeError(file_, errno);
+    // Renamed while still locked: the file is complete on disk, so closing it
+    // afterwards has nothing left to report.
+    if (rename(temp_.c_str(), file_.c_str()) != 0) writeError(file_, errno);
+    close(fd_);
+    fd_ = -1;
+    stdfs::path folder = file_.parent_path();
+    syncFolder(folder.empty() ? stdfs::path(".") : folder);
+}
+
 void writeFileAtomic(const stdfs::path& file, std::string_view bytes) {
     std::error_code ec;
     stdfs::path target = file;
@@ -288,49 +419,16 @@ void writeFileAtomic(const stdfs::path& file, std::string_view bytes) {
         target = stdfs::weakly_canonical(file, ec);
         if (ec) writeError(file, ec.value());
     }
-    stdfs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) writeError(file, errno);
+    ReplacementFile replacement(target);
+    replacement.write(bytes);
+    replacement.commit();
+}
 
-    auto fail = [&](int err) {
-        close(fd);
-        unlink(temp.c_str());
-        writeError(file, err);
-    };
-    struct stat old {};
-    if (stat(target.c_str(), &old) == 0) {
-        if (fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
-        if (geteuid() == 0 && fchown(fd, old.st_uid, old.st_gid) != 0) fail(errno);
-    } else if (fchmod(fd, 0666 & ~currentUmask()) != 0) {
-        fail(errno);
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (fsync(fd) != 0) fail(errno);
-    if (close(fd) != 0) {
-        const int err = errno;
-        unlink(temp.c_str());
-        writeError(file, err);
-    }
-    if (rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        unlink(temp.c_str());
-        writeError(file, err);
-    }
-    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+void syncFolder(const stdfs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
 }  // namespace platform::fs

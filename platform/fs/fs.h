@@ -84,11 +84,51 @@ std::optional<stdfs::file_time_type> fileTime(const stdfs::path& file);
 text::DateTime toDateTime(stdfs::file_time_type time);
 stdfs::file_time_type toFileTime(const text::DateTime& time);
 
-// Replaces the file's contents with the bytes, atomically: they go to a
-// temporary file in the same folder, which then takes the file's place (a
-// symbolic link is followed; the file's permissions are kept).  Throws
-// std::runtime_error naming the file when that fails; the old file is then
-// as it was.
+// The new contents of a file, written beside it and then put in its place in
+// one step, so that readers, a crash or a power loss find the old file or the
+// new one, never a mix.  The bytes go to a hidden temporary file
+// ".<name>.XXXXXX" in the file's folder (with the file's permissions), and
+// commit() flushes it, renames it over the file and flushes the folder.
+//
+// The writer holds a record lock on its temporary file until it is renamed or
+// removed, and the kernel drops the lock when a writer dies: a temporary file
+// of the name that nobody holds was left by a writer that was killed.  Making
+// a new one removes such leftovers of the same file first, and never touches
+// one that a running writer holds.
+//
+// The file is taken as named: a symbolic link is replaced, not followed.
+// Failures throw std::runtime_error naming the file; the file is then as it
+// was, and the temporary file is removed when the object goes.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(const stdfs::path& file);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    const stdfs::path& file() const { return file_; }
+    const stdfs::path& temporary() const { return temp_; }
+    // Appends the bytes to the new contents.
+    void write(std::string_view bytes);
+    // The new contents are flushed to disk and take the file's place; the
+    // folder is flushed, so the replacement survives a power loss once this
+    // returns.
+    void commit();
+
+private:
+    stdfs::path file_;
+    stdfs::path temp_;
+    int fd_ = -1;
+};
+
+// Replaces the file's contents with the bytes through a ReplacementFile; a
+// symbolic link is followed (the file it points to is replaced) and the
+// file's permissions are kept.  Throws std::runtime_error naming the file (the
+// one pointed to) when that fails; the old file is then as it was.
 void writeFileAtomic(const stdfs::path& file, std::string_view bytes);
+
+// Flushes a folder's entries (names created, renamed or removed) to disk.
+// Best effort: a folder that cannot be opened or flushed is left as it is.
+void syncFolder(const stdfs::path& folder);
 
 }  // namespace platform::fs

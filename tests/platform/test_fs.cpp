@@ -1,11 +1,15 @@
 #include "platform/fs/fs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/fs/settings.h"
 #include "tests/platform/unprivileged.h"
@@ -184,6 +188,108 @@ TEST_F(Fs, AtomicWrite) {
 
     EXPECT_THROW(fs::writeFileAtomic(dir_ / "none" / "x.txt", "x"), std::runtime_error);
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dir_ / "d"), stdfs::directory_iterator()), 1);
+}
+
+namespace {
+
+// The hidden temporary files of a file's replacements in its folder.
+std::vector<std::string> temporariesOf(const stdfs::path& file) {
+    std::vector<std::string> names;
+    const std::string prefix = "." + file.filename().string() + ".";
+    for (const auto& e : stdfs::directory_iterator(file.parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A writer in a child process: it writes the bytes to the file's temporary
+// file, reports through `ready`, then waits for a byte on `go` and puts the
+// file in place (when `go` closes without one it just waits, to be killed).
+pid_t startWriter(const stdfs::path& file, const std::string& bytes, int ready, int go) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    int rc = 1;
+    try {
+        fs::ReplacementFile replacement(file);
+        replacement.write(bytes);
+        (void)!write(ready, "w", 1);
+        char c = 0;
+        if (read(go, &c, 1) != 1)
+            for (;;) pause();
+        replacement.commit();
+        rc = 0;
+    } catch (...) {
+    }
+    _exit(rc);
+}
+
+struct Pipe {
+    int fd[2] = {-1, -1};
+    Pipe() { EXPECT_EQ(pipe(fd), 0); }
+    ~Pipe() {
+        for (int f : fd)
+            if (f >= 0) close(f);
+    }
+    bool get() {
+        char c = 0;
+        return read(fd[0], &c, 1) == 1;
+    }
+    void put() { (void)!write(fd[1], "g", 1); }
+};
+
+}  // namespace
+
+TEST_F(Fs, TemporaryFileOfAKilledWriterGoesWithTheNextWrite) {
+    const stdfs::path file = dir_ / "a.txt";
+    const stdfs::path other = dir_ / "b.txt";
+    fs::writeFileAtomic(file, "old");
+    const std::string big(1 << 20, 'n');
+    for (const auto& target : {file, other}) {
+        Pipe ready, go;
+        const pid_t pid = startWriter(target, big, ready.fd[1], go.fd[0]);
+        ASSERT_TRUE(ready.get());
+        kill(pid, SIGKILL);  // between writing and renaming
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    }
+    const auto left = temporariesOf(file);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(stdfs::file_size(dir_ / left[0]), big.size());
+    EXPECT_EQ(fptest::readFile(file), "old");
+
+    fs::writeFileAtomic(file, "new");
+    EXPECT_EQ(fptest::readFile(file), "new");
+    EXPECT_TRUE(temporariesOf(file).empty());
+    EXPECT_EQ(temporariesOf(other).size(), 1u);  // only leftovers of the file written go
+    fs::writeFileAtomic(other, "b");
+    EXPECT_TRUE(temporariesOf(other).empty());
+    // A name that merely looks alike is not a temporary file.
+    fptest::writeFile(dir_ / ".a.txt.ab", "x");
+    fptest::writeFile(dir_ / ".a.txt.abc-ef", "x");
+    fs::writeFileAtomic(file, "newer");
+    EXPECT_TRUE(stdfs::exists(dir_ / ".a.txt.ab"));
+    EXPECT_TRUE(stdfs::exists(dir_ / ".a.txt.abc-ef"));
+}
+
+TEST_F(Fs, TemporaryFileOfARunningWriterIsKept) {
+    const stdfs::path file = dir_ / "a.txt";
+    Pipe ready, go;
+    const pid_t pid = startWriter(file, "from the child", ready.fd[1], go.fd[0]);
+    ASSERT_TRUE(ready.get());
+    ASSERT_EQ(temporariesOf(file).size(), 1u);
+    fs::writeFileAtomic(file, "from the parent");
+    {
+        // Nor does another writer of this program take it.
+        fs::ReplacementFile mine(file);
+        EXPECT_EQ(temporariesOf(file).size(), 2u);
+    }
+    EXPECT_EQ(temporariesOf(file).size(), 1u);  // the unfinished replacement removed its own
+    go.put();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fptest::readFile(file), "from the child");
+    EXPECT_TRUE(temporariesOf(file).empty());
 }
 
 TEST_F(Fs, ProgramWindowsDirectoryAndComputerName) {
