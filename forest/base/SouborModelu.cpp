@@ -1,12 +1,12 @@
 #include "forest/base/SouborModelu.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -31,48 +31,59 @@ std::size_t zacatekJmenaSouboru(std::string_view cesta) {
     throw std::runtime_error(co + " " + soubor.string() + ": " + std::strerror(chyba));
 }
 
-mode_t aktualniMaska() {
-    const mode_t maska = ::umask(0);
-    ::umask(maska);
-    return maska;
+bool existuje(const fs::path& soubor) {
+    struct stat st {};
+    return ::lstat(soubor.c_str(), &st) == 0;
 }
 
-// The bytes in a new hidden temporary file of the folder, flushed to disk.
-fs::path zapisDocasny(const fs::path& soubor, std::string_view bajty) {
-    std::string vzor = (soubor.parent_path() / ("." + soubor.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(vzor.data());
-    if (fd < 0) chybaSouboru("Nelze vytvořit dočasný soubor pro", soubor, errno);
-    const fs::path docasny = vzor;
-    auto selhani = [&](int chyba) {
-        ::close(fd);
-        ::unlink(docasny.c_str());
-        chybaSouboru("Nelze zapsat", docasny, chyba);
-    };
-    struct stat puvodni {};
-    const mode_t prava = ::stat(soubor.c_str(), &puvodni) == 0 ? (puvodni.st_mode & 07777) : (0666 & ~aktualniMaska());
-    if (::fchmod(fd, prava) != 0) selhani(errno);
-    for (std::size_t hotovo = 0; hotovo < bajty.size();) {
-        const ssize_t n = ::write(fd, bajty.data() + hotovo, bajty.size() - hotovo);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            selhani(errno);
-        }
-        hotovo += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) selhani(errno);
-    if (::close(fd) != 0) {
-        const int chyba = errno;
-        ::unlink(docasny.c_str());
-        chybaSouboru("Nelze zapsat", docasny, chyba);
-    }
-    return docasny;
+// Whether both names lead to one file (a hard link of the other).
+bool tentyzSoubor(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+void prejmenuj(const fs::path& zdroj, const fs::path& cil) {
+    if (::rename(zdroj.c_str(), cil.c_str()) != 0) chybaSouboru("Nelze přejmenovat", zdroj, errno);
 }
 
 // The newest backup becomes a second name of the current file; where the
-// file system has no hard links, a copy.
+// file system has no hard links, a copy made complete before it gets the
+// backup's name.
 void zalohujSoubor(const fs::path& soubor, const fs::path& zaloha) {
+    if (existuje(zaloha) && ::unlink(zaloha.c_str()) != 0) chybaSouboru("Nelze smazat", zaloha, errno);
     if (::link(soubor.c_str(), zaloha.c_str()) == 0) return;
-    fs::copy_file(soubor, zaloha, fs::copy_options::overwrite_existing);
+    const int chybaOdkazu = errno;
+    std::ifstream vstup(soubor, std::ios::binary);
+    if (!vstup) chybaSouboru("Nelze zálohovat", soubor, chybaOdkazu);
+    std::string obsah{std::istreambuf_iterator<char>(vstup), std::istreambuf_iterator<char>()};
+    if (vstup.bad()) chybaSouboru("Nelze číst", soubor, EIO);
+    platform::fs::ReplacementFile kopie(zaloha);
+    kopie.write(obsah);
+    kopie.commit();
+}
+
+// Moves the backups one number up and makes the file the newest backup.  A
+// save that was killed part-way can have left a number free: only the
+// backups below the first free number move (into it), so the gap closes and
+// nothing newer than the dropped oldest backup is lost.  With every number
+// taken the oldest is replaced.  When the file already is its own newest
+// backup, a killed save got that far and nothing moves again.  A missing
+// file moves nothing: there is nothing new to keep.
+void otocZalohy(const fs::path& soubor, int pocetZaloh) {
+    if (pocetZaloh <= 0 || !existuje(soubor)) return;
+    const std::string jmeno = soubor.string();
+    auto zaloha = [&](int k) { return fs::path(JmenoZalohy(jmeno, k)); };
+    if (tentyzSoubor(soubor, zaloha(1))) return;
+    int volne = pocetZaloh;
+    for (int k = 1; k <= pocetZaloh; ++k) {
+        if (!existuje(zaloha(k))) {
+            volne = k;
+            break;
+        }
+    }
+    for (int k = volne - 1; k >= 1; --k) prejmenuj(zaloha(k), zaloha(k + 1));
+    zalohujSoubor(soubor, zaloha(1));
 }
 
 }  // namespace
@@ -91,27 +102,16 @@ void ZapisSeZalohami(const fs::path& soubor, int pocetZaloh, std::string_view ba
     if (!soubor.parent_path().empty()) fs::create_directories(soubor.parent_path());
 
     krok = "5";
-    const fs::path docasny = zapisDocasny(soubor, bajty);
-    try {
-        krok = "2";
-        const std::string jmeno = soubor.string();
-        for (int k = pocetZaloh - 1; k >= 0; --k) {
-            const fs::path cil = JmenoZalohy(jmeno, k + 1);
-            const fs::path zdroj = k == 0 ? soubor : fs::path(JmenoZalohy(jmeno, k));
-            if (!fs::exists(zdroj)) continue;
-            fs::remove(cil);
-            if (k == 0)
-                zalohujSoubor(zdroj, cil);  // the file stays in place until the new one replaces it
-            else
-                fs::rename(zdroj, cil);
-        }
-        krok = "9";
-        fs::rename(docasny, soubor);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(docasny, ec);
-        throw;
+    platform::fs::ReplacementFile novy(soubor);
+    novy.write(bajty);
+    krok = "2";
+    if (pocetZaloh > 0) {
+        otocZalohy(soubor, pocetZaloh);
+        // The backups are on disk before the new file replaces the one they keep.
+        platform::fs::syncFolder(soubor.parent_path().empty() ? fs::path(".") : soubor.parent_path());
     }
+    krok = "9";
+    novy.commit();
 }
 
 }  // namespace detail

@@ -37,11 +37,15 @@ std::string JmenoZalohy(std::string_view soubor, int cislo);
 namespace detail {
 // Writes the bytes as the new content of the file (a native path) with the
 // number of backups: the folder is created, the bytes go to a temporary file
-// in it, then the backups are rotated (the oldest dropped) and the temporary
-// file takes the file's place.  `krok` follows the steps for the error
-// report.  Raises std::runtime_error (or std::filesystem::filesystem_error)
-// when a step fails; before the rotation nothing but the temporary file has
-// been touched, and it is removed.
+// in it (platform::fs::ReplacementFile, which also removes the leftovers of
+// killed saves), then the backups are rotated (the oldest dropped, a number
+// left free by a killed save filled) and flushed, and the temporary file takes
+// the file's place.  A save killed at any point leaves the file whole and
+// loses at most the oldest backup; the next save leaves every number filled.
+// `krok` follows the steps for the error report.  Raises std::runtime_error
+// (or std::filesystem::filesystem_error) when a step fails; before the
+// rotation nothing but the temporary file has been touched, and it is
+// removed.
 void ZapisSeZalohami(const std::filesystem::path& soubor, int pocetZaloh, std::string_view bajty,
                      std::string& krok);
 }  // namespace detail
