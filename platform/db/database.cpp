@@ -198,6 +198,63 @@ bool Database::exists() const {
     return stdfs::is_regular_file(file(), ec);
 }
 
+namespace {
+
+sqlite3* openSqlite(const std::string& uri, int flags, const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (db) sqlite3_close_v2(db);
+        throw DbError(path + ": databázi tabulek nelze otevřít (" + msg + ").");
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    return db;
+}
+
+// Whether the rollback journal beside the table store holds a commit that a
+// crash interrupted: SQLite's own test, less the lock that a running writer
+// holds, which nobody holds on a read-only medium.
+bool leftJournal(const stdfs::path& file) {
+    std::error_code ec;
+    const auto size = stdfs::file_size(file, ec);
+    if (ec || size == 0) return false;
+    std::ifstream journal(file.string() + "-journal", std::ios::binary);
+    char first = 0;
+    return journal.get(first) && first != 0;
+}
+
+}  // namespace
+
+std::string Database::unfinishedCommitMessage() const {
+    return "Ve složce " + folder_.string() +
+           " zůstal nedokončený zápis tabulek. Než ji půjde číst, musí ji jednou otevřít program s právem "
+           "zápisu do ní.";
+}
+
+void Database::rollBackUnfinishedCommit() {
+    if (!folderWritable_) throw DbError(unfinishedCommitMessage());
+    // A short read-write connection: on its first read SQLite takes the
+    // store's exclusive lock, plays the journal back and deletes it, as any
+    // writing program would.
+    std::string path = file().string();
+    sqlite3* db = openSqlite(detail::uriPath(path), SQLITE_OPEN_READWRITE, path);
+    int rc = SQLITE_OK;
+    try {
+        detail::registerCollation(db);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN &&
+            (rc & 0xff) != SQLITE_PERM)
+            detail::throwSqlite(db, rc, path);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) throw DbError(unfinishedCommitMessage());
+}
+
 sqlite3* Database::connection(bool create) {
     if (db_) return db_;
     std::string path = file().string();
@@ -206,8 +263,11 @@ sqlite3* Database::connection(bool create) {
         throw DbError("Ve složce " + folder_.string() + " nejsou žádné tabulky.");
     if (!present && readOnly_)
         throw DbError("Ve složce " + folder_.string() + " nelze vytvořit tabulky: je jen pro čtení.");
+    // SQLite reads a store on a read-only medium without looking at its
+    // journal, which no program can play back there.
+    if (immutable_ && leftJournal(file())) throw DbError(unfinishedCommitMessage());
 
-    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int flags = 0;
     std::string name;
     if (readOnly_) {
         flags |= SQLITE_OPEN_READONLY;
@@ -216,29 +276,34 @@ sqlite3* Database::connection(bool create) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         name = detail::uriPath(path);
     }
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        if (db) sqlite3_close_v2(db);
-        throw DbError(path + ": databázi tabulek nelze otevřít (" + msg + ").");
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 10000);
-    try {
-        detail::registerCollation(db);
-        // Reading the schema tells a damaged file or one that is no database.
-        detail::execSql(db, "SELECT count(*) FROM sqlite_master", path);
-        if (!readOnly_) {
-            detail::execSql(db, "PRAGMA journal_mode=DELETE", path);
-            detail::execSql(db, "PRAGMA synchronous=FULL", path);
+    for (int attempt = 0;; ++attempt) {
+        sqlite3* db = openSqlite(name, flags, path);
+        try {
+            detail::registerCollation(db);
+            // Reading the schema tells a damaged file or one that is no
+            // database.  A read-only connection cannot play back a journal
+            // that a crashed writer left: that is done first, then it reads
+            // again (a few times, should other writers keep crashing).
+            int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_READONLY_ROLLBACK && attempt < 3) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+                rollBackUnfinishedCommit();
+                continue;
+            }
+            if (rc == SQLITE_READONLY_ROLLBACK) throw DbError(unfinishedCommitMessage());
+            if (rc != SQLITE_OK) detail::throwSqlite(db, rc, path);
+            if (!readOnly_) {
+                detail::execSql(db, "PRAGMA journal_mode=DELETE", path);
+                detail::execSql(db, "PRAGMA synchronous=FULL", path);
+            }
+        } catch (...) {
+            if (db) sqlite3_close_v2(db);
+            throw;
         }
-    } catch (...) {
-        sqlite3_close_v2(db);
-        throw;
+        db_ = db;
+        return db_;
     }
-    db_ = db;
-    return db_;
 }
 
 std::vector<std::string> Database::tableNames() {

@@ -52,7 +52,11 @@ public:
     // The database of a folder given by a database name or a folder path
     // (Windows or native).  One object per folder and mode in the process.
     // A folder that cannot be written (read-only medium or permissions) opens
-    // read-only, and so does `readOnly`.
+    // read-only, and so does `readOnly`.  A read-only database whose folder
+    // holds a commit that a crashed program left unfinished plays it back on
+    // first use when this program may write the folder; where it may not, it
+    // raises DbError naming the folder (a program with write access must
+    // open it once).
     static std::shared_ptr<Database> open(std::string_view nameOrFolder, bool readOnly = false);
     static std::shared_ptr<Database> openFolder(const std::filesystem::path& folder,
                                                 bool readOnly = false);
@@ -144,6 +148,11 @@ private:
     void beginAtomic();
     void endAtomic(bool ok);
     void checkWritable(std::string_view table) const;
+    // A read-only open that finds a commit a crash interrupted: plays it back
+    // through a short read-write connection, or raises DbError with
+    // unfinishedCommitMessage() where this program cannot write the folder.
+    void rollBackUnfinishedCommit();
+    std::string unfinishedCommitMessage() const;
     std::string requireTable(std::string_view table);
     void rebuildTable(const std::string& table, const TableDef& def,
                       const std::vector<std::pair<std::string, std::string>>& copyColumns);

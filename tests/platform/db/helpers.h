@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the table tests.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <string>
 #include <vector>
@@ -43,5 +45,14 @@ struct Folder {
     std::shared_ptr<Database> db = Database::openFolder(dir.path());
     std::string path() const { return dir.path().string(); }
 };
+
+// Makes the folder a read-only medium for this process alone (a private
+// read-only bind mount); false when the system does not allow it.
+inline bool mountReadOnly(const std::string& folder) {
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    return mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
 
 }  // namespace dbtest

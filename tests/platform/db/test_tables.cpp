@@ -1,8 +1,6 @@
 // Table stores of folders: definitions, names, structure changes, locks,
 // read-only folders and damaged files.
-#include <sched.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -331,15 +329,6 @@ namespace {
 // Another program of the suite: this test executable started again with
 // FPDB_PROBE="<action>|<folder>", which does the action before main() and
 // ends with 0 (done), 1 (refused by a lock) or 2 (another error).
-// Makes the folder a read-only medium for this process alone (a private
-// read-only bind mount); false when the system does not allow it.
-bool mountReadOnly(const std::string& folder) {
-    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-    return mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-}
-
 int probeAction(const std::string& action, const std::string& folder) {
     if (action == "romedium") {
         if (!mountReadOnly(folder)) return 4;
