@@ -101,6 +101,8 @@ TElement* TElement::SelfOrOwnerOfClass(const fw::ClassInfo& cls) {
     return nullptr;
 }
 
+void TElement::KeepReferencedAlive(const std::function<bool(const TElement*)>&) {}
+
 bool TElement::MayBeFreed() {
     if (dying_) return false;
     int count = GetOwnersCount();
@@ -320,6 +322,7 @@ std::vector<TElement*> setAside;
 }  // namespace
 
 void TEntity::Destroy(TElement* element) {
+    if (element->dying_) return;  // being destroyed already
     element->dying_ = true;
     if (nestedDestroy >= kMaxNestedDestroy) {
         setAside.push_back(element);

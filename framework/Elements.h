@@ -26,6 +26,7 @@
 // overrides FreeAll must free its own extras in its own destructor: the
 // entity's destructor frees the members through TEntity::FreeAll.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ public:
     virtual TEntity* FindOwnerByName(std::string_view name);
     virtual TElement* SelfOrOwnerOfClass(const fw::ClassInfo& cls);
     virtual bool MayBeFreed();
+    // Gives up every element this one would free with itself through a
+    // property (not through its members) for which `keep` answers true, so
+    // freeing this element leaves them alive.  Base: such properties are
+    // none.
+    virtual void KeepReferencedAlive(const std::function<bool(const TElement*)>& keep);
 
     virtual bool IsEmpty();
     virtual TElement* CreateEnvelope();
@@ -268,11 +274,16 @@ protected:
     bool HasList() const { return hasList_; }
     void LinkAt(std::size_t position, TElement* element);
     void UnlinkAt(std::size_t position);
-    // Destroys a member that has been taken out of the list.
+    // Destroys a member that has been taken out of the list (or another
+    // element an element frees with itself).  Past a nesting depth the
+    // element is set aside and destroyed by the outermost call, so long
+    // chains do not run out of stack.  An element being destroyed already
+    // is left alone.
     static void Destroy(TElement* element);
 
 private:
     friend class TElement;
+    friend class TVamirMessage;  // frees its data through Destroy
     void ForgetMember(TElement* element);
     int CountBelow();
 

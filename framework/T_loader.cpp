@@ -266,8 +266,11 @@ struct ModelReader::Impl {
     // Frees what the file created that neither the tree below the root holds
     // nor a stored reference of an element of that tree names (a reference
     // the reader dropped, or one from an element freed here, holds nothing).
-    // Members such an element shares with the tree are left to the tree.
-    void releaseUnheld(TElement* root) {
+    // Nothing the tree reaches is freed with them: members they share with
+    // the tree are taken out of them first, and references that would free
+    // their target with them (a message's Data with KillData) let go of
+    // targets in the tree.  Answers the root, or null if it did not survive.
+    TElement* releaseUnheld(TElement* root) {
         std::unordered_set<const TElement*> created(loaded.begin(), loaded.end());
         std::unordered_set<const TElement*> held;
         held.reserve(loaded.size() * 2);
@@ -294,10 +297,15 @@ struct ModelReader::Impl {
         std::vector<TElement*> unheld;
         for (TElement* e : loaded)
             if (e && !held.count(e)) unheld.push_back(e);
-        if (unheld.empty()) return;
+        if (unheld.empty()) return root;
+        const Weak<TElement> survivor(root);
+        const auto inTree = [&held](const TElement* e) { return held.count(e) > 0; };
         std::vector<Weak<TElement>> alive(unheld.begin(), unheld.end());
         for (auto& w : alive) {
-            auto* entity = dynamic_cast<TEntity*>(w.get());
+            TElement* e = w.get();
+            if (!e) continue;
+            e->KeepReferencedAlive(inTree);
+            auto* entity = dynamic_cast<TEntity*>(e);
             if (!entity) continue;
             for (std::size_t k = entity->MemberCount(); k-- > 0;) {
                 TElement* m = entity->Member(k);
@@ -306,6 +314,7 @@ struct ModelReader::Impl {
         }
         for (auto& w : alive)
             if (TElement* e = w.get()) delete e;
+        return survivor.get();
     }
 
     // --- the older form ------------------------------------------------------------------------
@@ -358,9 +367,7 @@ struct ModelReader::Impl {
                 return nullptr;
             }
         }
-        TElement* root = loaded.empty() ? nullptr : loaded.back();
-        releaseUnheld(root);
-        return root;
+        return releaseUnheld(loaded.empty() ? nullptr : loaded.back());
     }
 };
 
@@ -389,9 +396,7 @@ TElement* ModelReader::Read(std::string_view bytes) {
         r.in.raw(4);
         for (int i = 0; i < 3; ++i) header_.push_back(textOf(r.in.rawString()));
         r.readRecords();
-        TElement* root = r.lastComplete ? r.loaded[r.lastComplete - 1] : nullptr;
-        r.releaseUnheld(root);
-        return root;
+        return r.releaseUnheld(r.lastComplete ? r.loaded[r.lastComplete - 1] : nullptr);
     } catch (const std::exception& e) {
         freeAll(r.loaded);
         r.loaded.clear();

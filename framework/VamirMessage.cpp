@@ -23,12 +23,22 @@ TVamirMessage::TVamirMessage(std::int32_t code, TElement* sender, TElement* rece
     : sender_(sender), receiver_(receiver), code_(code), data_(data), time_(platform::os::nowSerial()) {}
 
 TVamirMessage::~TVamirMessage() {
+    BeginDestroy();
     if (!killData_) return;
+    killData_ = false;
+    // The data may be this message itself or an element being freed already
+    // (messages whose data lead round in a circle): those are left alone.
+    TElement* data = data_.get();
+    if (!data) return;
     try {
-        delete data_.get();
+        TEntity::Destroy(data);
     } catch (...) {
         // A failure while freeing the data does not stop freeing the message.
     }
+}
+
+void TVamirMessage::KeepReferencedAlive(const std::function<bool(const TElement*)>& keep) {
+    if (killData_ && data_.get() && keep(data_.get())) killData_ = false;
 }
 
 long TVamirMessage::Send(std::unique_ptr<TVamirMessage> message) {

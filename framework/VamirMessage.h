@@ -49,6 +49,8 @@ public:
     TVamirMessage(std::int32_t code, TElement* sender, TElement* receiver, TElement* data);
     // Destroys Data when KillData is set (a failure there is ignored).
     ~TVamirMessage() override;
+    // Clears KillData when `keep` answers true for Data.
+    void KeepReferencedAlive(const std::function<bool(const TElement*)>& keep) override;
 
     TElement* GetSender() const { return sender_.get(); }
     void SetSender(TElement* sender) { sender_ = sender; }

@@ -17,6 +17,7 @@
 #include "framework/E_type.h"
 #include "framework/T_loader.h"
 #include "framework/T_saver.h"
+#include "framework/VamirMessage.h"
 #include "framework/VamirStream.h"
 #include "test_messages_dispatch.h"
 #include "tests/support/support.h"
@@ -795,7 +796,12 @@ void freeWithReferenced(TElement* root) {
         all.emplace_back(e);
         if (auto* entity = dynamic_cast<TEntity*>(e))
             for (TElement* m : entity->Members()) pending.push_back(m);
-        if (auto* i = dynamic_cast<TModelItem*>(e)) pending.push_back(i->GetRef());
+        const fw::ClassInfo& cls = e->classInfo();
+        for (int i = 0; i < cls.propCount(); ++i) {
+            const fw::PropInfo& p = cls.prop(i);
+            if (p.kind() == tkClass && p.readable() && p.writable() && !p.neverStored())
+                pending.push_back(dynamic_cast<TElement*>(p.getObj(*e, p)));
+        }
     }
     for (auto& w : all)
         if (TElement* e = w.get()) delete e;
@@ -895,4 +901,86 @@ TEST_F(ModelFile, AnElementOnlyADroppedReferenceNamesIsFreed) {
     EXPECT_EQ(root->GetName(), "root");
     EXPECT_EQ(static_cast<TEntity*>(root.get())->GetCount(), 1);
     EXPECT_EQ(reader.Messages(), std::vector<std::string>{"TModelItem lost property: OldRef"});
+}
+
+// --- Messages that free their data ---------------------------------------------------------------
+
+namespace {
+// The definition of a class as the writer gives it: every published property.
+Bytes definitionOf(const fw::ClassInfo& cls, int number) {
+    Bytes d = i8(-1) + s(cls.name()) + i8(number) + kBegin;
+    for (int i = 0; i < cls.propCount(); ++i) d += s(cls.prop(i).name) + i8(cls.prop(i).kind());
+    return d + kEnd;
+}
+int propOf(const fw::ClassInfo& cls, const char* name) { return cls.indexOfProp(name); }
+const fw::ClassInfo& kMessage = TVamirMessage::staticClass();
+}  // namespace
+
+// A message that frees its data (KillData) is no part of the tree the reader
+// returns: freeing it must not take an element of the tree with it.
+TEST_F(ModelFile, AFreedMessageLeavesTheTreeItsDataBelongsTo) {
+    const int data = propOf(kMessage, "Data"), kill = propOf(kMessage, "KillData");
+    // 1. The last top-level record is the message, its Data written inline:
+    // the reader returns that Data (the last element it made).
+    const Bytes inlineData = header() + itemDefinition(0) + definitionOf(kMessage, 1) +
+                             i8(0) + i8(0) + kBegin + i8(1) + s("a") + kEnd + i8(0) +      // a
+                             i8(1) + i8(1) + kBegin + i8(kill) + i8(1) + i8(data) + i8(-2) + kBegin +
+                             i8(0) + i8(2) + kBegin + i8(1) + s("d") + kEnd + i8(1) + kBegin + i8(0) + kEnd +
+                             kEnd + kEnd + i8(0) +                                           // the message
+                             kEnd;
+    {
+        fw::ModelReader reader;
+        std::unique_ptr<TElement> root(reader.Read(inlineData));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->GetName(), "d");
+        ASSERT_EQ(static_cast<TEntity*>(root.get())->GetCount(), 1);
+        EXPECT_EQ(member(root.get(), 0)->GetName(), "a");
+        EXPECT_TRUE(reader.Messages().empty());
+    }
+
+    // 2. The message stands under a property the class no longer has, its
+    // Data naming a member of the tree.
+    const Bytes def = i8(-1) + s("TModelItem") + i8(0) + kBegin + s("Name") + i8(10) + s("OldData") + i8(7) + kEnd;
+    const Bytes lostProperty = header() + def + definitionOf(kMessage, 1) +
+                               i8(0) + i8(0) + kBegin + i8(0) + s("a") + kEnd + i8(0) +   // a
+                               i8(0) + i8(1) + kBegin + i8(0) + s("x") + i8(1) + i8(-2) + kBegin +
+                               i8(1) + i8(2) + kBegin + i8(kill) + i8(1) + i8(data) + i8(0) + kEnd + i8(0) +
+                               kEnd + kEnd + i8(0) +                                        // x
+                               i8(0) + i8(3) + kBegin + i8(0) + s("root") + kEnd + i8(1) + kBegin + i8(0) + i8(1) +
+                               kEnd + kEnd;
+    fw::ModelReader reader;
+    std::unique_ptr<TElement> root(reader.Read(lostProperty));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), "root");
+    ASSERT_EQ(static_cast<TEntity*>(root.get())->GetCount(), 2);
+    EXPECT_EQ(member(root.get(), 0)->GetName(), "a");
+    EXPECT_EQ(member(root.get(), 1)->GetName(), "x");
+    EXPECT_EQ(reader.Messages(), std::vector<std::string>{"TModelItem lost property: OldData"});
+}
+
+// Every bit of an ordinary file with a nested reference and a message that
+// frees its data flipped, and every byte set to each tag value: a tree that
+// stays whole, or EBadStream.
+TEST_F(ModelFile, ByteFlipsOfANestedReferenceAreReadSafely) {
+    TModelItem root("root");
+    TModelItem* a = item(&root, "a");
+    auto* message = new TVamirMessage(7, nullptr, nullptr, a);
+    message->SetKillData(true);
+    item(&root, "b")->SetRef(message);
+    item(&root, "c")->SetRef(&root);  // the root is written inline here
+    fw::ModelWriter writer;
+    const Bytes file = writer.Write(&root);
+    message->SetKillData(false);
+    delete message;  // the tree does not own it
+    ASSERT_NE(file.find(i8(-2)), Bytes::npos);
+    for (std::size_t at = 4; at < file.size(); ++at) {
+        const int original = static_cast<unsigned char>(file[at]);
+        std::set<int> values{0, 1, 2, 3, 4, 5, 6, 12, 0x7F, 0x80, 0xFE, 0xFF};
+        for (int bit = 0; bit < 8; ++bit) values.insert(original ^ (1 << bit));
+        for (int value : values) {
+            Bytes damaged = file;
+            damaged[at] = static_cast<char>(value);
+            readDamaged(damaged, std::to_string(at) + "=" + std::to_string(value));
+        }
+    }
 }
