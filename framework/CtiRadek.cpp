@@ -1,5 +1,6 @@
 #include "framework/CtiRadek.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,7 +56,10 @@ std::string TCtiRadekClass::ReadChars(int count) {
     if (position_ < 1) position_ = 1;
     const auto from = static_cast<std::size_t>(position_ - 1);
     std::string result = from < line_.size() ? line_.substr(from, static_cast<std::size_t>(count)) : std::string();
-    position_ += count;
+    // The position moves on by the count even past the end (it saturates
+    // rather than wrap around).
+    position_ = static_cast<int>(std::min<std::int64_t>(std::int64_t{position_} + count,
+                                                        std::numeric_limits<int>::max()));
     return result;
 }
 
@@ -72,9 +76,17 @@ std::string TCtiRadekClass::ReadUntilAny(std::string_view set) {
     return line_.substr(from, end - from);
 }
 
-std::int32_t TCtiRadekClass::ReadInteger() {
-    if (eof_) return 0;
+// Reading a number from a position past the end of the line (ReadChars,
+// StepForward and SetPosition can leave it there) finds no number.
+bool TCtiRadekClass::PastTheLine() {
     if (position_ < 1) position_ = 1;
+    if (static_cast<std::size_t>(position_ - 1) <= line_.size()) return false;
+    eof_ = true;
+    return true;
+}
+
+std::int32_t TCtiRadekClass::ReadInteger() {
+    if (eof_ || PastTheLine()) return 0;
     auto i = static_cast<std::size_t>(position_ - 1);
     while (i < line_.size() && !(isDigit(line_[i]) || line_[i] == '+' || line_[i] == '-')) ++i;
     const std::size_t start = i;
@@ -104,8 +116,7 @@ std::int32_t TCtiRadekClass::ReadInteger() {
 }
 
 double TCtiRadekClass::ReadExtended() {
-    if (eof_) return 0;
-    if (position_ < 1) position_ = 1;
+    if (eof_ || PastTheLine()) return 0;
     auto isNumberChar = [](char c) { return isDigit(c) || c == '+' || c == '-' || c == '.'; };
     auto i = static_cast<std::size_t>(position_ - 1);
     while (i < line_.size() && !isNumberChar(line_[i])) ++i;

@@ -44,6 +44,8 @@ public:
     static double RoundToReal48(double value);
 
 private:
+    bool PastTheLine();
+
     std::string line_;
     int position_ = 1;
     bool eof_ = false;

@@ -126,4 +126,35 @@ TEST(Tokenizer, TheLineEndsAt254Characters) {
     EXPECT_TRUE(step.Eof());
 }
 
+// A position left past the end of the line (by ReadChars, StepForward or
+// SetPosition) holds no number: 0 with the end flag, whatever the reading.
+TEST(Tokenizer, NumbersPastTheEndOfTheLine) {
+    enum Read { Integer, Extended, Real };
+    struct Case {
+        const char* line;
+        void (*move)(TCtiRadekClass&);
+    };
+    const Case cases[] = {
+        {"12", [](TCtiRadekClass& l) { l.ReadChars(5); }},
+        {"", [](TCtiRadekClass& l) { l.ReadChars(5); }},
+        {"", [](TCtiRadekClass& l) { l.StepForward(); l.StepForward(); }},
+        {"7", [](TCtiRadekClass& l) { l.SetPosition(100000); }},
+        {"7", [](TCtiRadekClass& l) { l.SetPosition(2147483000); l.ReadChars(2147483000); }},
+    };
+    for (const Case& c : cases)
+        for (Read read : {Integer, Extended, Real}) {
+            TCtiRadekClass line(c.line);
+            c.move(line);
+            const double value = read == Integer ? line.ReadInteger() : read == Extended ? line.ReadExtended()
+                                                                                         : line.ReadReal();
+            EXPECT_EQ(value, 0) << c.line << " " << read;
+            EXPECT_TRUE(line.Eof()) << c.line << " " << read;
+        }
+    // One past the end is the end of the line: no number there either.
+    TCtiRadekClass end("12");
+    end.ReadChars(2);
+    EXPECT_EQ(end.ReadInteger(), 0);
+    EXPECT_TRUE(end.Eof());
+}
+
 }  // namespace
