@@ -81,6 +81,24 @@ char schemaChar(const std::string& v) {
     return t[0];
 }
 
+// The schema is an INI file in Windows-1250: a byte without a character
+// there is reported with the line it stands on.
+void checkSchemaText(const std::filesystem::path& schema) {
+    const std::string bytes = readAll(schema);
+    std::size_t start = 0, line = 1;
+    while (start <= bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        try {
+            text::from1250(std::string_view(bytes).substr(start, end - start));
+        } catch (const text::TextError& e) {
+            throw DbError(schema.string() + ", řádek " + std::to_string(line) + ": " + e.what());
+        }
+        start = end + 1;
+        ++line;
+    }
+}
+
 }  // namespace
 
 void TextTable::open(std::string_view path) {
@@ -109,36 +127,44 @@ void TextTable::open(std::string_view path) {
     };
 
     if (!schema.empty()) {
-        platform::ini::IniFile ini(schema.string());
-        auto sections = ini.sections();
-        if (sections.empty())
-            throw DbError(schema.string() + ": soubor popisu textové tabulky nemá žádnou sekci.");
-        const std::string& sec = sections.front();
-        fixed = upperName(text::trim(ini.readString(sec, "FILETYPE", "VARYING"))) == "FIXED";
-        std::string charset = upperName(ini.readString(sec, "CHARSET", "ANSI"));
-        if (charset.find("OEM") != std::string::npos || charset.find("DOS") != std::string::npos ||
-            charset.find("852") != std::string::npos)
-            cp = text::CodePage::Cp852;
-        delimiter = schemaChar(ini.readString(sec, "DELIMITER", "\""));
-        separator = schemaChar(ini.readString(sec, "SEPARATOR", ","));
-        if (!separator) separator = ',';
-        for (int i = 1;; ++i) {
-            std::string key = "Field" + std::to_string(i);
-            if (!ini.valueExists(sec, key)) break;
-            auto parts = splitLine(ini.readString(sec, key), ',', 0);
-            if (parts.size() < 2 || parts[0].empty())
-                throw DbError(schema.string() + ": pole " + key + " je popsáno chybně.");
-            FieldDef f;
-            f.name = parts[0];
-            f.type = typeOf(parts[1]);
-            f.size = parts.size() > 2 ? std::atoi(parts[2].c_str()) : 0;
-            f.decimals = parts.size() > 3 ? std::atoi(parts[3].c_str()) : 0;
-            offsets_.push_back(parts.size() > 4 ? std::atoi(parts[4].c_str()) : 0);
-            if (fixed && (f.size <= 0 || offsets_.back() < 0))
-                throw DbError(schema.string() + ": pole " + f.name + " nemá šířku nebo posun.");
-            fields_.push_back(std::move(f));
+        try {
+            checkSchemaText(schema);
+            platform::ini::IniFile ini(schema.string());
+            auto sections = ini.sections();
+            if (sections.empty())
+                throw DbError(schema.string() + ": soubor popisu textové tabulky nemá žádnou sekci.");
+            const std::string& sec = sections.front();
+            fixed = upperName(text::trim(ini.readString(sec, "FILETYPE", "VARYING"))) == "FIXED";
+            std::string charset = upperName(ini.readString(sec, "CHARSET", "ANSI"));
+            if (charset.find("OEM") != std::string::npos || charset.find("DOS") != std::string::npos ||
+                charset.find("852") != std::string::npos)
+                cp = text::CodePage::Cp852;
+            delimiter = schemaChar(ini.readString(sec, "DELIMITER", "\""));
+            separator = schemaChar(ini.readString(sec, "SEPARATOR", ","));
+            if (!separator) separator = ',';
+            for (int i = 1;; ++i) {
+                std::string key = "Field" + std::to_string(i);
+                if (!ini.valueExists(sec, key)) break;
+                auto parts = splitLine(ini.readString(sec, key), ',', 0);
+                if (parts.size() < 2 || parts[0].empty())
+                    throw DbError(schema.string() + ": pole " + key + " je popsáno chybně.");
+                FieldDef f;
+                f.name = parts[0];
+                f.type = typeOf(parts[1]);
+                f.size = parts.size() > 2 ? std::atoi(parts[2].c_str()) : 0;
+                f.decimals = parts.size() > 3 ? std::atoi(parts[3].c_str()) : 0;
+                offsets_.push_back(parts.size() > 4 ? std::atoi(parts[4].c_str()) : 0);
+                if (fixed && (f.size <= 0 || offsets_.back() < 0))
+                    throw DbError(schema.string() + ": pole " + f.name + " nemá šířku nebo posun.");
+                fields_.push_back(std::move(f));
+            }
+            if (fields_.empty()) throw DbError(schema.string() + ": popis neuvádí žádná pole.");
+        } catch (const DbError&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            // The schema file cannot be read (or changed while it was read).
+            throw DbError(schema.string() + ": " + e.what());
         }
-        if (fields_.empty()) throw DbError(schema.string() + ": popis neuvádí žádná pole.");
     } else {
         if (dataLines.empty()) throw DbError(file.string() + ": chybí řádek se jmény polí.");
         for (auto& name : splitLine(dataLines[0], separator, delimiter)) {

@@ -65,3 +65,29 @@ TEST(TextTable, ABadRowNamesFileAndLine) {
     }
     EXPECT_THROW(t.open((dir / "NENI.TXT").string()), DbError);
 }
+
+// A schema byte without a Windows-1250 character is the table's error, with
+// the schema file and its line.
+TEST(TextTable, ASchemaByteWithoutACharacterNamesTheSchemaAndTheLine) {
+    fptest::TempDir dir;
+    fptest::writeFile(dir / "C.TXT", "1\n");
+    for (char bad : {'\x81', '\x83', '\x88', '\x90', '\x98'}) {
+        fptest::writeFile(dir / "C.SCH", std::string("[C") + bad + "]\nField1=N,LONGINT,5,00,00\n");
+        TextTable t;
+        try {
+            t.open((dir / "C.TXT").string());
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("C.SCH, řádek 1"), std::string::npos) << m;
+        }
+    }
+    fptest::writeFile(dir / "C.SCH", "[C]\nField1=N,LONGINT,5,00,00\nField2=A\x81,CHAR,5\n");
+    TextTable t;
+    try {
+        t.open((dir / "C.TXT").string());
+        ADD_FAILURE() << "opened";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("C.SCH, řádek 3"), std::string::npos) << e.what();
+    }
+}
