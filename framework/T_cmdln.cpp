@@ -19,6 +19,44 @@ namespace {
 // Scripts that run scripts, or an interpreter that runs itself: deeper than
 // this is taken for a script calling itself without end.
 constexpr int kMaxCallDepth = 64;
+// Interpreter runs inside one another, however they were started.
+constexpr int kMaxNestedRuns = 2 * kMaxCallDepth;
+// The runs one top-level run may start through CALL, DOIT and tool calls of
+// an interpreter, directly or nested: far above any real script, and the end
+// of a script that starts itself twice (which the depth limit alone lets run
+// about 2^64 times).  Interpreters that other tools (recursors, selectors)
+// run are not counted.
+constexpr int kMaxStartedRuns = 10000;
+
+// Interpreter runs in progress, one inside another, and the runs started
+// since the outermost of them began.
+int runningScripts = 0;
+int startedRuns = 0;
+
+// One run of an interpreter (a run, or a step in smart mode): the outermost
+// one starts the count of started runs afresh.
+struct RunScope {
+    RunScope() {
+        if (++runningScripts == 1) startedRuns = 0;
+    }
+    ~RunScope() { --runningScripts; }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
+// A run too deep or one run too many: the whole top-level run ends.  The
+// interpreter it happened in reports it; the runs around it stop without a
+// report of their own.
+class ERunLimit : public EScriptError {
+public:
+    using EScriptError::EScriptError;
+    mutable bool reported = false;
+};
+
+// Counts one more run started; past the limit raises the nesting error.
+void startRun(const std::string& error) {
+    if (++startedRuns > kMaxStartedRuns) throw ERunLimit(error);
+}
 
 std::string upper(std::string_view text) { return platform::text::asciiUpper(text); }
 
@@ -31,6 +69,17 @@ bool isAbsolute(std::string_view path) {
 }
 
 std::string handleText(const TPersistent* object) { return std::to_string(fw::handleOf(object)); }
+
+// CREATE: a new element that belongs to nothing.  Unless the script adds it
+// somewhere it lives as long as the program (the leak checker of the fuzz
+// programs knows this function by name).
+[[gnu::noinline]] TElement* NewUnownedElement(const fw::ClassInfo& cls, const std::string& name) {
+    TPersistent* made = cls.create();
+    auto* created = dynamic_cast<TElement*>(made);
+    if (created) created->SetName(name);
+    else delete made;
+    return created;
+}
 
 EScriptError notA(int position, std::string_view what) {
     return EScriptError("Objekt na pozici " + std::to_string(position) + " " + std::string(what));
@@ -126,9 +175,12 @@ void TCommandLine::DoExecute() {
         ~Nested() { --depth; }
         int& depth;
     } nested(executing_);
+    RunScope run;
     try {
         if (executing_ > kMaxCallDepth)
-            throw EScriptError("Příliš mnoho do sebe vnořených běhů interpretu (DOIT): " + Line);
+            throw ERunLimit("Příliš mnoho do sebe vnořených běhů interpretu (DOIT): " + Line);
+        if (runningScripts > kMaxNestedRuns)
+            throw ERunLimit("Příliš mnoho do sebe vnořených běhů interpretu: " + Line);
         if (!Line.empty()) {
             ExecuteLine();
         } else if (!lines_.empty()) {
@@ -160,6 +212,11 @@ void TCommandLine::DoExecute() {
             }
             RunLines();
         }
+    } catch (const ERunLimit& e) {
+        if (!e.reported) ReportFailure(e);
+        e.reported = true;
+        // The run that started this one stops as well.
+        if (runningScripts > 1) throw;
     } catch (const std::exception& e) {
         ReportFailure(e);
     }
@@ -208,10 +265,12 @@ void TCommandLine::Step() {
     fw::Weak<TCommandLine> self(this);
     Line = lines_[static_cast<std::size_t>(lineIndex_)];
     try {
+        RunScope run;
         ExecuteLine();
     } catch (const std::exception& e) {
         if (!self) return;
-        ReportFailure(e);
+        const auto* limit = dynamic_cast<const ERunLimit*>(&e);
+        if (!limit || !limit->reported) ReportFailure(e);
         lineIndex_ = count;  // the next step ends the script
     }
     if (!self) return;
@@ -534,6 +593,7 @@ int TCommandLine::CallFunction(const std::string& name, std::string_view text, i
     } else if (function == "DOIT") {
         auto* tool = dynamic_cast<TTool*>(element);
         if (!tool) throw notA(openPosition, "není Tool");
+        startRun("Příliš mnoho do sebe vnořených běhů interpretu (DOIT): " + Line);
         tool->Execute();
     } else if (function == "FINDELEMENTBYNAME") {
         info.Target = entityOf(element)->FindByName(a1);
@@ -541,12 +601,7 @@ int TCommandLine::CallFunction(const std::string& name, std::string_view text, i
         TEntity* entity = entityOf(element);
         info.Target = entity->FindByClass(*GetElementClass(EnsureTPrefix(a1)));
     } else if (function == "CREATE") {
-        TElementClass cls = GetElementClass(EnsureTPrefix(a1));
-        TPersistent* made = cls->create();
-        auto* created = dynamic_cast<TElement*>(made);
-        if (created) created->SetName(a2);
-        else delete made;
-        info.Target = created;
+        info.Target = NewUnownedElement(*GetElementClass(EnsureTPrefix(a1)), a2);
     } else if (function == "CREATEELEMENT") {
         TElementClass cls = GetElementClass(EnsureTPrefix(a1));
         entityOf(element)->CreateElement(cls->name(), a2);
@@ -584,6 +639,9 @@ void TCommandLine::CallTool(const std::string& name, const std::vector<std::stri
     if (!cls || !cls->inheritsFrom(TTool::staticClass())) throw EScriptError("chybná funkce: " + className);
     std::unique_ptr<TTool> tool(dynamic_cast<TTool*>(cls->create()));
     if (!tool) throw EScriptError("chybná funkce: " + className);
+    // An interpreter called as a tool is a script run like CALL.
+    if (dynamic_cast<TCommandLine*>(tool.get()))
+        startRun("Příliš mnoho do sebe vnořených běhů interpretu: " + Line);
     TElement* input = info.Target.get();
     tool->SetInput(input ? input : active_.get());
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -615,7 +673,9 @@ void TCommandLine::CallTool(const std::string& name, const std::vector<std::stri
 }
 
 void TCommandLine::CallScript(const std::string& file) {
-    if (callDepth_ >= kMaxCallDepth) throw EScriptError("Příliš mnoho do sebe vnořených skriptů (CALL): " + file);
+    const std::string tooMany = "Příliš mnoho do sebe vnořených skriptů (CALL): " + file;
+    if (callDepth_ >= kMaxCallDepth) throw ERunLimit(tooMany);
+    startRun(tooMany);
     TCommandLine script;
     script.callDepth_ = callDepth_ + 1;
     script.caller_ = this;
@@ -627,9 +687,17 @@ void TCommandLine::CallScript(const std::string& file) {
     }
     script.SetFileName(file);
     script.active_ = active_.get();
-    script.Execute();
-    for (const std::string& line : script.Results())
-        if (line.rfind("ERROR ", 0) == 0) results_.push_back(line);
+    auto takeErrors = [&] {
+        for (const std::string& line : script.Results())
+            if (line.rfind("ERROR ", 0) == 0) results_.push_back(line);
+    };
+    try {
+        script.Execute();
+    } catch (...) {
+        takeErrors();
+        throw;
+    }
+    takeErrors();
 }
 
 namespace fw {

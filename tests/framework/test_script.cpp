@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "framework/E_Class.h"
+#include "framework/T_Recurs.h"
 #include "framework/T_cmdln.h"
 #include "framework/T_loader.h"
 #include "framework/T_saver.h"
@@ -362,4 +363,69 @@ TEST_F(Script, AnInterpreterRunningItselfEnds) {
     ASSERT_FALSE(results.empty());
     EXPECT_EQ(results.front(), "ERROR 2: Soubor , řádek.č.1:\r\n\"SELF.DOIT()\"\r\r\nChyba: Příliš mnoho do sebe "
                                "vnořených běhů interpretu (DOIT): SELF.DOIT()");
+}
+
+// A script that starts itself twice would run about 2^64 times within the
+// depth limit: the runs one top-level run starts are bounded, and the whole
+// run stops with the nesting error.
+TEST_F(Script, AScriptStartingItselfTwiceEnds) {
+    fptest::TempDir dir;
+    const std::string self = (dir / "t.Qtl").string();
+    fptest::writeFile(dir / "x.Qtl", "CALL(x.Qtl)\r\nCALL(x.Qtl)\r\n");
+    fptest::writeFile(dir / "t.Qtl", "CommandLine(\"" + self + "\")\r\nCommandLine(\"" + self + "\")\r\n");
+    cmd->SetActualDirectory(dir.path().string());
+    struct Case {
+        std::string line;
+        std::string error;  // the text the report ends with
+    } cases[] = {
+        {"CALL(x.Qtl)", "Příliš mnoho do sebe vnořených skriptů (CALL): x.Qtl"},
+        {"SELF.DOIT().DOIT()", "Příliš mnoho do sebe vnořených běhů interpretu (DOIT): SELF.DOIT().DOIT()"},
+    };
+    for (const Case& c : cases) {
+        const Lines results = run(c.line);
+        ASSERT_EQ(results.size(), 1u) << c.line << ": " << ::testing::PrintToString(results);  // reported once
+        EXPECT_EQ(results[0].rfind("ERROR 2: ", 0), 0u) << results[0];
+        EXPECT_EQ(results[0].substr(results[0].size() - c.error.size()), c.error) << results[0];
+    }
+    // An interpreter run as a tool (without ByDDE) shows the report in a box.
+    const std::size_t boxes = shown().size();
+    EXPECT_EQ(run("CommandLine(\"" + self + "\")"), Lines{});
+    ASSERT_EQ(shown().size(), boxes + 1);
+    EXPECT_EQ(shown().back(), "Soubor " + self + ", řádek.č.1:\r\n\"\"\r\r\nChyba: Příliš mnoho do sebe vnořených běhů "
+                              "interpretu: ");
+    // The next top-level run starts its count afresh.
+    EXPECT_EQ(run("SELF.Name"), Lines{"Hlavní interpret jazyka QTL"});
+}
+
+// Real scripts stay far below the bound: a script calling another one 100
+// times, and a recursor running a one-line script tool on 20,000 elements
+// (runs that other tools start are not counted).
+TEST_F(Script, ScriptsRunManyTimesStillRun) {
+    fptest::TempDir dir;
+    fptest::writeFile(dir / "y.Qtl", "CREATEELEMENT(OwnerElement, n)\r\n");
+    std::string calls;
+    for (int i = 0; i < 100; ++i) calls += "CALL(y.Qtl)\r\n";
+    fptest::writeFile(dir / "x.Qtl", calls);
+    cmd->SetActualDirectory(dir.path().string());
+    cmd->SetFileName("x.Qtl");
+    cmd->Execute();
+    EXPECT_EQ(cmd->Results(), Lines{"0"});  // the last CALL's value: no error
+    EXPECT_EQ(root->GetCount(), 100);
+    root->FreeAll();
+
+    auto* elements = new TOwnerEntity("elements");
+    root->AddElement(elements);
+    for (int i = 0; i < 20000; ++i) elements->AddElement(new TOwnerElement("e"));
+    auto* script = new TCommandLine("script");
+    script->ByDDE = true;
+    script->Line = "Name = \"x\"";
+    root->AddElement(script);
+    auto* recursor = new TRecursorWithTools("R");
+    recursor->SetInput(elements);
+    recursor->SetBeforeTool(script);
+    root->AddElement(recursor);
+    for (const std::string& result : run("R.DOIT()")) EXPECT_EQ(result.find("ERROR"), std::string::npos) << result;
+    int named = 0;
+    for (TElement* e : elements->Members()) named += e->GetName() == "x";
+    EXPECT_EQ(named, 20000);
 }
