@@ -1,6 +1,7 @@
 // The table cursor against the same work done with the SQLite C API:
 // appending 100,000 rows of a 20-column table in one transaction, scanning
-// them, 100,000 exact key finds and 10,000 master/detail moves.  Each pair is
+// them, 100,000 exact key finds, 10,000 master/detail moves, and an ordered
+// scan and 10,000 exact finds over an index of 100,000 Czech names.  Each pair is
 // run on tables of the same schema (Czech collation included) and the program
 // ends by printing every cursor / C API time ratio (the target is at most 2).
 //
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -139,12 +141,19 @@ void cursorFill(Database& db, const stdfs::path& dir, const char* table, int row
     db.commit();
 }
 
+// The processor time of this thread: the machine the benchmark runs on is
+// shared, and wall time there measures the neighbours as much as the work.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <class F>
 void timed(benchmark::State& state, F&& work) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     work();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(threadSeconds() - start);
 }
 
 void BM_Append_Cursor(benchmark::State& state) {
@@ -210,6 +219,9 @@ struct Filled {
 void BM_Scan_Cursor(benchmark::State& state) {
     Filled data(kRows, 0);
     Sink sink;
+    // The folder's database stays open across the runs, as the C API's
+    // connection does (the programs keep their tables open too).
+    const auto database = Database::openFolder(data.s.dir);
     for (auto _ : state) {
         Table t(data.s.dir.string(), "T.DB");
         t.open();
@@ -249,6 +261,9 @@ void BM_FindKey_Cursor(benchmark::State& state) {
     Filled data(kRows, 0);
     auto keys = shuffledKeys(kRows);
     Sink sink;
+    // The folder's database stays open across the runs, as the C API's
+    // connection does (the programs keep their tables open too).
+    const auto database = Database::openFolder(data.s.dir);
     for (auto _ : state) {
         Table t(data.s.dir.string(), "T.DB");
         t.open();
@@ -286,6 +301,9 @@ void BM_FindKey_CApi(benchmark::State& state) {
 void BM_MasterDetail_Cursor(benchmark::State& state) {
     Filled data(0, kMasters);
     Sink sink;
+    // The folder's database stays open across the runs, as the C API's
+    // connection does (the programs keep their tables open too).
+    const auto database = Database::openFolder(data.s.dir);
     for (auto _ : state) {
         Table master(data.s.dir.string(), "T.DB"), detail(data.s.dir.string(), "D.DB");
         master.open();
@@ -330,6 +348,114 @@ void BM_MasterDetail_CApi(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
 }
 
+// --- Czech names ------------------------------------------------------------------------
+
+constexpr int kNames = 100000;
+
+// 100,000 distinct Czech names ("Dvořák Jiří 17"), in a shuffled order.
+std::vector<std::string> czechNames() {
+    static const char* surnames[] = {
+        "Novák", "Svoboda", "Dvořák", "Černý", "Procházka", "Kučera", "Veselý", "Horák", "Němec", "Marek",
+        "Pospíšil", "Hájek", "Jelínek", "Král", "Růžička", "Beneš", "Fiala", "Sedláček", "Doležal", "Zeman",
+        "Kolář", "Navrátil", "Čermák", "Vaněk", "Urban", "Blažek", "Kříž", "Kovář", "Bartoš", "Vlček",
+        "Polák", "Kopecký", "Musil", "Šimek", "Konečný", "Malý", "Holub", "Štěpánek", "Čech", "Chalupa"};
+    static const char* given[] = {
+        "Jan", "Jiří", "Petr", "Josef", "Pavel", "Martin", "Tomáš", "Jaroslav", "Miroslav", "Zdeněk",
+        "Václav", "Michal", "František", "Jakub", "Milan", "Karel", "Lukáš", "David", "Ondřej", "Marie",
+        "Jana", "Eva", "Hana", "Anna", "Lenka", "Kateřina", "Věra", "Lucie", "Alena", "Petra",
+        "Šárka", "Žaneta", "Řehoř", "Ctibor", "Chrudoš"};
+    std::vector<std::string> names;
+    names.reserve(kNames);
+    for (int r = 0; r < kNames; ++r)
+        names.push_back(std::string(surnames[r % 40]) + " " + given[(r / 40) % 35] + " " + std::to_string(r / 1400));
+    std::shuffle(names.begin(), names.end(), std::mt19937(7));
+    return names;
+}
+
+// A table of names with an index on the name (the Czech collation of every
+// text column), filled through the C API.
+struct Names {
+    Scratch s;
+    std::vector<std::string> names = czechNames();
+    Names() {
+        {
+            auto db = Database::openFolder(s.dir);
+            TableDef d;
+            d.fields = {{"ID", FieldType::Integer}, {"JMENO", FieldType::Alpha, 40}};
+            d.primaryKey = {"ID"};
+            d.indexes = {IndexDef{"JMENO", {"JMENO"}}};
+            db->createTable("J", d);
+        }
+        sqlite3* raw = rawConnect(s.dir);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO J VALUES (?, ?)", -1, &st, nullptr);
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int r = 0; r < kNames; ++r) {
+            const std::string& n = names[static_cast<std::size_t>(r)];
+            sqlite3_bind_int(st, 1, r + 1);
+            sqlite3_bind_text(st, 2, n.data(), static_cast<int>(n.size()), SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+};
+
+// The ordered scan, then 10,000 exact finds by name.
+void BM_CzechNames_Cursor(benchmark::State& state) {
+    Names data;
+    Sink sink;
+    // The folder's database stays open across the runs, as the C API's
+    // connection does (the programs keep their tables open too).
+    const auto database = Database::openFolder(data.s.dir);
+    for (auto _ : state) {
+        Table t(data.s.dir.string(), "J.DB");
+        t.setIndexName("JMENO");
+        t.open();
+        Field id = t.field("ID"), name = t.field("JMENO");
+        timed(state, [&] {
+            for (t.first(); !t.eof(); t.next()) {
+                sink.sum += id.asFloat();
+                sink.chars += name.asString().size();
+            }
+            for (int k = 0; k < kNames; k += 10)
+                if (t.findKey({Value(data.names[static_cast<std::size_t>(k)])})) sink.sum += id.asFloat();
+        });
+    }
+    benchmark::DoNotOptimize(sink);
+}
+
+void BM_CzechNames_CApi(benchmark::State& state) {
+    Names data;
+    sqlite3* raw = rawConnect(data.s.dir);
+    Sink sink;
+    for (auto _ : state) {
+        timed(state, [&] {
+            sqlite3_stmt *scan = nullptr, *find = nullptr;
+            sqlite3_prepare_v2(raw, "SELECT rowid, ID, JMENO FROM J ORDER BY JMENO", -1, &scan, nullptr);
+            while (sqlite3_step(scan) == SQLITE_ROW) {
+                sink.sum += sqlite3_column_double(scan, 1);
+                std::string s(reinterpret_cast<const char*>(sqlite3_column_text(scan, 2)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(scan, 2)));
+                sink.chars += s.size();
+            }
+            sqlite3_finalize(scan);
+            sqlite3_prepare_v2(raw, "SELECT rowid, ID, JMENO FROM J WHERE JMENO = ?", -1, &find, nullptr);
+            for (int k = 0; k < kNames; k += 10) {
+                const std::string& n = data.names[static_cast<std::size_t>(k)];
+                sqlite3_bind_text(find, 1, n.data(), static_cast<int>(n.size()), SQLITE_STATIC);
+                if (sqlite3_step(find) == SQLITE_ROW) sink.sum += sqlite3_column_double(find, 1);
+                sqlite3_reset(find);
+            }
+            sqlite3_finalize(find);
+        });
+    }
+    sqlite3_close(raw);
+    benchmark::DoNotOptimize(sink);
+}
+
 BENCHMARK(BM_Append_Cursor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Append_CApi)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan_Cursor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -338,6 +464,8 @@ BENCHMARK(BM_FindKey_Cursor)->UseManualTime()->Iterations(3)->Unit(benchmark::kM
 BENCHMARK(BM_FindKey_CApi)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MasterDetail_Cursor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MasterDetail_CApi)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CzechNames_Cursor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CzechNames_CApi)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table and keeps the times for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -356,7 +484,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nTable cursor / SQLite C API (target: at most 2)\n");
-    for (const char* work : {"Append", "Scan", "FindKey", "MasterDetail"}) {
+    for (const char* work : {"Append", "Scan", "FindKey", "MasterDetail", "CzechNames"}) {
         double cursor = 0, capi = 0;
         for (const auto& [name, t] : reporter.times) {
             if (name.find(std::string("BM_") + work + "_Cursor") == 0) cursor = t;

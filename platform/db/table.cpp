@@ -615,7 +615,8 @@ bool Table::prefetchDetails(const LinkKey& current) {
     }
     binds.insert(binds.end(), keys.begin(), keys.end());
     if (view_) setEmpty();  // the rows are read again
-    cache_.rows.clear();
+    // Read into the rows of the previous batch: their values keep their
+    // buffers, so a walk over many masters allocates little.
     fetch(stmt(skey, sql), binds, cache_.rows, 0);
     cache_.groups.clear();
     for (const auto& [k, unused] : seen) cache_.groups[k] = {0, 0};
