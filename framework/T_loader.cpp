@@ -39,11 +39,8 @@ std::string textOf(std::string_view bytes) {
 }
 
 // Frees elements and whatever they alone hold, whatever links them.
-void freeAll(const std::vector<TElement*>& elements) {
-    std::vector<Weak<TElement>> alive;
-    for (TElement* e : elements)
-        if (e) alive.emplace_back(e);
-    for (auto it = alive.rbegin(); it != alive.rend(); ++it)
+void freeAll(const std::vector<Weak<TElement>>& elements) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (TElement* e = it->get()) delete e;
 }
 
@@ -57,7 +54,9 @@ struct ModelReader::Impl {
     std::vector<std::string>* messages = nullptr;
     const std::function<void(std::size_t, std::size_t)>* onStep = nullptr;
     std::string fileName;
-    std::vector<TElement*> loaded;
+    // Weak: setting a property can free an element read earlier (a tool's
+    // SelfModel written twice frees the first model).
+    std::vector<Weak<TElement>> loaded;
     int nesting = 0;
     // One past the position of the latest-created element whose record is
     // complete: the root of the file is the last element whose record begins.
@@ -220,7 +219,7 @@ struct ModelReader::Impl {
             value.bad = true;
             return;
         }
-        value.object = loaded[static_cast<std::size_t>(n)];
+        value.object = loaded[static_cast<std::size_t>(n)].get();
     }
 
     void setValue(TElement* element, const Definition& def, const DefinedProperty& dp, const Value& value) {
@@ -253,11 +252,11 @@ struct ModelReader::Impl {
         auto* entity = dynamic_cast<TEntity*>(element);
         while (!in.endOfList()) {
             const std::int32_t n = in.integer();
-            if (!entity || n < 0 || static_cast<std::size_t>(n) >= loaded.size() ||
-                !loaded[static_cast<std::size_t>(n)])
-                continue;
+            TElement* member =
+                n >= 0 && static_cast<std::size_t>(n) < loaded.size() ? loaded[static_cast<std::size_t>(n)].get() : nullptr;
+            if (!entity || !member) continue;
             try {
-                entity->AddElement(loaded[static_cast<std::size_t>(n)]);
+                entity->AddElement(member);
             } catch (...) {
             }
         }
@@ -271,7 +270,9 @@ struct ModelReader::Impl {
     // their target with them (a message's Data with KillData) let go of
     // targets in the tree.  Answers the root, or null if it did not survive.
     TElement* releaseUnheld(TElement* root) {
-        std::unordered_set<const TElement*> created(loaded.begin(), loaded.end());
+        std::unordered_set<const TElement*> created;
+        for (const auto& w : loaded)
+            if (TElement* e = w.get()) created.insert(e);
         std::unordered_set<const TElement*> held;
         held.reserve(loaded.size() * 2);
         std::vector<TElement*> pending;
@@ -295,8 +296,8 @@ struct ModelReader::Impl {
             }
         }
         std::vector<TElement*> unheld;
-        for (TElement* e : loaded)
-            if (e && !held.count(e)) unheld.push_back(e);
+        for (const auto& w : loaded)
+            if (TElement* e = w.get(); e && !held.count(e)) unheld.push_back(e);
         if (unheld.empty()) return root;
         const Weak<TElement> survivor(root);
         const auto inTree = [&held](const TElement* e) { return held.count(e) > 0; };
@@ -355,7 +356,9 @@ struct ModelReader::Impl {
                     while (!in.endOfList()) {
                         const std::int32_t id = in.integer();
                         if (id < 0 || static_cast<std::size_t>(id) >= loaded.size()) throw RecordError{};
-                        entity->AddElement(loaded[static_cast<std::size_t>(id)]);
+                        TElement* member = loaded[static_cast<std::size_t>(id)].get();
+                        if (!member) throw RecordError{};
+                        entity->AddElement(member);
                     }
                     if (auto* namedEntity = dynamic_cast<TNameEntity*>(element))
                         namedEntity->SetName(textOf(in.rawString()));
@@ -367,7 +370,7 @@ struct ModelReader::Impl {
                 return nullptr;
             }
         }
-        return releaseUnheld(loaded.empty() ? nullptr : loaded.back());
+        return releaseUnheld(loaded.empty() ? nullptr : loaded.back().get());
     }
 };
 
@@ -396,7 +399,7 @@ TElement* ModelReader::Read(std::string_view bytes) {
         r.in.raw(4);
         for (int i = 0; i < 3; ++i) header_.push_back(textOf(r.in.rawString()));
         r.readRecords();
-        return r.releaseUnheld(r.lastComplete ? r.loaded[r.lastComplete - 1] : nullptr);
+        return r.releaseUnheld(r.lastComplete ? r.loaded[r.lastComplete - 1].get() : nullptr);
     } catch (const std::exception& e) {
         freeAll(r.loaded);
         r.loaded.clear();

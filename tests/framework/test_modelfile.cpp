@@ -984,3 +984,21 @@ TEST_F(ModelFile, ByteFlipsOfANestedReferenceAreReadSafely) {
         }
     }
 }
+
+// A tool's SelfModel written twice: setting the second model frees the
+// first, which the reader made itself and which the tool's member list
+// names; the reader does not touch it again.
+TEST_F(ModelFile, AnElementFreedWhileTheFileIsReadIsNotTouchedAgain) {
+    const Bytes file = header() + i8(-1) + s("TToolModel") + i8(0) + kBegin + kEnd +  //
+                       i8(-1) + s("TTool") + i8(1) + kBegin + s("SelfModel") + i8(7) + kEnd +
+                       i8(0) + i8(0) + kBegin + kEnd + i8(0) +  // the first model
+                       i8(0) + i8(1) + kBegin + kEnd + i8(0) +  // the second
+                       i8(1) + i8(2) + kBegin + i8(0) + i8(0) + i8(0) + i8(1) + kEnd + i8(1) + kBegin + i8(0) +
+                       kEnd + kEnd;
+    fw::ModelReader reader;
+    std::unique_ptr<TElement> root(reader.Read(file));
+    auto* tool = dynamic_cast<TTool*>(root.get());
+    ASSERT_TRUE(tool);
+    ASSERT_TRUE(tool->SelfModel());
+    EXPECT_EQ(tool->GetCount(), 1);
+}
