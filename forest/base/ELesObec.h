@@ -21,6 +21,7 @@
 
 #include "framework/E_type.h"
 #include "framework/Elements.h"
+#include "platform/gfx/types.h"
 
 namespace forest {
 
@@ -31,15 +32,14 @@ class TLesniMnozina;
 
 // --- Field-state colours ---------------------------------------------------------
 
-// A colour as the window system keeps it: $00BBGGRR, or a system colour
-// (high bit set, the system colour's number in the low byte).
-using TColor = std::int32_t;
-inline constexpr TColor clInfoBk = static_cast<TColor>(0x80000018u);  // info-tip background
-inline constexpr TColor cl3DLight = static_cast<TColor>(0x80000016u);
-inline constexpr TColor clWhite = 0x00FFFFFF;
-inline constexpr TColor clYellow = 0x0000FFFF;
-inline constexpr TColor clAqua = 0x00FFFF00;
-inline constexpr TColor clRed = 0x000000FF;
+// The colour type every folder shares (platform/gfx/types.h).
+using platform::gfx::TColor;
+using platform::gfx::cl3DLight;
+using platform::gfx::clAqua;
+using platform::gfx::clInfoBk;
+using platform::gfx::clRed;
+using platform::gfx::clWhite;
+using platform::gfx::clYellow;
 
 // The stored code of a field state: clYellow 2, clAqua 5, clWhite 1,
 // clInfoBk 0, anything else -1.
