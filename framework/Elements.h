@@ -36,6 +36,10 @@
 
 class TEntity;
 class TVamirMessage;
+namespace fw {
+class LegacyWriter;  // T_saver.h
+class LegacyReader;  // T_loader.h
+}  // namespace fw
 
 // A class reference, as the registry hands it out.
 using TElementClass = const fw::ClassInfo*;
@@ -88,6 +92,15 @@ public:
 
     virtual bool IsEmpty();
     virtual TElement* CreateEnvelope();
+
+    // --- the element's payload in the older model-file form ("TPF0";
+    // T_saver.cpp, T_loader.cpp).  TElement writes its class name and ID, a
+    // named element its name, an entity the numbers of its members and a
+    // named entity then its name; a subclass writes its parent's payload
+    // first, then its own values.  ReadData reads what follows the class name
+    // and raises (fw::vamir::StreamError and kin) on a damaged file.
+    virtual void WriteData(fw::LegacyWriter& writer);
+    virtual void ReadData(fw::LegacyReader& reader);
 
     // --- framework messages (VamirMessage.cpp).  A handler that keeps the
     // message clears the reference; the delivering side then frees nothing.

@@ -320,6 +320,17 @@ struct ModelReader::Impl {
 
     // --- the older form ------------------------------------------------------------------------
 
+    // The element table of a payload: the elements read before the current
+    // one (the last in `loaded`).
+    struct LegacyIn : LegacyReader {
+        LegacyIn(vamir::Reader& in, const std::vector<Weak<TElement>>& loaded) : LegacyReader(in), loaded(loaded) {}
+        const std::vector<Weak<TElement>>& loaded;
+        TElement* ElementAt(std::int32_t number) const override {
+            if (number < 0 || static_cast<std::size_t>(number) + 1 >= loaded.size()) return nullptr;
+            return loaded[static_cast<std::size_t>(number)].get();
+        }
+    };
+
     TElement* readLegacy() {
         in.raw(4);
         in.listBegin();
@@ -349,20 +360,10 @@ struct ModelReader::Impl {
                     throw RecordError{};
                 }
                 loaded.push_back(element);
-                element->ID = in.integer();
-                if (auto* named = dynamic_cast<TNameElement*>(element)) named->SetName(textOf(in.rawString()));
-                if (auto* entity = dynamic_cast<TEntity*>(element)) {
-                    in.listBegin();
-                    while (!in.endOfList()) {
-                        const std::int32_t id = in.integer();
-                        if (id < 0 || static_cast<std::size_t>(id) >= loaded.size()) throw RecordError{};
-                        TElement* member = loaded[static_cast<std::size_t>(id)].get();
-                        if (!member) throw RecordError{};
-                        entity->AddElement(member);
-                    }
-                    if (auto* namedEntity = dynamic_cast<TNameEntity*>(element))
-                        namedEntity->SetName(textOf(in.rawString()));
-                }
+                LegacyIn payload(in, loaded);
+                element->ReadData(payload);
+            } catch (const vamir::EndOfData&) {
+                throw;  // a file that ends inside a payload: EBadStream
             } catch (...) {
                 platform::ui::message("Chyba při čtení elementu: " + name, platform::ui::Kind::Error);
                 freeAll(loaded);
@@ -373,6 +374,29 @@ struct ModelReader::Impl {
         return releaseUnheld(loaded.empty() ? nullptr : loaded.back().get());
     }
 };
+
+std::string LegacyReader::Text() { return textOf(in.rawString()); }
+
+}  // namespace fw
+
+// The payload of the older form common to every element, after the class
+// name: ID; a named element its name; an entity its member numbers (each an
+// element read before), then a named entity its name.
+void TElement::ReadData(fw::LegacyReader& reader) {
+    ID = reader.in.integer();
+    if (auto* named = dynamic_cast<TNameElement*>(this)) named->SetName(reader.Text());
+    if (auto* entity = dynamic_cast<TEntity*>(this)) {
+        reader.in.listBegin();
+        while (!reader.in.endOfList()) {
+            TElement* member = reader.ElementAt(reader.in.integer());
+            if (!member) throw fw::vamir::StreamError("member number outside the file");
+            entity->AddElement(member);
+        }
+        if (auto* named = dynamic_cast<TNameEntity*>(this)) named->SetName(reader.Text());
+    }
+}
+
+namespace fw {
 
 ModelReader::ModelReader(std::string fileName) : fileName_(std::move(fileName)) {}
 

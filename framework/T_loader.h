@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "framework/Tools.h"
+#include "framework/VamirStream.h"
 
 class EBadStreamName : public std::runtime_error {
 public:
@@ -40,6 +41,20 @@ public:
 };
 
 namespace fw {
+
+// Where an element reads its payload of the older form (TElement::ReadData).
+class LegacyReader {
+public:
+    explicit LegacyReader(vamir::Reader& in) : in(in) {}
+    virtual ~LegacyReader() = default;
+    vamir::Reader& in;
+    // The element the file numbers so among those read before the current
+    // one; null for any other number.
+    virtual TElement* ElementAt(std::int32_t number) const = 0;
+    // A string value in UTF-8; raises vamir::StreamError for bytes without a
+    // character in Windows-1250.
+    std::string Text();
+};
 
 class ModelReader {
 public:

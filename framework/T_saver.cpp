@@ -423,29 +423,51 @@ struct ModelWriter::Impl {
 
     // --- the older form ------------------------------------------------------------------------
 
+    struct LegacyOut : LegacyWriter {
+        explicit LegacyOut(Impl& impl) : LegacyWriter(impl.out), impl(impl) {}
+        Impl& impl;
+        std::int32_t NumberOf(const TElement* element) const override {
+            const State* st = impl.find(element);
+            return st && st->st == St::Numbered ? st->number : -1;
+        }
+        std::int32_t MemberNumber(TElement* owner, TElement* member) const override {
+            const std::int32_t n = NumberOf(member);
+            if (n < 0) throw cycle(owner, member);
+            return n;
+        }
+        void Text(std::string_view text, std::string_view property, TElement* element) override {
+            impl.textOut(text, property, element);
+        }
+    };
+
     void writeLegacyRecord(TElement* element, State& state) {
         state.number = counter++;
         state.st = St::Numbered;
         element->ID = state.number;
-
-        // class name and ID; a named element its name; an entity its member
-        // list; a named entity its name after the list
-        textOut(element->ClassName(), "", element);
-        out.integer(state.number);
-        if (auto* named = dynamic_cast<TNameElement*>(element)) textOut(named->OwnName(), "Name", element);
-        if (auto* entity = dynamic_cast<TEntity*>(element)) {
-            out.listBegin();
-            for (TElement* member : entity->Members()) {
-                if (!member) continue;
-                State* ms = find(member);
-                if (!ms || ms->st != St::Numbered) throw cycle(element, member);
-                out.integer(ms->number);
-            }
-            out.listEnd();
-            if (auto* named = dynamic_cast<TNameEntity*>(element)) textOut(named->OwnName(), "Name", element);
-        }
+        LegacyOut payload(*this);
+        element->WriteData(payload);
     }
 };
+
+}  // namespace fw
+
+// The payload of the older form common to every element: class name and ID;
+// a named element its name; an entity its member numbers, then a named
+// entity its name.
+void TElement::WriteData(fw::LegacyWriter& writer) {
+    writer.Text(ClassName(), "", this);
+    writer.out.integer(ID);
+    if (auto* named = dynamic_cast<TNameElement*>(this)) writer.Text(named->OwnName(), "Name", this);
+    if (auto* entity = dynamic_cast<TEntity*>(this)) {
+        writer.out.listBegin();
+        for (TElement* member : entity->Members())
+            if (member) writer.out.integer(writer.MemberNumber(this, member));
+        writer.out.listEnd();
+        if (auto* named = dynamic_cast<TNameEntity*>(this)) writer.Text(named->OwnName(), "Name", this);
+    }
+}
+
+namespace fw {
 
 ModelWriter::ModelWriter(std::string fileName)
     : ProgramName(ModelProgramName()), impl_(std::make_unique<Impl>()), fileName_(std::move(fileName)) {}

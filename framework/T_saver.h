@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "framework/T_Recurs.h"
+#include "framework/VamirStream.h"
 
 // Raised when a tree cannot be stored or its file cannot be written; the
 // previous file is then left as it was.
@@ -57,6 +58,22 @@ void SetModelProgramName(std::string name);
 inline constexpr std::string_view kModelMagic = "VMR0";
 inline constexpr std::string_view kLegacyMagic = "TPF0";
 inline constexpr std::string_view kModelVersion = "2000.01 ";
+
+// Where an element writes its payload of the older form (TElement::WriteData).
+class LegacyWriter {
+public:
+    explicit LegacyWriter(vamir::Writer& out) : out(out) {}
+    virtual ~LegacyWriter() = default;
+    vamir::Writer& out;
+    // The number of an element written earlier in this file; -1 otherwise.
+    virtual std::int32_t NumberOf(const TElement* element) const = 0;
+    // The number of a member of `owner`, which must have been written before
+    // it; raises EModelSave otherwise.
+    virtual std::int32_t MemberNumber(TElement* owner, TElement* member) const = 0;
+    // A string value; raises EModelSave, naming the element and the property,
+    // for text without a Windows-1250 form.
+    virtual void Text(std::string_view text, std::string_view property, TElement* element) = 0;
+};
 
 class ModelWriter {
 public:
