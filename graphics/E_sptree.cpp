@@ -77,23 +77,31 @@ void TSpaces::Insert(TRectEntity* child) {
 
 TRectEntity* TSpaces::FindY(double y) { return Bounds().find(y, false); }
 
-void TSpaces::AddElement(TElement* element) {
-    TRectEntity::AddElement(element);
+// Members changed: the column's bounds and its matrix's are rebuilt when next asked.
+void TSpaces::Changed() {
     bounds_.dirty = true;
     for (int i = 0; i < GetOwnersCount(); ++i)
         if (auto* matrix = dynamic_cast<TSpaceMatrix*>(GetOwner(i))) matrix->bounds_.dirty = true;
+}
+
+void TSpaces::AddElement(TElement* element) {
+    TRectEntity::AddElement(element);
+    Changed();
 }
 
 void TSpaces::InsertElement(int index, TElement* element) {
     TRectEntity::InsertElement(index, element);
-    bounds_.dirty = true;
-    for (int i = 0; i < GetOwnersCount(); ++i)
-        if (auto* matrix = dynamic_cast<TSpaceMatrix*>(GetOwner(i))) matrix->bounds_.dirty = true;
+    Changed();
+}
+
+void TSpaces::PutItem(int index, TElement* element) {
+    TRectEntity::PutItem(index, element);
+    Changed();
 }
 
 void TSpaces::RemoveElement(TElement* element) {
     TRectEntity::RemoveElement(element);
-    bounds_.dirty = true;
+    Changed();
 }
 
 // --- TSpaceMatrix -----------------------------------------------------------------------------
@@ -143,6 +151,11 @@ void TSpaceMatrix::AddElement(TElement* element) {
 
 void TSpaceMatrix::InsertElement(int index, TElement* element) {
     TRectEntity::InsertElement(index, element);
+    bounds_.dirty = true;
+}
+
+void TSpaceMatrix::PutItem(int index, TElement* element) {
+    TRectEntity::PutItem(index, element);
     bounds_.dirty = true;
 }
 

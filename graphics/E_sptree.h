@@ -51,9 +51,11 @@ public:
 
     void AddElement(TElement* element) override;
     void InsertElement(int index, TElement* element) override;
+    void PutItem(int index, TElement* element) override;
     void RemoveElement(TElement* element) override;
 
 private:
+    void Changed();
     const graphics::detail::AxisBounds& Bounds();
     graphics::detail::AxisBounds bounds_;
 };
@@ -76,6 +78,7 @@ public:
 
     void AddElement(TElement* element) override;
     void InsertElement(int index, TElement* element) override;
+    void PutItem(int index, TElement* element) override;
     void RemoveElement(TElement* element) override;
 
 private:

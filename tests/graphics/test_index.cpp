@@ -143,6 +143,12 @@ TEST_F(SpaceTree, ColumnsGrowAndOverlapAndOrderAloneProvesNothing) {
     TRectEntity* far = tree.FindAt(205, 5);
     far->GetOwner(0)->FreeElement(far);
     EXPECT_EQ(tree.FindAt(205, 5), nullptr);
+    // A child put in another's place is found in its place.
+    TSpaces* first = tree.Column(0);
+    std::unique_ptr<TElement> replaced(first->GetItem(0));
+    TRectEntity* put = sheet("put", -300, 0, -290, 10);
+    first->PutItem(0, put);
+    EXPECT_EQ(tree.FindAt(-295, 5), put);
 }
 
 TEST_F(SpaceTree, PackFreesEmptySubTreesAndEmptyColumns) {
