@@ -219,6 +219,12 @@ bool TextLineFile::Open(const std::filesystem::path& file) {
     Close();
     fd_ = OpenReadOnly(file);
     eof_ = fd_ < 0;
+    if (fd_ >= 0) {
+        // A buffer no larger than the file.
+        struct stat st{};
+        const auto size = ::fstat(fd_, &st) == 0 ? static_cast<std::size_t>(st.st_size) : kBufferBytes;
+        buffer_.resize(std::max<std::size_t>(1, std::min(size, kBufferBytes)));
+    }
     return fd_ >= 0;
 }
 
@@ -233,7 +239,6 @@ void TextLineFile::Close() {
 
 bool TextLineFile::Refill() {
     if (eof_) return false;
-    if (buffer_.empty()) buffer_.resize(kBufferBytes);
     for (;;) {
         const ssize_t r = ::read(fd_, buffer_.data(), buffer_.size());
         if (r < 0 && errno == EINTR) continue;

@@ -234,7 +234,10 @@ void AddGrid(BlockWriter& block, const GridOptions& o) {
         }
         return coords;
     };
-    auto at1 = [&](int i) { return o.Origin1 + i * o.Cell; };
+    // Axis 1 runs the other way, so that the area left of its lines (as the
+    // block's axes are drawn, axis 2 growing downwards) makes a clockwise
+    // ring of positive area.
+    auto at1 = [&](int i) { return o.Origin1 - i * o.Cell; };
     auto at2 = [&](int j) { return o.Origin2 + j * o.Cell; };
     // Horizontal line (i, j) -> (i+1, j): the cell above lies left of it.
     for (int j = 0; j <= o.Ny; ++j)
@@ -249,7 +252,7 @@ void AddGrid(BlockWriter& block, const GridOptions& o) {
             if (l.RightArea) l.NextReversed = V(i, j - 1), l.NextReversedDir = false;
             block.AddLine(l);
         }
-    // Vertical line (i, j) -> (i, j+1): the cell to the left (lower axis 1) lies left of it.
+    // Vertical line (i, j) -> (i, j+1): the cell i - 1 lies left of it.
     for (int j = 0; j < o.Ny; ++j)
         for (int i = 0; i <= o.Nx; ++i) {
             Line l;
@@ -269,7 +272,7 @@ void AddGrid(BlockWriter& block, const GridOptions& o) {
             a.Druh = o.AreaDruh;
             a.LineNo = H(i, j);
             a.Ref = {at1(i) + o.Cell / 2, at2(j) + o.Cell / 2};
-            a.Bounds = {at1(i), at2(j), at1(i + 1), at2(j + 1)};
+            a.Bounds = {at1(i + 1), at2(j), at1(i), at2(j + 1)};
             a.Value = o.Cell * o.Cell;
             block.AddArea(a);
         }
