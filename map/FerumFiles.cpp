@@ -159,13 +159,15 @@ std::filesystem::path BlockFile(std::string_view blockDir, std::string_view file
 
 // --- RecordFile -----------------------------------------------------------------
 
-namespace {
-constexpr std::size_t kBufferBytes = 64 * 1024;
-}
 
 RecordFile::RecordFile(const std::filesystem::path& file, int recordSize) { Open(file, recordSize); }
 
 RecordFile::~RecordFile() { Close(); }
+
+namespace {
+constexpr std::size_t kChunkBytes = 8 * 1024;
+constexpr std::size_t kChunks = 16;
+}  // namespace
 
 bool RecordFile::Open(const std::filesystem::path& file, int recordSize) {
     if (IsOpen()) return true;
@@ -173,11 +175,13 @@ bool RecordFile::Open(const std::filesystem::path& file, int recordSize) {
     recordSize_ = recordSize;
     count_ = 0;
     position_ = 0;
-    bufferFirst_ = bufferCount_ = 0;
+    chunks_.clear();
+    last_ = nullptr;
     fd_ = OpenReadOnly(file);
     if (fd_ < 0) return false;
     struct stat st{};
     if (::fstat(fd_, &st) == 0 && recordSize_ > 0) count_ = static_cast<std::int64_t>(st.st_size) / recordSize_;
+    chunkRecords_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(kChunkBytes) / std::max(1, recordSize_));
     return true;
 }
 
@@ -185,33 +189,53 @@ void RecordFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     count_ = 0;
-    bufferCount_ = 0;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    last_ = nullptr;
 }
 
-bool RecordFile::Fill(std::int64_t index) {
-    const std::int64_t perBuffer =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(kBufferBytes) / recordSize_);
-    const std::int64_t wanted = std::min(perBuffer, count_ - index);
-    buffer_.resize(static_cast<std::size_t>(wanted * recordSize_));
-    const std::size_t got = ReadAt(fd_, buffer_.data(), buffer_.size(), index * recordSize_);
-    bufferFirst_ = index;
-    bufferCount_ = static_cast<std::int64_t>(got) / recordSize_;
-    return bufferCount_ > 0;
+const RecordFile::Chunk* RecordFile::ChunkOf(std::int64_t index) {
+    if (last_ && index >= last_->first && index < last_->first + last_->count) return last_;
+    ++clock_;
+    for (Chunk& c : chunks_)
+        if (index >= c.first && index < c.first + c.count) {
+            c.used = clock_;
+            return last_ = &c;
+        }
+    Chunk* slot = nullptr;
+    if (chunks_.size() < kChunks) {
+        chunks_.reserve(kChunks);  // the chunks never move
+        slot = &chunks_.emplace_back();
+    } else {
+        slot = &chunks_.front();
+        for (Chunk& c : chunks_)
+            if (c.used < slot->used) slot = &c;
+    }
+    const std::int64_t first = index - index % chunkRecords_;
+    const std::int64_t wanted = std::min(chunkRecords_, count_ - first);
+    slot->data.resize(static_cast<std::size_t>(wanted * recordSize_));
+    const std::size_t got = ReadAt(fd_, slot->data.data(), slot->data.size(), first * recordSize_);
+    slot->first = first;
+    slot->count = static_cast<std::int64_t>(got) / recordSize_;
+    slot->used = clock_;
+    last_ = slot;
+    return index < first + slot->count ? slot : nullptr;
 }
 
 const unsigned char* RecordFile::ReadNext() {
     const std::int64_t index = position_;
     if (fd_ < 0 || recordSize_ <= 0 || index < 0 || index >= count_) return nullptr;
-    if (index < bufferFirst_ || index >= bufferFirst_ + bufferCount_) {
-        if (!Fill(index)) return nullptr;
-    }
+    const Chunk* chunk = ChunkOf(index);
+    if (!chunk) return nullptr;
     ++position_;
-    return buffer_.data() + (index - bufferFirst_) * recordSize_;
+    return chunk->data.data() + (index - chunk->first) * recordSize_;
 }
 
 // --- TextLineFile ---------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kBufferBytes = 64 * 1024;
+}
 
 TextLineFile::~TextLineFile() { Close(); }
 

@@ -111,7 +111,9 @@ TbxRecord DecodeTbx(const unsigned char* bytes);
 // folder may be a Windows or a native path.  Empty when there is none.
 std::filesystem::path BlockFile(std::string_view blockDir, std::string_view fileName);
 
-// A record file read through a buffer of whole records.  A file that is
+// A record file read through a few buffers of whole records (the least
+// recently used one is refilled), so that a sequential pass and the jumps of
+// a boundary walk both read each part of the file about once.  A file that is
 // missing or cannot be opened gives a reader without a stream (IsOpen false,
 // no records).  The record count is fixed when the file is opened: a partial
 // last record is not counted, and a file that shrinks afterwards reads as
@@ -145,16 +147,23 @@ public:
     }
 
 private:
-    bool Fill(std::int64_t index);
+    struct Chunk {
+        std::vector<unsigned char> data;
+        std::int64_t first = 0;  // index of its first record
+        std::int64_t count = 0;  // whole records held
+        std::uint64_t used = 0;  // when it was last read
+    };
+    const Chunk* ChunkOf(std::int64_t index);
 
     int fd_ = -1;
     std::filesystem::path path_;
     int recordSize_ = 0;
     std::int64_t count_ = 0;
     std::int64_t position_ = 0;
-    std::vector<unsigned char> buffer_;
-    std::int64_t bufferFirst_ = 0;  // index of the first record in the buffer
-    std::int64_t bufferCount_ = 0;  // whole records in the buffer
+    std::vector<Chunk> chunks_;
+    std::int64_t chunkRecords_ = 1;
+    std::uint64_t clock_ = 0;
+    const Chunk* last_ = nullptr;
 };
 
 // A text file read line by line (LF, CR LF or a lone CR ends a line); the
