@@ -37,6 +37,10 @@ void TreeWalker::WalkMembers(TElement* element) {
             if (ShouldProcessBefore(member)) Process(member);
             if (ShouldGoInside(member)) WalkMembers(member);
             if (ShouldProcessAfter(member)) Process(member);
+        } catch (const EAbortWalk&) {
+            --Level;
+            path_.pop_back();
+            throw;
         } catch (...) {
             platform::ui::message("chyba při načítaní elementu \"" + name + "\" recursorem \"" + WalkerName() + "\"");
         }

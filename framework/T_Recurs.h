@@ -13,6 +13,7 @@
 // that walk their Input with it.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@
 #include "framework/Tools.h"
 
 namespace fw {
+
+// Raised to abandon a whole walk: the member loop passes it on instead of
+// reporting it and going on with the next member.
+class EAbortWalk : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class TreeWalker {
 public:
@@ -43,7 +51,7 @@ public:
     // count is taken once: members appended meanwhile are not visited.  A
     // failure while handling one member is shown ("chyba při načítaní
     // elementu "<member>" recursorem "<walker>"") and the walk goes on with
-    // the next member.
+    // the next member.  An EAbortWalk is passed on and ends the walk.
     virtual void WalkMembers(TElement* element);
     // Base: the element is an entity.
     virtual bool ShouldGoInside(TElement* element);

@@ -71,6 +71,7 @@ public:
     // Set by the interactive map tools on a busy tool: the work should stop
     // so that the map can be drawn again.
     void RequestRedraw() { setFlag(kRedraw, true); }
+    bool RedrawRequested() const { return flags_ & kRedraw; }
 
     // --- input and output (not owned)
     TElement* GetInput() const { return input_.get(); }
