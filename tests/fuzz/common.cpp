@@ -28,6 +28,7 @@ const std::vector<Target>& targets() {
         {"dbf", initPlain, runDbf, seedsDbf},
         {"texttable", initPlain, runTextTable, seedsTextTable},
         {"script", initScript, runScript, seedsScript},
+        {"gisblock", initMap, runGisBlock, seedsGisBlock},
     };
     return all;
 }
