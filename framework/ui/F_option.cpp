@@ -1,4 +1,5 @@
 #include "framework/ui/F_option.h"
+#include "framework/ui/DialogButtons.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -41,15 +42,7 @@ TF_Options::TF_Options(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Spouštěcí:"), row(ed_EXE, nullptr));
     form->addRow(QStringLiteral("Data:"), row(ed_Data, b_Data));
 
-    b_OK = new QPushButton(QStringLiteral("OK"), this);
-    b_Cancel = new QPushButton(QStringLiteral("Storno"), this);
-    b_OK->setDefault(true);
-    connect(b_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(b_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(b_OK);
-    buttons->addWidget(b_Cancel);
+    QHBoxLayout* buttons = fw::ui::ConfirmButtons(this, b_OK, b_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons);

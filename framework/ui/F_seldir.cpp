@@ -1,4 +1,5 @@
 #include "framework/ui/F_seldir.h"
+#include "framework/ui/DialogButtons.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -89,21 +90,12 @@ Tf_SelectDir::Tf_SelectDir(QWidget* parent) : QDialog(parent) {
     setFont(bold);
     Drive = new QComboBox(this);
     Directory = new TDirectoryListBox(this);
-    b_OK = new QPushButton(QStringLiteral("Použít"), this);
-    b_Cancel = new QPushButton(QStringLiteral("Storno"), this);
     NewDir = new QPushButton(QStringLiteral("Nový adr."), this);
-    b_OK->setDefault(true);
-    connect(b_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(b_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout* buttons = fw::ui::ConfirmButtons(this, b_OK, b_Cancel, QStringLiteral("Použít"), NewDir);
     connect(NewDir, &QPushButton::clicked, this, &Tf_SelectDir::NewDirClick);
     FillDrives();
     connect(Drive, &QComboBox::activated, this, &Tf_SelectDir::DriveChosen);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(NewDir);
-    buttons->addStretch(1);
-    buttons->addWidget(b_OK);
-    buttons->addWidget(b_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Drive);
     layout->addWidget(Directory, 1);
