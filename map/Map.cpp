@@ -2,18 +2,24 @@
 
 #include "framework/Framework.h"
 #include "graphics/Graphics.h"
+#include "graphics/Rendering.h"
 #include "map/E_Ferum.h"
 #include "map/E_Register.h"
 #include "map/E_Space.h"
+#include "map/ModelCreator.h"
+#include "map/ModelScript.h"
 
 namespace map {
 void registerMap() {
     static const bool registered = [] {
         fw::registerFramework();
         graphics::registerGraphics();
+        graphics::registerRendering();
         registerSpaceEntities();
         registerRegisters();
         registerFerumProps();
+        registerModelScripts();
+        registerModelCreators();
         return true;
     }();
     (void)registered;
