@@ -6,6 +6,8 @@
 #include "map/E_Ferum.h"
 #include "map/E_Register.h"
 #include "map/E_Space.h"
+#include "map/E_zm.h"
+#include "map/I_krizku.h"
 #include "map/ModelCreator.h"
 #include "map/ModelScript.h"
 
@@ -20,6 +22,8 @@ void registerMap() {
         registerFerumProps();
         registerModelScripts();
         registerModelCreators();
+        registerBaseMapSheets();
+        registerGridRenderers();
         return true;
     }();
     (void)registered;
