@@ -5,9 +5,11 @@
 #include "graphics/Rendering.h"
 #include "map/E_Ferum.h"
 #include "map/E_Register.h"
+#include "map/E_MSpace.h"
 #include "map/E_Space.h"
 #include "map/E_zm.h"
 #include "map/I_krizku.h"
+#include "map/I_mspace.h"
 #include "map/ModelCreator.h"
 #include "map/ModelScript.h"
 
@@ -24,6 +26,8 @@ void registerMap() {
         registerModelCreators();
         registerBaseMapSheets();
         registerGridRenderers();
+        registerMapSheets();
+        registerSheetRenderer();
         return true;
     }();
     (void)registered;
