@@ -20,6 +20,7 @@
 #include "framework/VamirMessage.h"
 #include "framework/VamirStream.h"
 #include "test_messages_dispatch.h"
+#include "tests/support/free_read_tree.h"
 #include "tests/support/support.h"
 
 // --- Classes of these tests --------------------------------------------------------------------
@@ -783,35 +784,11 @@ TEST_F(ModelFile, LegacyTools) {
 // --- Damaged bytes ---------------------------------------------------------------------------------
 
 namespace {
-// Frees a tree and the elements its references reach outside it, which the
-// caller owns as well.
-void freeWithReferenced(TElement* root) {
-    std::vector<TElement*> pending{root};
-    std::vector<fw::Weak<TElement>> all;
-    std::set<TElement*> seen;
-    while (!pending.empty()) {
-        TElement* e = pending.back();
-        pending.pop_back();
-        if (!e || !seen.insert(e).second) continue;
-        all.emplace_back(e);
-        if (auto* entity = dynamic_cast<TEntity*>(e))
-            for (TElement* m : entity->Members()) pending.push_back(m);
-        const fw::ClassInfo& cls = e->classInfo();
-        for (int i = 0; i < cls.propCount(); ++i) {
-            const fw::PropInfo& p = cls.prop(i);
-            if (p.kind() == tkClass && p.readable() && p.writable() && !p.neverStored())
-                pending.push_back(dynamic_cast<TElement*>(p.getObj(*e, p)));
-        }
-    }
-    for (auto& w : all)
-        if (TElement* e = w.get()) delete e;
-}
-
 // Reads bytes that may be damaged: a tree (freed here) or EBadStream, nothing else.
 void readDamaged(const Bytes& bytes, const std::string& what) {
     fw::ModelReader reader("x.vmr");
     try {
-        freeWithReferenced(reader.Read(bytes));
+        fptest::FreeReadTree(reader.Read(bytes));
     } catch (const EBadStream&) {
     } catch (const std::exception& e) {
         ADD_FAILURE() << what << ": " << typeid(e).name() << " " << e.what();

@@ -1,6 +1,4 @@
 // The model-file reader, both forms ("VMR0" and the older "TPF0").
-#include <unordered_set>
-
 #include "framework/E_type.h"
 #include "framework/Framework.h"
 #include "framework/T_cmdln.h"
@@ -8,36 +6,9 @@
 #include "framework/T_saver.h"
 #include "framework/VamirMessage.h"
 #include "tests/fuzz/fuzz.h"
+#include "tests/support/free_read_tree.h"
 
 namespace fuzz {
-
-namespace {
-
-// Frees a tree the reader returned and whatever its stored references reach,
-// which the caller owns as well.
-void freeTree(TElement* root) {
-    std::vector<TElement*> pending{root};
-    std::vector<fw::Weak<TElement>> all;
-    std::unordered_set<TElement*> seen;
-    while (!pending.empty()) {
-        TElement* e = pending.back();
-        pending.pop_back();
-        if (!e || !seen.insert(e).second) continue;
-        all.emplace_back(e);
-        if (auto* entity = dynamic_cast<TEntity*>(e))
-            for (TElement* m : entity->Members()) pending.push_back(m);
-        const fw::ClassInfo& cls = e->classInfo();
-        for (int i = 0; i < cls.propCount(); ++i) {
-            const fw::PropInfo& p = cls.prop(i);
-            if (p.kind() == tkClass && p.readable() && p.writable() && !p.neverStored())
-                pending.push_back(dynamic_cast<TElement*>(p.getObj(*e, p)));
-        }
-    }
-    for (auto& w : all)
-        if (TElement* e = w.get()) delete e;
-}
-
-}  // namespace
 
 bool initFramework(const std::vector<std::filesystem::path>& writable) {
     initPlain(writable);
@@ -48,7 +19,7 @@ bool initFramework(const std::vector<std::filesystem::path>& writable) {
 void runModelFile(std::string_view bytes) {
     fw::ModelReader reader("fuzz.vmr");
     try {
-        freeTree(reader.Read(bytes));
+        fptest::FreeReadTree(reader.Read(bytes));
     } catch (const EBadStream&) {
     }
     dropPostedMessages();
