@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "forest/base/ELesObec.h"
+#include "forest/base/Lescisel.h"
 #include "framework/E_type.h"
 
 namespace forest {
@@ -149,17 +150,70 @@ FP_MNOZINA_PLANU(TPorostMN, TPorost, Porost)
 FP_MNOZINA_PLANU(TBezlesiMN, TBezlesi, Bezlesi)
 FP_MNOZINA_PLANU(TOstatniMN, TOstatni, Ostatni)
 FP_MNOZINA_PLANU(TJinyPozemekMN, TJinyPozemek, JinyPozemek)
-FP_MNOZINA_PLANU(TKategorie1MN, TKategorie1, Kategorie1)
-FP_MNOZINA_PLANU(TZvlStMN, TZvlSt, ZvlSt)
 FP_MNOZINA_PLANU(TCastParcelyMN, TCastParcely, CastParcely)
-FP_MNOZINA_PLANU(TNasobny_LongIntMN, TNasobny_LongInt, Nasobny_LongInt)
 FP_MNOZINA_PLANU(TNasobny_VlastnikMN, TNasobny_Vlastnik, Nasobny_Vlastnik)
+
+// The stand's forest categories; the first is the main one.
+class TKategorie1MN : public TMnozinaPlanu<TKategorie1> {
+    FP_CLASS(TKategorie1MN, TLesniMnozina)
+public:
+    TKategorie1MN();
+    TKategorie1* Kategorie1() const { return Aktualni(); }
+    // The categories joined by "/" (by " "); empty values left out.
+    std::string KategorieVcetnePrekryvu();
+    std::string KategorieVcetnePrekryvuSMezerama();
+    // Replaces every row by the pieces of the text cut at "/".
+    void SetNovaKategorieVcetnePrekryvu(const std::string& text);
+    // The main category of the owning stand as a number ("32a" 321); 0 without rows.
+    std::int32_t KATEGORIEint();
+    bool ObsahujeKategorii(const std::string& kategorie);
+};
+
+// The stand's special statuses; the first is the main one.
+class TZvlStMN : public TMnozinaPlanu<TZvlSt> {
+    FP_CLASS(TZvlStMN, TLesniMnozina)
+public:
+    TZvlStMN();
+    TZvlSt* ZvlSt() const { return Aktualni(); }
+    std::string ZvlStVcetnePrekryvu();
+    // Replaces every row by the pieces of the text cut at "/".
+    void SetNovaZvlStVcetnePrekryvu(const std::string& text);
+    // The statuses of the text first, then the present rows in their order.
+    void SetZvlStVcetnePrekryvuBezMazani(const std::string& text);
+    // Sorted ascending by CisloZvlStInduktDopredu when out of order.
+    void SeradDleCisloZvlStInduktDopredu();
+    // Frees every row whose status was not entered by hand (not blue).
+    void SmazKromeModrych();
+    bool ObsahujeZvlSt(const std::string& status);
+};
+
+// Multi-valued integer codes (nature-protection codes).
+class TNasobny_LongIntMN : public TMnozinaPlanu<TNasobny_LongInt> {
+    FP_CLASS(TNasobny_LongIntMN, TLesniMnozina)
+public:
+    TNasobny_LongIntMN();
+    TNasobny_LongInt* Nasobny_LongInt() const { return Aktualni(); }
+    bool ObsahujeKod(const std::string& kod);
+    // The codes joined by the separator.
+    std::string Text(std::string_view oddelovac);
+    // The text without spaces; when it differs from the present text, every
+    // row is replaced by the pieces cut at the separator.
+    void NastavKody(const std::string& text, std::string_view oddelovac);
+    // "VymazVse" frees every row; otherwise the integer of the text is added
+    // when no row holds it (a blank text adds 0).
+    void PridejKod(const std::string& kod);
+};
 
 class TDrevinaMN : public TMnozinaPlanu<TDrevina> {
     FP_CLASS(TDrevinaMN, TLesniMnozina)
 public:
     TDrevinaMN();
     TDrevina* Drevina() const { return Aktualni(); }
+    // Σ DR_TV / DR_TO of the conifer rows and of the broadleaf rows.
+    std::int32_t TV_jehlicnata();
+    std::int32_t TO_jehlicnata();
+    std::int32_t TV_listnata();
+    std::int32_t TO_listnata();
     // Species areas from the storey's partial area and the shares; the row
     // of the largest area takes the rounding rest.
     void DopoctiPLOCHA_DREVINY();
@@ -244,6 +298,13 @@ public:
     TZvlSt* ZvlStDlePoradi(int i);
     // The code-list container of the tree; null without one.
     TCiselVamir* ciselVamir();
+
+    // Whole-subtree totals of the storey sums (this element included).
+    std::int32_t ZasobaCelkem();
+    std::int32_t HektarovaZasobaCelkem();
+    std::int32_t SouseCelkem();
+    std::int32_t TezbyCelkem();
+    std::int32_t TezbyVychovne();
 
     bool MaSmazany() override;
     // Classes with a fixed attribute list build it in that order (and areal
@@ -418,6 +479,73 @@ public:
     // Appends the nature-protection attributes to the attribute set.
     void DoplnVlastnostiOchrany();
 
+    // --- office and cadastre (E_LesOddOchrana.cpp, E_LesOddKody.cpp)
+    // LLES_URAD without the 200000 of a district code.
+    std::int32_t GetLES_URAD() const;
+    // A code of 200000 and more is stored as it is; a smaller one by the
+    // cadastre mode (RezimKatastru; empty or unknown acts as "dleDat").
+    void SetLES_URAD(std::int32_t kod);
+    void SetORP(std::int32_t kod);
+    void SetLES_URAD_Z_KU_KOD(std::int32_t kod);
+    void NactiORPzKU(std::int32_t kod);
+    void NactiORPzKU6(std::int32_t kod);
+    // The digits of the hub's "ORP" of the cadastral code; 0 without hub,
+    // row, column or digits.
+    std::int32_t ORPDleKU_KOD();
+    std::string NazevKatastru();
+    std::string LES_URAD_Nazev();
+    std::string LES_URAD_NazevBezCisla();
+    std::string KRAJ();
+    std::string PLTDleLT();
+
+    // --- nature protection
+    std::string EVL_KOD();
+    std::string NPP_KOD();
+    std::string NPR_KOD();
+    std::string EVL_KODLom();
+    std::string NPP_KODLom();
+    std::string NPR_KODLom();
+    void SetEVL_KOD(const std::string& text);
+    void SetNPP_KOD(const std::string& text);
+    void SetNPR_KOD(const std::string& text);
+    void SetEVL_KODLom(const std::string& text);
+    void SetNPP_KODLom(const std::string& text);
+    void SetNPR_KODLom(const std::string& text);
+    // "EVL:12/34; CHKO:5; ..." of the codes present; the write sets every
+    // code from the summary (a key that is missing clears its code).
+    std::string OCHR_PRIR();
+    void SetOCHR_PRIR(const std::string& text);
+    std::string OCHR_PRIR_Nazvy();
+    std::string ChybaVOchrPrir();
+    std::string PO_Nazev();
+    std::string CHKO_Nazev();
+    std::string CHKO_Z_Nazev();
+    std::string NP_Nazev();
+    std::string NP_Z_Nazev();
+    std::string PP_Nazev();
+    std::string PR_Nazev();
+    std::string SCHU_Nazev();
+    // The name of the i-th row of the multi-valued code.
+    std::string EVL_Nazev(int i);
+    std::string NPP_Nazev(int i);
+    std::string NPR_Nazev(int i);
+    void SmazOchranuPrirody();
+    void SmazNuloveKody();
+    bool VyhovujeOchranePrirody(const std::string& druh, const std::string& hodnota);
+    bool VyhovujeZone(const std::string& druh, const std::string& hodnota);
+    // Refills the protection codes from the stand-category table; asks
+    // before a differing value replaces a former one when `ptatSe`.
+    std::int32_t NactiOchranuPrirody(bool ptatSe, std::int32_t pruchozi = 0);
+    // Appends the notes of the stand-category table.
+    void NactiPoznamky();
+
+    // --- owner numbers
+    std::string CISLO_TEL_XML();
+    std::string CISLO_TEL_Lom();
+    void SetCISLO_TEL_XML(const std::string& text);
+    void SetCISLO_TEL_Lom(const std::string& text);
+    void PridejCisloVlastnika(const std::string& text);
+
 private:
     fw::Weak<TNasobny_VlastnikMN> cisloTel_;
     fw::Weak<TNasobny_LongIntMN> evl_, npp_, npr_;
@@ -438,6 +566,11 @@ public:
 
 private:
     fw::Weak<TCastParcelyMN> castiParcel_;
+public:
+    // MAJ_DRUH and MAJ_KOD as six characters ("100023").
+    std::string VLASTNIK() const;
+    void SetVLASTNIK(const std::string& vlastnik);
+    std::string MAJ_NAZ();
 };
 
 class TLHC : public TLesniSlozenyPrvek {
@@ -555,6 +688,9 @@ public:
     TDilec* DilecJmenem(const std::string& jmeno);
     // After loading: "-" levels for empty parts, the first rows current.
     void NastavAktualniNaPrvni();
+    // The organisation id of the first stand: code1 × 10^6 + code2 × 10^3 +
+    // code3 (the first code alone for data of the old plan records).
+    std::int32_t Id_z_Orgur();
 
     bool MaSmazany() override;
     TLesniMnozina* SmazanaDvojce(TLesniMnozina* ziva) override;
@@ -639,6 +775,47 @@ public:
     std::int32_t PocetKatastruZeSkupin();
     std::int32_t PocetSkupinBezlaJPaOst();
 
+    // --- categories, statuses, organisation levels, texts (E_LesOddKategorie.cpp)
+    std::string HlavniKATEGORIE();
+    std::string HlavniZVL_STATUT();
+    std::string CisHlKATEG();
+    std::string ORG_UROVEN();
+    void SetORG_UROVEN(const std::string& text);
+    // Level n = 1..3.
+    std::string ORG_UROVENn(int n);
+    void SetORG_UROVENn(int n, const std::string& kod);
+    std::string KategorieVcetnePrekryvu_zTabulkyPorostu();
+    std::string Texty_Z_KategPor();
+    std::string ZvlStVcetnePrekryvu_zTabulkyPorostu();
+    std::string POR_TEXT_1Radek();
+    std::string POR_TEXT_Vse_BezZavin();
+    void PridejTextyZKategPor();
+    // Special statuses (E_LesOddOchrana.cpp); level n = 1..3.
+    std::string ZVL_STATUTn(int n);
+    void SetZVL_STATUTn(int n, const std::string& status);
+    std::string ZVL_STATUTLom();
+    std::string ZVL_STATUT_XML();
+    void SetZVL_STATUT_XML(const std::string& text);
+    void ZVL_ST_Pridej(const std::string& status);
+    std::string VLASTNIK() const;
+    void SetVLASTNIK(const std::string& vlastnik);
+    // Stand-wide refills over the stand groups and land rows.
+    void DoplnPLTzLT();
+    void DoplnOchrPrirDleKategPor();
+    void SmazNuloveKodyOchrany();
+    void DoplnPoznamkyDleKategPor();
+
+    // --- names (E_LesOddKody.cpp)
+    std::string MAJ_NAZ();
+    void SetMAJ_NAZ_xml(const std::string& nazev);
+    std::string OLH_98_Cteni();
+    std::string OLH_LIC_Cteni();
+    std::string OLH_99();
+    std::string OLH_nazev();
+    std::string ORG_UROVENn_nazev(int n);
+    std::string ZVL_STATUT_nazev();
+    std::string LES_PODOBL_Cteni() const { return LES_PODOBL; }
+
     TPorostniSkupinaMN* PorostniSkupinaMN();
     TBezlesiMN* BezlesiMN();
     TOstatniMN* OstatniMN();
@@ -711,6 +888,14 @@ public:
     std::string STAN_RADA() const;
     std::int32_t CelZakmZEtazi();
     double PSK_PzEtaz_PP();
+    // The owning stand's owner code and kind.
+    std::int32_t MAJ_KOD();
+    std::int32_t MAJ_DRUH();
+    // The sections of PSK_TEXT: the note, "NMD:" and "DTO:".
+    bool JePritomenNMD_DTO() const;
+    std::string Poznamka_Text() const;
+    std::string NMD_Text() const;
+    std::string DTO_Text() const;
 
     TEtazMN* EtazMN();
     TEtazMN* SmazanyEtazMN();
@@ -803,6 +988,41 @@ public:
     std::int32_t PROC_HS();
     std::int32_t M_TEZ_PROC_Cteni();
 
+    // --- stock and felling sums of the species rows (E_LesOddZasoby.cpp)
+    std::int32_t Etaz_ZAS_CELK();
+    std::int32_t ZastoupeniDrevin();
+    std::int32_t ZastoupeniDrevinZal();
+    std::int32_t Etaz_ZAS_HA();
+    std::int32_t Etaz_OBJ_SOUS();
+    std::int32_t EtazN_ObjemHaTV();
+    std::int32_t Etaz_TV();
+    std::int32_t Etaz_TO();
+    std::int32_t EtazZAS_CELzeZASTaZAKM();
+    double RedukovanaPlochaT0();
+    double RedukovanaPlochaEtDleZasoby();
+    double PocitaneZakmeneniFlo();
+    std::int32_t PocitaneZakmeneniInt();
+    std::int32_t NejmensiTabulkovaZasoba();
+    std::int32_t DruhVykonu();
+    std::int32_t VekovyStupen() const;
+    bool JeIndex_vxyz() const;
+
+    // --- soil-improving species and intervention codes (E_LesOddMZD.cpp)
+    std::int32_t MZDzeZales();
+    std::string VsechnyMZDr();
+    std::int32_t MZDDleHS();
+    bool MusiBytMZD();
+    bool MusiBytDTO();
+    std::int32_t MZDi_Cteni() const { return MZD == -1 ? 0 : MZD; }
+    std::string MZDs() const;
+    void SetMZDs(const std::string& text);
+    std::string MZD_xml();
+    std::string ZAL_DRUH_Vresna();
+    std::string ZAL_DRUH_xml();
+    void SetZAL_DRUH_xml(const std::string& druh);
+    std::string ZAL_P_xml();
+    std::string HS_nazev();
+
     // Balancing of the afforestation rows against the storey's area.
     void DorovnejZAL_DR_P();
     void DorovnejZAL_P();
@@ -889,6 +1109,39 @@ public:
 
     // Whether a thinning value was entered by hand.
     bool MamodrouBarvuVProbirkach();
+
+    // --- stock, volume and site class (E_LesOddZasoby.cpp)
+    std::int32_t DR_KOD();
+    double HMOT();
+    double HMOT_vratTab();
+    std::int32_t VypoctenaTabulkovaZasoba();
+    double StihlKoef() const;
+    double RedukovanaPlochaDrDleZasoby();
+    double RedukovanaPlochaDrevT0();
+    std::int32_t ZastoupenizRedukPl();
+    std::int32_t DR_ZAS_CELzeZASTaZAKM();
+    std::int32_t SpocteneDR_TO();
+    std::int32_t OBJ_SOUS() const;
+    void SetOBJ_SOUS(std::int32_t objem);
+    void SetBON_A(std::int32_t bonita);
+    std::int32_t BON_RVyhl();
+    void SetBON_RVyhl(std::int32_t bonitaR);
+    std::int32_t BON_R_Cteni();
+    bool BON_AvRozsahu();
+    std::string GEN_KLAS_Cteni();
+    bool DR_ZKRvPoradku();
+    std::int32_t VYB_STRInt() const;
+    void SetVYB_STRInt(std::int32_t hodnota) { VYB_STR = std::to_string(hodnota); }
+
+    // --- names (E_LesOddKody.cpp)
+    std::string DR_NAZ();
+    std::string Nazev_nemecky();
+    std::string Zkratka_nebo_Nazev_nemecky();
+    std::int32_t Cislo_SLHP();
+    // The stored zone without blanks (the field is rewritten so, not marked
+    // edited); "01" reads "0/1".
+    std::string IMISE_Cteni();
+    void SetIMISE(const std::string& imise);
     std::string Poskozeni_Slovne_Prelamane();
     std::string Poskozeni_Ciselne_Prelamane();
 
@@ -917,6 +1170,8 @@ public:
     // round(POSKOZ_R / 10), 0 read as 1; the write stores ×10.
     std::int32_t POSKOZ_R10() const;
     void SetPOSKOZ_R10(std::int32_t hodnota) { POSKOZ_R = hodnota * 10; }
+    std::string POSKOZ_Slovne();
+    std::string POSKOZ_ciselne() const;
     std::string CeleOznaceni();
     TDrevina* OwnerDrevina();
 
@@ -942,6 +1197,11 @@ public:
 
 private:
     std::string zalDr_;
+
+public:
+    bool ZAL_DRjeMelioracni();
+    bool ZAL_DRvPoradku();
+    std::string ZAL_DR_zkratka_nebo_nazev_nemecky();
 };
 
 class TKategorie1 : public TLesniPrvek {
@@ -963,6 +1223,11 @@ public:
     bool Z_Porostu = false;
     const std::string& GetZVL_STATUT() const { return zvlStatut_; }
     void SetZVL_STATUT(const std::string& kod);
+    // "29" read as "53" unless the unit is exported for the customer.
+    std::string ZVL_STATUT_P();
+    // Empty when an earlier row of the stand has the same ZVL_STATUT_P.
+    std::string ZVL_STATUT_XML();
+    std::int32_t CisloZvlStInduktDopredu() const;
     std::string CeleOznaceni();
     TPorost* OwnerPorost();
 
@@ -1089,5 +1354,30 @@ bool JeSmazanaDvojce(const TElement* prvek);
 
 // The label of a set member: its name without the set's prefix and one blank.
 std::string StitekPrvku(TElement* prvek);
+
+// --- Code look-ups of the plan tree ------------------------------------------------------
+
+// The name of a code in a table of the element's code-list hub (the result
+// field of the row whose key field holds the code, or the hub's marker
+// text); empty without a hub.
+std::string NazevZCiselniku(TObecnyLesniPrvek& prvek, TabulkaCiselniku tabulka, std::string_view kod,
+                            std::string_view klic = "Kod", std::string_view vysledek = "POPIS");
+
+// The numeric species code ("NKOD" of the species table, blanks removed, "0"
+// when empty); -1 when that is no integer (a marker of a missing code).
+std::int32_t NumerickyKodDreviny(const TTabulka& tabulkaDrevin, std::string_view zkratka);
+// The mean tree volume (m3) of the volume function of the species' group
+// (by its numeric code) for the mean diameter d (cm) and height h (m); 0
+// when d or h is below 7.
+double HmotaStromuDleSkupiny(const TTabulka& tabulkaDrevin, std::string_view zkratka, int d, int h);
+
+// A stored urgency code ("0".."5") in the XML scale and in the management
+// scale; any other text gives an empty text.
+std::string NalehavostXml(const std::string& ulozena);
+std::string NalehavostHosp(const std::string& ulozena);
+
+// The table stock of a species row recomputed into ZAS_TAB_HA (the hook of
+// PrepocitejTabulkoveZasoby; other elements are passed over).
+void PrepocitejTabulkovouZasobu(TObecnyLesniPrvek& prvek);
 
 }  // namespace forest

@@ -105,6 +105,11 @@ private:
 };
 
 #define FP_F(jmeno) fw::field<&Self::jmeno>(#jmeno)
+// A code-list name of the code `kod` (an expression of the element p).
+#define FP_NAZEV(jmeno, tabulka, kod, ...)                                                                   \
+    fw::ro<[](Self& p) { return NazevZCiselniku(p, TabulkaCiselniku::tabulka, kod __VA_OPT__(, ) __VA_ARGS__); }>( \
+        jmeno)                                                                                               \
+        .notStored()
 
 // --- Rules shared by the families --------------------------------------------------------------
 
@@ -132,6 +137,15 @@ void prejmenuj(TElement& prvek, const std::string& stitek, std::string_view mimo
 // A write through the class's own property of the name (its rule included).
 void zapisPres(TPersistent& prvek, std::string_view jmeno, const std::string& hodnota) {
     SetPropByName(prvek, jmeno, hodnota);
+}
+
+// A name that is empty or no marker of a missing code.
+bool nalezenyKod(const std::string& nazev) { return nazev.empty() || nazev.front() != '*'; }
+
+// LES_OBL and LES_PODOBL as abbreviations are kept.
+std::string normalizovana(std::string text) {
+    UpravZkratkuDreviny(text);
+    return text;
 }
 
 std::int32_t celeZTextu(const std::string& text) {
@@ -276,7 +290,7 @@ std::string TPorost::LES_OBL_Cteni() {
     return LES_OBL;
 }
 
-std::string TPorost::OLH() { return DruhZdroje() == 6 ? GetPropByName(*this, "OLH_99") : OLH_98; }
+std::string TPorost::OLH() { return DruhZdroje() == 6 ? OLH_99() : OLH_98_Cteni(); }
 
 void TPorost::SetOLH_XML(const std::string& olh) {
     OLH_98 = olh;
@@ -358,8 +372,8 @@ std::vector<PropInfo> tabulkaLesniPrvek() {
     using Self = TLesniPrvek;
     Tabulka t(TObecnyLesniPrvek::staticClass());
     t << FP_F(KontrolaP0110) << FP_F(JeNactenCely);
-    t << cteni<I>("TezbyCelkem") << cteni<I>("TezbyVychovne") << cteni<I>("ZasobaCelkem")
-      << cteni<I>("HektarovaZasobaCelkem") << cteni<I>("SouseCelkem")
+    t << fw::ro<&Self::TezbyCelkem>("TezbyCelkem").notStored() << fw::ro<&Self::TezbyVychovne>("TezbyVychovne").notStored() << fw::ro<&Self::ZasobaCelkem>("ZasobaCelkem").notStored()
+      << fw::ro<&Self::HektarovaZasobaCelkem>("HektarovaZasobaCelkem").notStored() << fw::ro<&Self::SouseCelkem>("SouseCelkem").notStored()
       << fw::ro<&Self::ciselVamir>("ciselVamir").notStored();
     return t.take();
 }
@@ -428,28 +442,28 @@ std::vector<PropInfo> tabulkaPlosnyPrvek() {
     t << fw::prop<&Self::Plocha, &Self::SetPlocha>("Plocha")
       << fw::prop<&Self::SLT, &Self::SetSLT>("SLT").storedBy<&sltUlozeno>();
     // computed on read, written by a rule
-    t << FP_F(LES_URAD) << FP_F(KU_KOD)
+    t << fw::prop<&Self::GetLES_URAD, &Self::SetLES_URAD>("LES_URAD").notStored() << FP_F(KU_KOD)
       << fw::prop<[](Self& p) { return celeNeboPrazdne(p.KU_KOD); }, &zapisKatastr>("KU_KOD_xml").notStored();
     t << t.jako("KU_KOD_xml", "KATUZE_KOD");
-    t << obe<I>("ORP") << obe<S>("CISLO_TEL_XML") << obe<S>("CISLO_TEL_Lom") << obe<S>("EVL_KOD")
-      << obe<S>("EVL_KODLom") << obe<S>("NPP_KOD") << obe<S>("NPP_KODLom") << obe<S>("NPR_KOD") << obe<S>("NPR_KODLom")
+    t << fw::prop<&Self::GetLES_URAD, &Self::SetORP>("ORP").notStored() << fw::prop<&Self::CISLO_TEL_XML, &Self::SetCISLO_TEL_XML>("CISLO_TEL_XML").notStored() << fw::prop<&Self::CISLO_TEL_Lom, &Self::SetCISLO_TEL_Lom>("CISLO_TEL_Lom").notStored() << fw::prop<&Self::EVL_KOD, &Self::SetEVL_KOD>("EVL_KOD").notStored()
+      << fw::prop<&Self::EVL_KODLom, &Self::SetEVL_KODLom>("EVL_KODLom").notStored() << fw::prop<&Self::NPP_KOD, &Self::SetNPP_KOD>("NPP_KOD").notStored() << fw::prop<&Self::NPP_KODLom, &Self::SetNPP_KODLom>("NPP_KODLom").notStored() << fw::prop<&Self::NPR_KOD, &Self::SetNPR_KOD>("NPR_KOD").notStored() << fw::prop<&Self::NPR_KODLom, &Self::SetNPR_KODLom>("NPR_KODLom").notStored()
       << fw::prop<[](Self& p) { return std::to_string(p.SCHU_KOD); },
                   [](Self& p, const std::string& v) { p.SCHU_KOD = CeleCisloZTextu(v); }>("SCHU_KOD_XML")
              .notStored()
-      << obe<S>("OCHR_PRIR");
+      << fw::prop<&Self::OCHR_PRIR, &Self::SetOCHR_PRIR>("OCHR_PRIR").notStored();
     // read only
-    t << cteni<S>("KRAJ") << cteni<S>("NazevKatastru") << cteni<S>("LES_URAD_Nazev") << cteni<S>("LES_URAD_NazevBezCisla");
+    t << fw::ro<&Self::KRAJ>("KRAJ").notStored() << fw::ro<&Self::NazevKatastru>("NazevKatastru").notStored() << fw::ro<&Self::LES_URAD_Nazev>("LES_URAD_Nazev").notStored() << fw::ro<&Self::LES_URAD_NazevBezCisla>("LES_URAD_NazevBezCisla").notStored();
     t << t.jako("NazevKatastru", "KU_NAZ");
-    t << cteni<S>("KVAL_P_nazev")
+    t << FP_NAZEV("KVAL_P_nazev", tb_Kval_P, std::to_string(p.KVAL_P))
       << fw::ro<[](Self& p) { return p.PLT == "***" ? std::string() : p.PLT; }>("PLT_XML").notStored()
-      << cteni<S>("PLT_nazev") << fw::ro<&Self::EVL_KODmn>("EVL_KODmn").notStored()
+      << FP_NAZEV("PLT_nazev", tb_PLT, p.PLT) << fw::ro<&Self::EVL_KODmn>("EVL_KODmn").notStored()
       << fw::ro<&Self::NPP_KODmn>("NPP_KODmn").notStored() << fw::ro<&Self::NPR_KODmn>("NPR_KODmn").notStored()
-      << cteni<S>("OCHR_PRIR_Nazvy") << cteni<S>("PR_Nazev") << cteni<S>("PP_Nazev") << cteni<S>("PO_Nazev")
-      << cteni<S>("NP_Z_Nazev") << cteni<S>("NP_Nazev") << cteni<S>("CHKO_Z_Nazev") << cteni<S>("CHKO_Nazev")
-      << cteni<S>("SCHU_Nazev") << cteni<S>("ChybaVOchrPrir");
+      << fw::ro<&Self::OCHR_PRIR_Nazvy>("OCHR_PRIR_Nazvy").notStored() << fw::ro<&Self::PR_Nazev>("PR_Nazev").notStored() << fw::ro<&Self::PP_Nazev>("PP_Nazev").notStored() << fw::ro<&Self::PO_Nazev>("PO_Nazev").notStored()
+      << fw::ro<&Self::NP_Z_Nazev>("NP_Z_Nazev").notStored() << fw::ro<&Self::NP_Nazev>("NP_Nazev").notStored() << fw::ro<&Self::CHKO_Z_Nazev>("CHKO_Z_Nazev").notStored() << fw::ro<&Self::CHKO_Nazev>("CHKO_Nazev").notStored()
+      << fw::ro<&Self::SCHU_Nazev>("SCHU_Nazev").notStored() << fw::ro<&Self::ChybaVOchrPrir>("ChybaVOchrPrir").notStored();
     // write only
-    t << zapis<I>("LES_URAD_Z_KU_KOD") << zapis<I>("NactiORPzKU") << zapis<I>("NactiORPzKU6")
-      << zapis<S>("PridejCislo_TEL");
+    t << fw::wo<&Self::SetLES_URAD_Z_KU_KOD>("LES_URAD_Z_KU_KOD").notStored() << fw::wo<&Self::NactiORPzKU>("NactiORPzKU").notStored() << fw::wo<&Self::NactiORPzKU6>("NactiORPzKU6").notStored()
+      << fw::wo<&Self::PridejCisloVlastnika>("PridejCislo_TEL").notStored();
     return t.take();
 }
 
@@ -457,8 +471,8 @@ std::vector<PropInfo> tabulkaNeporostniPrvek() {
     using Self = TLesniPlosnyNeporostniPrvek;
     Tabulka t(TLesniPlosnyPrvek::staticClass());
     t << FP_F(VYUZITI) << FP_F(MAJ_KOD) << FP_F(MAJ_DRUH) << FP_F(INV_CIS);
-    t << obe<S>("VLASTNIK");
-    t << cteni<S>("MAJ_NAZ");
+    t << fw::prop<&Self::VLASTNIK, &Self::SetVLASTNIK>("VLASTNIK").notStored();
+    t << fw::ro<&Self::MAJ_NAZ>("MAJ_NAZ").notStored();
     return t.take();
 }
 
@@ -540,38 +554,52 @@ std::vector<PropInfo> tabulkaPorost() {
                   },
                   [](Self& p, const std::string& v) { p.PAS_OHR = v; }>("PAS_OHR_XML")
              .notStored()
-      << FP_F(OLH_98) << FP_F(OLH_LIC);
+      << fw::prop<&Self::OLH_98_Cteni, [](Self& p, const std::string& v) { p.OLH_98 = v; }>("OLH_98")
+      << fw::prop<&Self::OLH_LIC_Cteni, [](Self& p, const std::string& v) { p.OLH_LIC = v; }>("OLH_LIC");
     // computed on read, written by a rule
-    t << fw::prop<&Self::LES_OBL_Cteni, [](Self& p, const std::string& v) { p.LES_OBL = v; }>("LES_OBL")
-      << FP_F(LES_PODOBL)
+    t << fw::prop<&Self::LES_OBL_Cteni, [](Self& p, const std::string& v) { p.LES_OBL = normalizovana(v); }>("LES_OBL")
+      << fw::prop<&Self::LES_PODOBL_Cteni, [](Self& p, const std::string& v) { p.LES_PODOBL = normalizovana(v); }>(
+             "LES_PODOBL")
       << fw::prop<[](Self& p) { return BezMezer(GetPropByName(p, "LES_PODOBL")); },
                   [](Self& p, const std::string& v) { zapisPres(p, "LES_PODOBL", v); }>("LES_PODOBL_XML")
              .notStored()
       << fw::prop<[](Self& p) { return BezMezer(GetPropByName(p, "LES_OBL")); },
                   [](Self& p, const std::string& v) { zapisPres(p, "LES_OBL", v); }>("LES_OBL_XML")
              .notStored()
-      << obe<S>("ZVL_STATUT") << obe<S>("ZVL_STATUT_XML") << obe<S>("ZVL_STATUT2") << obe<S>("ZVL_STATUT3")
-      << obe<S>("MAJ_NAZ_xml") << fw::prop<&Self::OLH, &Self::SetOLH_XML>("OLH_XML").notStored()
+      << fw::prop<[](Self& p) { return p.ZVL_STATUTn(1); }, [](Self& p, const std::string& v) { p.SetZVL_STATUTn(1, v); }>(
+             "ZVL_STATUT")
+             .notStored() << fw::prop<&Self::ZVL_STATUT_XML, &Self::SetZVL_STATUT_XML>("ZVL_STATUT_XML").notStored() << fw::prop<[](Self& p) { return p.ZVL_STATUTn(2); }, [](Self& p, const std::string& v) { p.SetZVL_STATUTn(2, v); }>(
+             "ZVL_STATUT2")
+             .notStored() << fw::prop<[](Self& p) { return p.ZVL_STATUTn(3); }, [](Self& p, const std::string& v) { p.SetZVL_STATUTn(3, v); }>(
+             "ZVL_STATUT3")
+             .notStored()
+      << fw::prop<&Self::MAJ_NAZ, &Self::SetMAJ_NAZ_xml>("MAJ_NAZ_xml").notStored() << fw::prop<&Self::OLH, &Self::SetOLH_XML>("OLH_XML").notStored()
       << fw::prop<&Self::POR_TEXT_Vse, &Self::SetPOR_TEXT_Vse>("POR_TEXT_Vse").notStored();
     t << t.jako("POR_TEXT_Vse", "POR_TEXT_Xml");
-    t << obe<S>("ORG_UROVEN1") << obe<S>("ORG_UROVEN2") << obe<S>("ORG_UROVEN3") << obe<S>("ORG_UROVEN")
-      << obe<S>("VLASTNIK");
+    t << fw::prop<[](Self& p) { return p.ORG_UROVENn(1); }, [](Self& p, const std::string& v) { p.SetORG_UROVENn(1, v); }>(
+             "ORG_UROVEN1")
+             .notStored() << fw::prop<[](Self& p) { return p.ORG_UROVENn(2); }, [](Self& p, const std::string& v) { p.SetORG_UROVENn(2, v); }>(
+             "ORG_UROVEN2")
+             .notStored() << fw::prop<[](Self& p) { return p.ORG_UROVENn(3); }, [](Self& p, const std::string& v) { p.SetORG_UROVENn(3, v); }>(
+             "ORG_UROVEN3")
+             .notStored() << fw::prop<&Self::ORG_UROVEN, &Self::SetORG_UROVEN>("ORG_UROVEN").notStored()
+      << fw::prop<&Self::VLASTNIK, &Self::SetVLASTNIK>("VLASTNIK").notStored();
     // read only
-    t << cteni<S>("ZVL_STATUTLom") << cteni<S>("MAJ_NAZ") << cteni<S>("MAJ_DR_NAZ") << cteni<S>("OLH_99")
+    t << fw::ro<&Self::ZVL_STATUTLom>("ZVL_STATUTLom").notStored() << fw::ro<&Self::MAJ_NAZ>("MAJ_NAZ").notStored() << FP_NAZEV("MAJ_DR_NAZ", tb_Druh_vla, std::to_string(p.MAJ_DRUH), "KOD", "POPIS") << fw::ro<&Self::OLH_99>("OLH_99").notStored()
       << fw::ro<&Self::OLH>("OLH").notStored() << fw::ro<&Self::POR_TEXT>("POR_TEXT").notStored()
-      << cteni<S>("POR_TEXT_1Radek") << cteni<S>("POR_TEXT_Vse_BezZavin") << cteni<S>("HlavniKATEGORIE")
-      << cteni<S>("HlavniZVL_STATUT") << cteni<S>("CisHlKATEG") << cteni<S>("ORG_UROVEN1_nazev")
-      << cteni<S>("ORG_UROVEN2_nazev") << cteni<S>("ORG_UROVEN3_nazev") << cteni<S>("OLH_nazev")
-      << cteni<S>("DRUH_POZ_nazev") << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
+      << fw::ro<&Self::POR_TEXT_1Radek>("POR_TEXT_1Radek").notStored() << fw::ro<&Self::POR_TEXT_Vse_BezZavin>("POR_TEXT_Vse_BezZavin").notStored() << fw::ro<&Self::HlavniKATEGORIE>("HlavniKATEGORIE").notStored()
+      << fw::ro<&Self::HlavniZVL_STATUT>("HlavniZVL_STATUT").notStored() << fw::ro<&Self::CisHlKATEG>("CisHlKATEG").notStored() << fw::ro<[](Self& p) { return p.ORG_UROVENn_nazev(1); }>("ORG_UROVEN1_nazev").notStored()
+      << fw::ro<[](Self& p) { return p.ORG_UROVENn_nazev(2); }>("ORG_UROVEN2_nazev").notStored() << fw::ro<[](Self& p) { return p.ORG_UROVENn_nazev(3); }>("ORG_UROVEN3_nazev").notStored() << fw::ro<&Self::OLH_nazev>("OLH_nazev").notStored()
+      << FP_NAZEV("DRUH_POZ_nazev", tb_Druh_poz, p.DRUH_POZ) << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << fw::ro<&Self::CeleOznaceniKratce>("CeleOznaceniKratce").notStored()
-      << fw::ro<&Self::PocetKatastruZeSkupin>("PocetKatastruZeSkupin").notStored() << cteni<S>("LES_OBL_nazev")
-      << cteni<S>("LES_PODOBL_nazev") << cteni<S>("ZVL_STATUT_nazev") << cteni<S>("PAS_OHR_nazev")
-      << cteni<S>("SDR_POR_nazev") << fw::ro<&Self::PocetSkupinBezlaJPaOst>("PocetSkupinBezlaJPaOst").notStored()
-      << cteni<S>("OlH_DleTb_Majetky") << fw::ro<&Self::POR_V>("POR_V").notStored()
-      << fw::ro<&Self::POR_P>("POR_P").notStored() << cteni<S>("KategorieVcetnePrekryvu_zTabulkyPorostu")
-      << cteni<S>("ZvlStVcetnePrekryvu_zTabulkyPorostu") << cteni<S>("Texty_Z_KategPor");
+      << fw::ro<&Self::PocetKatastruZeSkupin>("PocetKatastruZeSkupin").notStored() << FP_NAZEV("LES_OBL_nazev", tb_LeOb98, p.LES_OBL_Cteni())
+      << FP_NAZEV("LES_PODOBL_nazev", tb_Podob, p.LES_PODOBL_Cteni()) << fw::ro<&Self::ZVL_STATUT_nazev>("ZVL_STATUT_nazev").notStored() << FP_NAZEV("PAS_OHR_nazev", Tb_PaOh, p.PAS_OHR_Cteni())
+      << FP_NAZEV("SDR_POR_nazev", tb_sdr_por, p.SDR_POR) << fw::ro<&Self::PocetSkupinBezlaJPaOst>("PocetSkupinBezlaJPaOst").notStored()
+      << FP_NAZEV("OlH_DleTb_Majetky", tb_Majetky, std::to_string(p.MAJ_KOD), "MAJ_KOD", "OLH") << fw::ro<&Self::POR_V>("POR_V").notStored()
+      << fw::ro<&Self::POR_P>("POR_P").notStored() << fw::ro<&Self::KategorieVcetnePrekryvu_zTabulkyPorostu>("KategorieVcetnePrekryvu_zTabulkyPorostu").notStored()
+      << fw::ro<&Self::ZvlStVcetnePrekryvu_zTabulkyPorostu>("ZvlStVcetnePrekryvu_zTabulkyPorostu").notStored() << fw::ro<&Self::Texty_Z_KategPor>("Texty_Z_KategPor").notStored();
     // write only
-    t << zapis<S>("ZVL_ST_Pridej");
+    t << fw::wo<&Self::ZVL_ST_Pridej>("ZVL_ST_Pridej").notStored();
     return t.take();
 }
 
@@ -601,15 +629,15 @@ std::vector<PropInfo> tabulkaPorostniSkupina() {
     // read only
     t << fw::ro<&Self::PSKzEtazi3>("PSKzEtazi3").notStored()
       << fw::ro<&Self::PSKzEtaziProKont1>("PSKzEtaziProKont1").notStored()
-      << fw::ro<&Self::STAN_RADA>("STAN_RADA").notStored() << cteni<S>("TER_TYP_Nazev") << cteni<S>("HOSP_ZP_Nazev")
-      << cteni<S>("DAN_Nazev") << cteni<S>("POT_VLAST_Nazev") << cteni<I>("MAJ_KOD") << cteni<I>("MAJ_DRUH")
+      << fw::ro<&Self::STAN_RADA>("STAN_RADA").notStored() << FP_NAZEV("TER_TYP_Nazev", tb_TeTy1, p.TER_TYP) << FP_NAZEV("HOSP_ZP_Nazev", tb_HZ, std::to_string(p.HOSP_ZP))
+      << FP_NAZEV("DAN_Nazev", tb_Dan, txt::trim(p.DAN)) << FP_NAZEV("POT_VLAST_Nazev", tb_Pot_vla, std::to_string(p.POT_VLAST)) << fw::ro<&Self::MAJ_KOD>("MAJ_KOD").notStored() << fw::ro<&Self::MAJ_DRUH>("MAJ_DRUH").notStored()
       << fw::ro<&Self::CelZakmZEtazi>("CelZakmZEtazi").notStored()
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << fw::ro<[](Self& p) { return p.GetPSK(); }>("Ozn").notStored()
       << fw::ro<&Self::CeleOznaceniKratce>("CeleOznaceniKratce").notStored()
-      << fw::ro<&Self::PSK_PzEtaz_PP>("PSK_PzEtaz_PP").notStored() << cteni<B>("JePritomenNMD_DTO")
-      << cteni<S>("NMD_Text") << cteni<S>("DTO_Text") << cteni<S>("Poznamka_Text")
-      << fw::ro<[](Self&) { return std::int32_t{0}; }>("LVS").notStored() << cteni<S>("TypManag_Nazev");
+      << fw::ro<&Self::PSK_PzEtaz_PP>("PSK_PzEtaz_PP").notStored() << fw::ro<&Self::JePritomenNMD_DTO>("JePritomenNMD_DTO").notStored()
+      << fw::ro<&Self::NMD_Text>("NMD_Text").notStored() << fw::ro<&Self::DTO_Text>("DTO_Text").notStored() << fw::ro<&Self::Poznamka_Text>("Poznamka_Text").notStored()
+      << fw::ro<[](Self&) { return std::int32_t{0}; }>("LVS").notStored() << FP_NAZEV("TypManag_Nazev", tb_TypManag, p.TypManag);
     // write only
     t << zapis<I>("PSK_KVAL_Vypocet") << zapis<I>("PSK_KVAL_BezVypoctu");
     return t.take();
@@ -648,16 +676,16 @@ std::vector<PropInfo> tabulkaEtaz() {
       << fw::prop<&Self::M_TEZ_PROC_Cteni, [](Self& e, std::int32_t v) { e.M_TEZ_PROC = v; }>("M_TEZ_PROC")
              .storedBy<&mTezProcUlozeno>()
       << fw::prop<&Self::ODVOZ_TEZ_Cteni, [](Self& e, const std::string& v) { e.ODVOZ_TEZ = v; }>("ODVOZ_TEZ")
-      << FP_F(MZDi)
-      << fw::prop<[](Self& e) { return e.PRO_NAL; }, [](Self& e, const std::string& v) { e.PRO_NAL = v; }>(
+      << fw::prop<&Self::MZDi_Cteni, [](Self& e, std::int32_t v) { e.MZD = v; }>("MZDi")
+      << fw::prop<[](Self& e) { return NalehavostXml(e.PRO_NAL); }, [](Self& e, const std::string& v) { e.PRO_NAL = v; }>(
              "PRO_NAL_XML")
              .notStored()
-      << fw::prop<[](Self& e) { return e.TV_NAL; }, [](Self& e, const std::string& v) { e.TV_NAL = v; }>(
+      << fw::prop<[](Self& e) { return NalehavostXml(e.TV_NAL); }, [](Self& e, const std::string& v) { e.TV_NAL = v; }>(
              "TV_NAL_XML")
              .notStored()
       << fw::prop<[](Self& e) { return BezMezer(e.TO_NAL); }, [](Self& e, const std::string& v) { e.TO_NAL = v; }>(
              "TO_NAL")
-      << fw::prop<[](Self& e) { return e.TO_NAL; }, [](Self& e, const std::string& v) { e.TO_NAL = v; }>(
+      << fw::prop<[](Self& e) { return NalehavostXml(e.TO_NAL); }, [](Self& e, const std::string& v) { e.TO_NAL = v; }>(
              "TO_NAL_XML")
              .notStored()
       << fw::prop<[](Self& e) { return BezMezer(e.TO_DUVOD); },
@@ -667,7 +695,7 @@ std::vector<PropInfo> tabulkaEtaz() {
                       return z == "0" ? std::string() : z;
                   },
                   [](Self& e, const std::string& v) { e.TO_ZPUSOB = v; }>("TO_ZPUSOB")
-      << fw::prop<[](Self& e) { return e.TVYB_NAL; }, [](Self& e, const std::string& v) { e.TVYB_NAL = v; }>(
+      << fw::prop<[](Self& e) { return NalehavostXml(e.TVYB_NAL); }, [](Self& e, const std::string& v) { e.TVYB_NAL = v; }>(
              "TVYB_NAL_XML")
              .notStored();
     // computed on read, written by a rule
@@ -678,37 +706,37 @@ std::vector<PropInfo> tabulkaEtaz() {
       << fw::prop<[](Self& e) { return sTeckou(e.ETAZ_PS); },
                   [](Self& e, const std::string& v) { e.ETAZ_PS = cisloBezMezer(v); }>("ETAZ_PS_XML")
              .notStored()
-      << obe<S>("MZDs") << obe<S>("MZD_xml") << plochaZasahu<&TEtaz::PRO_P>("PRO_P_XML")
+      << fw::prop<&Self::MZDs, &Self::SetMZDs>("MZDs").notStored() << fw::prop<&Self::MZD_xml, &Self::SetMZDs>("MZD_xml").notStored() << plochaZasahu<&TEtaz::PRO_P>("PRO_P_XML")
       << plochaZasahu<&TEtaz::TV_P>("TV_P_XML") << plochaZasahu<&TEtaz::TO_P>("TO_P_XML")
       << fw::prop<[](Self& e) { return sTeckou(e.TVYB_P); },
                   [](Self& e, const std::string& v) { e.TVYB_P = CisloZTextu(v); }>("TVYB_P_XML")
              .notStored()
-      << fw::prop<&Self::ZAL_DRUH_Cteni, &Self::SetZAL_DRUH>("ZAL_DRUH") << obe<S>("ZAL_DRUH_xml")
-      << fw::prop<&prazdna<S>, [](Self& e, const std::string& v) {
+      << fw::prop<&Self::ZAL_DRUH_Cteni, &Self::SetZAL_DRUH>("ZAL_DRUH") << fw::prop<&Self::ZAL_DRUH_xml, &Self::SetZAL_DRUH_xml>("ZAL_DRUH_xml").notStored()
+      << fw::prop<&Self::ZAL_P_xml, [](Self& e, const std::string& v) {
                       zapisPres(e, "ZAL_P_KEV", txt::floatToText(StrToFloatDotOrComma(v)));
                   }>("ZAL_P_xml")
              .notStored()
       << fw::prop<&Self::ZAL_P, &Self::SetZAL_P>("ZAL_P").notStored()
       << fw::prop<&Self::ZAL_P_KEV, [](Self& e, double v) { e.ZalPUlozena = v; }>("ZAL_P_KEV").notStored();
     // read only
-    t << fw::ro<&Self::PROC_HS>("PROC_HS").notStored() << cteni<S>("HOSP_TV_nazev") << cteni<S>("M_Z_ZASOBY_nazev")
-      << cteni<S>("PRO_NAL_HOSP") << fw::ro<[](Self& e) { return celeZTextu(e.PRO_NAL); }>("PRO_NALi").notStored()
-      << cteni<S>("PRO_NAL_nazev") << cteni<S>("TV_NAL_nazev")
-      << fw::ro<[](Self& e) { return celeZTextu(e.TV_NAL); }>("TV_NALi").notStored() << cteni<S>("TV_NAL_HOSP")
-      << cteni<S>("TO_NAL_nazev") << cteni<S>("TO_NAL_HOSP") << cteni<S>("TO_DUVOD_nazev")
-      << cteni<S>("TO_ZPUSOB_nazev") << cteni<S>("TVYB_NAL_nazev") << cteni<S>("TVYB_NAL_HOSP");
+    t << fw::ro<&Self::PROC_HS>("PROC_HS").notStored() << FP_NAZEV("HOSP_TV_nazev", tb_tvar, txt::trim(p.HOSP_TV)) << FP_NAZEV("M_Z_ZASOBY_nazev", tb_ZJZ, std::to_string(p.M_Z_ZASOBY))
+      << fw::ro<[](Self& e) { return NalehavostHosp(e.PRO_NAL); }>("PRO_NAL_HOSP").notStored() << fw::ro<[](Self& e) { return celeZTextu(e.PRO_NAL); }>("PRO_NALi").notStored()
+      << FP_NAZEV("PRO_NAL_nazev", tb_nal, txt::trim(p.PRO_NAL)) << FP_NAZEV("TV_NAL_nazev", tb_nal, txt::trim(p.TV_NAL))
+      << fw::ro<[](Self& e) { return celeZTextu(e.TV_NAL); }>("TV_NALi").notStored() << fw::ro<[](Self& e) { return NalehavostHosp(e.TV_NAL); }>("TV_NAL_HOSP").notStored()
+      << FP_NAZEV("TO_NAL_nazev", tb_nal, BezMezer(p.TO_NAL)) << fw::ro<[](Self& e) { return NalehavostHosp(e.TO_NAL); }>("TO_NAL_HOSP").notStored() << FP_NAZEV("TO_DUVOD_nazev", tb_Duv_tezb, BezMezer(p.TO_DUVOD))
+      << FP_NAZEV("TO_ZPUSOB_nazev", TB_Zp_TEZBY, GetPropByName(p, "TO_ZPUSOB")) << FP_NAZEV("TVYB_NAL_nazev", tb_nal, txt::trim(p.TVYB_NAL)) << fw::ro<[](Self& e) { return NalehavostHosp(e.TVYB_NAL); }>("TVYB_NAL_HOSP").notStored();
     t << t.jako("PROC_HS", "ProcentoTODleObmObn");
-    t << cteni<I>("MZDDleHS") << cteni<I>("MZDzeZales") << cteni<S>("HS_nazev") << cteni<S>("ZAL_DRUH_nazev");
+    t << fw::ro<&Self::MZDDleHS>("MZDDleHS").notStored() << fw::ro<&Self::MZDzeZales>("MZDzeZales").notStored() << fw::ro<&Self::HS_nazev>("HS_nazev").notStored() << FP_NAZEV("ZAL_DRUH_nazev", tb_Druh_Zal, txt::trim(p.ZAL_DRUH_Cteni()));
     t << bezZapisu(t.jako("ZAL_DRUH", "ZAL_DRUH_ETAZ")) << bezZapisu(t.jako("ZAL_P", "ZAL_P_ETAZ"));
-    t << cteni<S>("ZAL_DRUH_Vresna") << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
-      << cteni<I>("ZastoupeniDrevin") << cteni<I>("ZastoupeniDrevinZal") << cteni<I>("EtazZAS_CELzeZASTaZAKM")
-      << cteni<I>("Etaz_ZAS_CELK") << cteni<I>("Etaz_ZAS_HA") << cteni<I>("Etaz_OBJ_SOUS")
-      << cteni<I>("EtazN_ObjemHaTV") << cteni<I>("Etaz_TV") << cteni<I>("Etaz_TO") << cteni<R>("RedukovanaPlochaT0")
-      << cteni<R>("RedukovanaPlochaEtDleZasoby") << cteni<R>("PocitaneZakmeneniFlo")
-      << cteni<I>("PocitaneZakmeneniInt") << cteni<I>("VekovyStupen") << cteni<I>("NejmensiTabulkovaZasoba")
-      << cteni<B>("MusiBytMZD") << cteni<B>("MusiBytDTO") << cteni<B>("JeIndex_vxyz") << cteni<I>("DruhVykonu")
+    t << fw::ro<&Self::ZAL_DRUH_Vresna>("ZAL_DRUH_Vresna").notStored() << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
+      << fw::ro<&Self::ZastoupeniDrevin>("ZastoupeniDrevin").notStored() << fw::ro<&Self::ZastoupeniDrevinZal>("ZastoupeniDrevinZal").notStored() << fw::ro<&Self::EtazZAS_CELzeZASTaZAKM>("EtazZAS_CELzeZASTaZAKM").notStored()
+      << fw::ro<&Self::Etaz_ZAS_CELK>("Etaz_ZAS_CELK").notStored() << fw::ro<&Self::Etaz_ZAS_HA>("Etaz_ZAS_HA").notStored() << fw::ro<&Self::Etaz_OBJ_SOUS>("Etaz_OBJ_SOUS").notStored()
+      << fw::ro<&Self::EtazN_ObjemHaTV>("EtazN_ObjemHaTV").notStored() << fw::ro<&Self::Etaz_TV>("Etaz_TV").notStored() << fw::ro<&Self::Etaz_TO>("Etaz_TO").notStored() << fw::ro<&Self::RedukovanaPlochaT0>("RedukovanaPlochaT0").notStored()
+      << fw::ro<&Self::RedukovanaPlochaEtDleZasoby>("RedukovanaPlochaEtDleZasoby").notStored() << fw::ro<&Self::PocitaneZakmeneniFlo>("PocitaneZakmeneniFlo").notStored()
+      << fw::ro<&Self::PocitaneZakmeneniInt>("PocitaneZakmeneniInt").notStored() << fw::ro<&Self::VekovyStupen>("VekovyStupen").notStored() << fw::ro<&Self::NejmensiTabulkovaZasoba>("NejmensiTabulkovaZasoba").notStored()
+      << fw::ro<&Self::MusiBytMZD>("MusiBytMZD").notStored() << fw::ro<&Self::MusiBytDTO>("MusiBytDTO").notStored() << fw::ro<&Self::JeIndex_vxyz>("JeIndex_vxyz").notStored() << fw::ro<&Self::DruhVykonu>("DruhVykonu").notStored()
       << cteni<I>("HSdleMorvikNas") << cteni<S>("zasahDleMRV") << cteni<B>("ExistujeJedinaProTO_P")
-      << cteni<B>("ExistujeJedinaProTV_P") << cteni<S>("VsechnyMZDr")
+      << cteni<B>("ExistujeJedinaProTV_P") << fw::ro<&Self::VsechnyMZDr>("VsechnyMZDr").notStored()
       << fw::ro<&Self::PopisBonVekZakmZast>("PopisBonVekZakmZast").notStored()
       << fw::ro<&Self::PopisZast>("PopisZast").notStored() << fw::ro<&Self::IEtaze>("IEtaze").notStored()
       << fw::ro<&Self::DrevinaSMaxZast>("DrevinaSMaxZast").notStored()
@@ -743,6 +771,11 @@ PropInfo zasobaEd(std::string jmeno) {
         .notStored();
 }
 
+// A computed read is stored only while it stands for a stored value (a
+// derived value is derived again after loading).
+bool genKlasUlozena(TDrevina& d) { return !d.GEN_KLAS.empty(); }
+bool bonRUlozena(TDrevina& d) { return d.BON_R != 0; }
+
 std::vector<PropInfo> tabulkaDrevina() {
     using Self = TDrevina;
     Tabulka t(TLesniPrvek::staticClass());
@@ -753,7 +786,7 @@ std::vector<PropInfo> tabulkaDrevina() {
       << FP_F(ZpZadTV) << FP_F(TV_STAV_ZPRAC) << FP_F(ZpZadTO) << FP_F(TO_STAV_ZPRAC) << FP_F(DR_TVYB)
       << FP_F(Volny) << FP_F(ZDR_REP) << FP_F(HK) << FP_F(JedinaProTO_P) << FP_F(JedinaProTV_P);
     // stored, written by a rule
-    t << FP_F(BON_A)
+    t << fw::prop<[](Self& d) { return d.BON_A; }, &Self::SetBON_A>("BON_A")
       << fw::prop<[](Self& d) { return d.POCET_KMENU; },
                   [](Self& d, std::int32_t v) {
                       if (d.POCET_KMENU == v) return;
@@ -775,7 +808,10 @@ std::vector<PropInfo> tabulkaDrevina() {
              "VYCETNI_ZAKLADNA_KEV")
              .notStored();
     // computed on read, stored as written
-    t << FP_F(GEN_KLAS) << FP_F(BON_R) << FP_F(DR_CBP);
+    t << fw::prop<&Self::GEN_KLAS_Cteni, [](Self& d, const std::string& v) { d.GEN_KLAS = v; }>("GEN_KLAS")
+             .storedBy<&genKlasUlozena>()
+      << fw::prop<&Self::BON_R_Cteni, [](Self& d, std::int32_t v) { d.BON_R = v; }>("BON_R").storedBy<&bonRUlozena>()
+      << FP_F(DR_CBP);
     // computed on read, written by a rule
     t << fw::prop<&Self::DR_ZKR, &Self::SetDR_ZKR>("DR_ZKR")
       << fw::prop<[](Self& d) { return celeNeboPrazdne(d.GetPropertyInt("BON_A")); },
@@ -785,13 +821,13 @@ std::vector<PropInfo> tabulkaDrevina() {
       << zasoba<&TDrevina::ZasTabHa>("ZAS_TAB_HA", true);
     t << t.jako("ZAS_TAB_HA", "DR_ZAS_TAB");
     t << zasoba<&TDrevina::ZasHa>("DR_ZAS_HA", true) << zasoba<&TDrevina::ZasCel>("DR_ZAS_CEL", true)
-      << obe<I>("VYB_STRInt");
+      << fw::prop<&Self::VYB_STRInt, &Self::SetVYB_STRInt>("VYB_STRInt").notStored();
     t << t.jako("VYB_STRInt", "VYB_STR_XML");
-    t << FP_F(IMISE) << obe<I>("OBJ_SOUS")
+    t << fw::prop<&Self::IMISE_Cteni, &Self::SetIMISE>("IMISE") << fw::prop<&Self::OBJ_SOUS, &Self::SetOBJ_SOUS>("OBJ_SOUS").notStored()
       << fw::prop<[](Self& d) { return celeNeboPrazdne(d.GetPropertyInt("BON_R")); },
                   [](Self& d, const std::string& v) { d.BON_R = CeleCisloZTextu(v); }>("BON_R_XML")
              .notStored()
-      << obe<I>("BON_RVyhl")
+      << fw::prop<&Self::BON_RVyhl, &Self::SetBON_RVyhl>("BON_RVyhl").notStored()
       << fw::prop<[](Self& d) { return sTeckou(naSetiny(d.PLOCHA_DREVINY)); },
                   [](Self& d, const std::string& v) { d.PLOCHA_DREVINY = CisloZTextu(v); }>("PLOCHA_DREVINY_XML")
              .notStored()
@@ -801,22 +837,34 @@ std::vector<PropInfo> tabulkaDrevina() {
       << zasobaEd<&TDrevina::ZasCel>("DR_ZAS_CELed") << zasoba<&TDrevina::ZasHa>("DR_ZAS_HA_KEV", false)
       << zasoba<&TDrevina::ZasCel>("DR_ZAS_CEL_KEV", false);
     // read only
-    t << cteni<I>("DR_KOD") << cteni<I>("POCET_KMENUVypocteny") << cteni<R>("VYCETNI_ZAKLADNATabul")
-      << cteni<S>("GEN_KLAS_nazev") << cteni<S>("DR_PUVOD_nazev") << cteni<R>("HMOT")
+    t << fw::ro<&Self::DR_KOD>("DR_KOD").notStored() << cteni<I>("POCET_KMENUVypocteny") << cteni<R>("VYCETNI_ZAKLADNATabul")
+      << fw::ro<[](Self& d) {
+             const std::string g = txt::trim(d.GEN_KLAS_Cteni());
+             return g.empty() ? g : NazevZCiselniku(d, TabulkaCiselniku::tb_genKl, g);
+         }>("GEN_KLAS_nazev")
+             .notStored() << fw::ro<[](Self& d) {
+             return txt::trim(d.DR_PUVOD).empty() ? std::string()
+                                                  : NazevZCiselniku(d, TabulkaCiselniku::Tb_puvod, d.DR_PUVOD);
+         }>("DR_PUVOD_nazev")
+             .notStored() << fw::ro<&Self::HMOT>("HMOT").notStored()
       << fw::ro<[](Self& d) { return sTeckou(StrToFloatDotOrComma(GetPropByName(d, "HMOT"))); }>("HMOT_XML")
              .notStored()
-      << cteni<R>("HMOT_vratTab") << cteni<S>("IMISE_nazev") << cteni<I>("BON_AVypoctena")
+      << fw::ro<&Self::HMOT_vratTab>("HMOT_vratTab").notStored() << fw::ro<[](Self& d) {
+             const std::string imise = txt::trim(d.IMISE_Cteni());
+             return NazevZCiselniku(d, TabulkaCiselniku::tb_imise98, imise == "0/1" ? "01" : imise);
+         }>("IMISE_nazev")
+             .notStored() << cteni<I>("BON_AVypoctena")
       << cteni<I>("PrumerTloustTV") << cteni<I>("PrumerTloustTVzeSpoctenehoProcentaTV")
       << cteni<I>("KontrolniN_ObjemHaTV") << cteni<I>("SpocteneN_ProcentoTV") << cteni<I>("SpocteneN_ObjemHaTV")
       << cteni<I>("SpocteneDR_TV")
       << fw::ro<&Self::Poskozeni_Slovne_Prelamane>("Poskozeni_Slovne_Prelamane").notStored()
       << fw::ro<&Self::Poskozeni_Ciselne_Prelamane>("Poskozeni_Ciselne_Prelamane").notStored()
-      << cteni<S>("DR_NAZ");
+      << fw::ro<&Self::DR_NAZ>("DR_NAZ").notStored();
     t << t.jako("DR_NAZ", "DR_ZKR_nazev");
-    t << cteni<S>("Nazev_nemecky") << cteni<S>("Zkratka_nebo_Nazev_nemecky") << cteni<I>("Cislo_SLHP")
-      << cteni<B>("DR_ZKRvPoradku") << fw::ro<&Self::Jehlicnaty>("Jehlicnaty").notStored()
-      << cteni<R>("RedukovanaPlochaDrDleZasoby") << cteni<I>("ZastoupenizRedukPl")
-      << cteni<R>("RedukovanaPlochaDrevT0") << cteni<I>("VypoctenaTabulkovaZasoba")
+    t << fw::ro<&Self::Nazev_nemecky>("Nazev_nemecky").notStored() << fw::ro<&Self::Zkratka_nebo_Nazev_nemecky>("Zkratka_nebo_Nazev_nemecky").notStored() << fw::ro<&Self::Cislo_SLHP>("Cislo_SLHP").notStored()
+      << fw::ro<&Self::DR_ZKRvPoradku>("DR_ZKRvPoradku").notStored() << fw::ro<&Self::Jehlicnaty>("Jehlicnaty").notStored()
+      << fw::ro<&Self::RedukovanaPlochaDrDleZasoby>("RedukovanaPlochaDrDleZasoby").notStored() << fw::ro<&Self::ZastoupenizRedukPl>("ZastoupenizRedukPl").notStored()
+      << fw::ro<&Self::RedukovanaPlochaDrevT0>("RedukovanaPlochaDrevT0").notStored() << fw::ro<&Self::VypoctenaTabulkovaZasoba>("VypoctenaTabulkovaZasoba").notStored()
       << fw::ro<&Self::PoskozeniMN>("PoskozeniMN").notStored()
       << fw::ro<&Self::SmazanyPoskozeniMN>("SmazanyPoskozeniMN").notStored()
       << fw::ro<&Self::Poskozeni>("Poskozeni").notStored() << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
@@ -825,10 +873,10 @@ std::vector<PropInfo> tabulkaDrevina() {
       << cteni<I>("BeznyPrirSkut") << cteni<I>("CPPTab") << cteni<I>("CPPSkut") << cteni<I>("PMPTab")
       << cteni<I>("PMPSkut");
     t << t.jako("CPPSkut", "DR_CPP") << t.jako("PMPSkut", "DR_PMP");
-    t << cteni<R>("RedukovanaPlocha") << cteni<R>("StihlKoef") << cteni<B>("VyskaAVekVPoradku")
-      << cteni<I>("DR_ZAS_CELzeZASTaZAKM") << cteni<B>("MamodrouBarvuVZasobach")
+    t << cteni<R>("RedukovanaPlocha") << fw::ro<&Self::StihlKoef>("StihlKoef").notStored() << cteni<B>("VyskaAVekVPoradku")
+      << fw::ro<&Self::DR_ZAS_CELzeZASTaZAKM>("DR_ZAS_CELzeZASTaZAKM").notStored() << cteni<B>("MamodrouBarvuVZasobach")
       << fw::ro<&Self::MamodrouBarvuVProbirkach>("MamodrouBarvuVProbirkach").notStored()
-      << cteni<I>("SpocteneDR_TO");
+      << fw::ro<&Self::SpocteneDR_TO>("SpocteneDR_TO").notStored();
     return t.take();
 }
 
@@ -845,7 +893,7 @@ std::vector<PropInfo> tabulkaPoskozeni() {
       << fw::prop<[](Self& p) { return celeNeboPrazdne(p.POSKOZ_R10()); },
                   [](Self& p, const std::string& v) { p.POSKOZ_R = CeleCisloZTextu(v) * 10; }>("POSKOZ_R_xml")
              .notStored();
-    t << cteni<S>("POSKOZ_D_nazev") << cteni<S>("POSKOZ_Slovne") << cteni<S>("POSKOZ_ciselne")
+    t << FP_NAZEV("POSKOZ_D_nazev", tb_posk, std::to_string(p.GetPOSKOZ_D())) << fw::ro<&Self::POSKOZ_Slovne>("POSKOZ_Slovne").notStored() << fw::ro<&Self::POSKOZ_ciselne>("POSKOZ_ciselne").notStored()
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored();
     return t.take();
 }
@@ -858,10 +906,10 @@ std::vector<PropInfo> tabulkaZalesneni() {
       << fw::prop<[](Self& z) { return FormatFloatWidth(6, 2, z.ZAL_P); },
                   [](Self& z, const std::string& v) { z.ZAL_P = cisloBezMezer(v); }>("ZAL_P_st")
              .notStored();
-    t << cteni<B>("ZAL_DRjeMelioracni") << fw::ro<&Self::Jehlicnaty>("Jehlicnaty").notStored();
+    t << fw::ro<&Self::ZAL_DRjeMelioracni>("ZAL_DRjeMelioracni").notStored() << fw::ro<&Self::Jehlicnaty>("Jehlicnaty").notStored();
     t << t.jako("Jehlicnaty", "Jehlicnaty_ZAL");
-    t << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored() << cteni<S>("ZAL_DR_zkratka_nebo_nazev_nemecky")
-      << cteni<B>("ZAL_DRvPoradku");
+    t << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored() << fw::ro<&Self::ZAL_DR_zkratka_nebo_nazev_nemecky>("ZAL_DR_zkratka_nebo_nazev_nemecky").notStored()
+      << fw::ro<&Self::ZAL_DRvPoradku>("ZAL_DRvPoradku").notStored();
     return t.take();
 }
 
@@ -878,8 +926,8 @@ std::vector<PropInfo> tabulkaZvlSt() {
     Tabulka t(TLesniPrvek::staticClass());
     t << FP_F(Z_Porostu);
     t << fw::prop<&Self::GetZVL_STATUT, &Self::SetZVL_STATUT>("ZVL_STATUT");
-    t << cteni<S>("ZVL_STATUT_nazev") << cteni<S>("ZVL_STATUT_nazevZkr") << cteni<S>("ZVL_STATUT_XML")
-      << cteni<S>("ZVL_STATUT_P") << cteni<I>("CisloZvlStInduktDopredu")
+    t << FP_NAZEV("ZVL_STATUT_nazev", tb_ZVL_Stat, p.GetZVL_STATUT()) << FP_NAZEV("ZVL_STATUT_nazevZkr", tb_ZVL_StatZkr, p.GetZVL_STATUT()) << fw::ro<&Self::ZVL_STATUT_XML>("ZVL_STATUT_XML").notStored()
+      << fw::ro<&Self::ZVL_STATUT_P>("ZVL_STATUT_P").notStored() << fw::ro<&Self::CisloZvlStInduktDopredu>("CisloZvlStInduktDopredu").notStored()
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored();
     return t.take();
 }
@@ -916,7 +964,7 @@ std::vector<PropInfo> tabulkaBezlesi() {
       << vymeraSt("BZL_V_st") << t.jako("KU_KOD", "KU_KOD_BZL") << t.jako("LES_URAD", "LES_URAD_BZL")
       << t.jako("CISLO_TEL_Lom", "CISLO_TEL_BZL") << t.jako("OCHR_PRIR", "OCHR_PRIR_BZL");
     // read only
-    t << cteni<S>("BZL_DRUH_nazev") << cteni<B>("BZL_DRUHVPoradku")
+    t << FP_NAZEV("BZL_DRUH_nazev", TB_Cis_Bezl, txt::trim(p.VYUZITI)) << fw::ro<[](Self& p) { return nalezenyKod(GetPropByName(p, "BZL_DRUH_nazev")); }>("BZL_DRUHVPoradku").notStored()
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << fw::ro<[](Self& b) { return std::to_string(b.GetBZL()); }>("Ozn").notStored()
       << t.jako("MAJ_NAZ", "MAJ_NAZ_BZL") << t.jako("NazevKatastru", "NazevKatastru_BZL");
@@ -946,10 +994,10 @@ std::vector<PropInfo> tabulkaJinyPozemek() {
       << vymeraSt("JP_V_st") << t.jako("LES_URAD", "LES_URAD_JP") << t.jako("KU_KOD", "KU_KOD_JP")
       << t.jako("CISLO_TEL_Lom", "CISLO_TEL_JP") << t.jako("OCHR_PRIR", "OCHR_PRIR_JP");
     // read only
-    t << cteni<S>("JP_DRUH_nazev") << cteni<B>("JP_DRUHVPoradku") << t.jako("MAJ_NAZ", "MAJ_NAZ_JP")
+    t << FP_NAZEV("JP_DRUH_nazev", TB_Cis_Jine, txt::trim(p.VYUZITI)) << fw::ro<[](Self& p) { return nalezenyKod(GetPropByName(p, "JP_DRUH_nazev")); }>("JP_DRUHVPoradku").notStored() << t.jako("MAJ_NAZ", "MAJ_NAZ_JP")
       << t.jako("NazevKatastru", "KU_NAZ_JP");
     t << t.jako("KU_NAZ_JP", "NazevKatastru_JP") << t.jako("LES_URAD_Nazev", "LES_URAD_JP_nazev")
-      << t.jako("KVAL_P_nazev", "KVAL_P_JP_nazev") << cteni<S>("DRUH_POZ_JP_nazev")
+      << t.jako("KVAL_P_nazev", "KVAL_P_JP_nazev") << FP_NAZEV("DRUH_POZ_JP_nazev", tb_Druh_poz, p.DRUH_POZ)
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << fw::ro<[](Self& j) { return std::to_string(j.GetJP()); }>("Ozn").notStored();
     // write only
@@ -981,7 +1029,7 @@ std::vector<PropInfo> tabulkaOstatni() {
       << t.jako("LES_URAD", "LES_URAD_OST") << t.jako("KU_KOD", "KU_KOD_OST")
       << t.jako("CISLO_TEL_Lom", "CISLO_TEL_OST") << t.jako("OCHR_PRIR", "OCHR_PRIR_OST");
     // read only
-    t << cteni<S>("OP_DRUH_nazev") << cteni<B>("OP_DRUHVPoradku") << t.jako("MAJ_NAZ", "MAJ_NAZ_OST")
+    t << FP_NAZEV("OP_DRUH_nazev", TB_Cis_Ost, txt::trim(p.VYUZITI)) << fw::ro<[](Self& p) { return nalezenyKod(GetPropByName(p, "OP_DRUH_nazev")); }>("OP_DRUHVPoradku").notStored() << t.jako("MAJ_NAZ", "MAJ_NAZ_OST")
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << fw::ro<[](Self& o) { return std::to_string(o.GetOST()); }>("Ozn").notStored();
     // write only
@@ -1068,11 +1116,22 @@ FP_TABULKA_MNOZINY(TBezlesiMN, Bezlesi)
 FP_TABULKA_MNOZINY(TOstatniMN, Ostatni)
 FP_TABULKA_MNOZINY(TJinyPozemekMN, JinyPozemek)
 FP_TABULKA_MNOZINY(TEtazMN, Etaz)
-FP_TABULKA_MNOZINY(TDrevinaMN, Drevina)
+FP_DEFINE_CLASS(TDrevinaMN, fw::ro<&Self::Drevina>("Drevina").notStored(),
+                fw::ro<&Self::TV_jehlicnata>("TV_jehlicnata").notStored(),
+                fw::ro<&Self::TO_jehlicnata>("TO_jehlicnata").notStored(),
+                fw::ro<&Self::TV_listnata>("TV_listnata").notStored(),
+                fw::ro<&Self::TO_listnata>("TO_listnata").notStored())
 FP_TABULKA_MNOZINY(TZalesneniMN, Zalesneni)
 FP_TABULKA_MNOZINY(TPoskozeniMN, Poskozeni)
-FP_TABULKA_MNOZINY(TKategorie1MN, Kategorie1)
-FP_TABULKA_MNOZINY(TZvlStMN, ZvlSt)
+FP_DEFINE_CLASS(TKategorie1MN, fw::ro<&Self::Kategorie1>("Kategorie1").notStored(),
+                fw::ro<&Self::KategorieVcetnePrekryvu>("KategorieVcetnePrekryvu").notStored(),
+                fw::ro<&Self::KategorieVcetnePrekryvuSMezerama>("KategorieVcetnePrekryvuSMezerama").notStored(),
+                fw::wo<&Self::SetNovaKategorieVcetnePrekryvu>("NovaKategorieVcetnePrekryvu").notStored(),
+                fw::ro<&Self::KATEGORIEint>("KATEGORIEint").notStored())
+FP_DEFINE_CLASS(TZvlStMN, fw::ro<&Self::ZvlSt>("ZvlSt").notStored(),
+                fw::ro<&Self::ZvlStVcetnePrekryvu>("ZvlStVcetnePrekryvu").notStored(),
+                fw::wo<&Self::SetNovaZvlStVcetnePrekryvu>("NovaZvlStVcetnePrekryvu").notStored(),
+                fw::wo<&Self::SetZvlStVcetnePrekryvuBezMazani>("ZvlStVcetnePrekryvuBezMazani").notStored())
 FP_TABULKA_MNOZINY(TOrg_UrovenMN, Org_Uroven)
 FP_TABULKA_MNOZINY(TCastParcelyMN, CastParcely)
 FP_TABULKA_MNOZINY(TNasobny_LongIntMN, Nasobny_LongInt)

@@ -45,7 +45,7 @@ void registerForestModel() {
         RegisterElementClass(*trida);
 
     VychoziStavModelu();
-    NastavTabulkoveZasoby({&ZasobyBezKury, &NastavZasobyBezKury, {}});
+    NastavTabulkoveZasoby({&ZasobyBezKury, &NastavZasobyBezKury, &PrepocitejTabulkovouZasobu});
 }
 
 }  // namespace forest
