@@ -89,6 +89,10 @@ struct StavModelu {
     bool ZmenenePravidloMZD = false;
     // The cadastre-code mode.
     std::string RezimKatastru;
+    // Messages shown once per run: a stand's owner name read without a
+    // code-list hub; the unknown cadastre mode last reported.
+    bool OhlasenMajetekBezCiselniku = false;
+    std::string OhlasenyRezimKatastru;
 };
 StavModelu& Stav();
 // The start-up values of every switch.

@@ -102,7 +102,7 @@ std::int32_t TLesniPlosnyPrvek::ORPDleKU_KOD() {
 
 std::string TLesniPlosnyPrvek::LES_URAD_Nazev() {
     return NazevZCiselniku(*this, LLES_URAD > 199999 ? TabulkaCiselniku::tb_ORP : TabulkaCiselniku::tb_LDU,
-                           std::to_string(GetLES_URAD()));
+                           std::to_string(LLES_URAD));
 }
 
 std::string TLesniPlosnyPrvek::LES_URAD_NazevBezCisla() {
@@ -114,7 +114,7 @@ std::string TLesniPlosnyPrvek::KRAJ() {
     if (LLES_URAD <= 199999 || !Ciselnik()) return "*++";
     try {
         const std::string kraj =
-            txt::trim(NazevZCiselniku(*this, TabulkaCiselniku::tb_ORP, std::to_string(GetLES_URAD()), "Kod", "KN"));
+            txt::trim(NazevZCiselniku(*this, TabulkaCiselniku::tb_ORP, std::to_string(LLES_URAD), "Kod", "KN"));
         if (kraj.empty() || kraj.find('*') != std::string::npos) return "*++";
         if (kraj == "CZ011") return "CZ010";
         if (kraj == "CZ021") return "CZ020";
@@ -195,9 +195,8 @@ std::string TPorost::MAJ_NAZ() {
     if (nazevMajetkuZKontejneru(*this, MAJ_KOD, MAJ_DRUH, nazev)) return nazev;
     if (!Ciselnik()) {
         // Once per run: an export reads the name of every stand.
-        static bool ohlaseno = false;
-        if (!ohlaseno) {
-            ohlaseno = true;
+        if (!Stav().OhlasenMajetekBezCiselniku) {
+            Stav().OhlasenMajetekBezCiselniku = true;
             platform::ui::message("Jak muze byt tady nil???");
         }
         return {};

@@ -257,7 +257,7 @@ void TLesniPlosnyPrvek::SetLES_URAD(std::int32_t kod) {
     } else {
         // An empty mode is the setting's default; an unknown one acts as it.
         if (!rezim.empty() && rezim != "DLEDAT") {
-            static std::string ohlaseny;
+            std::string& ohlaseny = Stav().OhlasenyRezimKatastru;
             if (ohlaseny != rezim) {
                 ohlaseny = rezim;
                 platform::ui::message("Neznámý režim katastru \"" + rezim +
