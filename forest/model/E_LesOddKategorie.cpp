@@ -284,9 +284,7 @@ enum class Rezim { VlastniRadek, Obecny };
 // and answers whether a row matched the element.
 class RadkyKategoriiPorostu {
 public:
-    RadkyKategoriiPorostu(db::Table& t, TLesniPlosnyPrvek& prvek, std::string znacka)
-        : t_(t), znacka_(std::move(znacka)) {
-        (void)prvek;
+    RadkyKategoriiPorostu(db::Table& t, std::string znacka) : t_(t), znacka_(std::move(znacka)) {
         specOchr_ = t.fieldIndex("SpecOchr");
         pskBzlJp_ = t.fieldIndex("PskBzlJp");
     }
@@ -351,7 +349,7 @@ void sTabulkouKategorii(TLesniPlosnyPrvek& prvek, F cinnost) {
     if (!k.platny) return;
     try {
         if (!tabulka->active()) tabulka->open();
-        RadkyKategoriiPorostu radky(*tabulka, prvek, vlastniZnacka(prvek));
+        RadkyKategoriiPorostu radky(*tabulka, vlastniZnacka(prvek));
         cinnost(radky, k, *por);
     } catch (const db::DbError&) {
         // the table answers nothing

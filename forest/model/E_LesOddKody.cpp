@@ -300,8 +300,8 @@ std::string TEtaz::HS_nazev() {
 std::string TDrevina::DR_NAZ() {
     const std::string zkratka = DR_ZKR();
     if (zkratka.empty()) return {};
-    if (!Ciselnik()) return zkratka;
-    return NazevZCiselniku(*this, TabulkaCiselniku::tb_DrevCis, zkratka, "CKOD", "POPIS_CS");
+    tciselnik* hub = Ciselnik();
+    return hub ? HodnotaZCiselniku(hub->tb_DrevCis(), "CKOD", zkratka, "POPIS_CS") : zkratka;
 }
 
 std::string TDrevina::Nazev_nemecky() {

@@ -55,6 +55,8 @@ TOddeleni* NactiSyntetickeOddeleni(TLHC& lhc, std::int32_t cislo, const TvarSynt
                         zbyva -= zast;
                         dr->SetPropertyValue("ZAST", std::to_string(zast));
                         dr->SetPropertyValue("VYSKA", std::to_string(5 + nahodne(30)));
+                        dr->SetPropertyValue("TLOUSTKA", std::to_string(4 + nahodne(50)));
+                        dr->SetPropertyValue("BON_A", std::to_string(16 + 2 * nahodne(10)));
                         dr->SetPropertyValue("DR_ZAS_HA_KEV", std::to_string(50 + nahodne(400)));
                     }
                 }
