@@ -98,7 +98,7 @@ std::int64_t primo(forest::TOddeleni& odd, const forest::TTabulka& dreviny) {
                     for (TElement* r : etaz->DrevinaMN()->Members()) {
                         auto* dr = static_cast<forest::TDrevina*>(r);
                         zasoba += dr->ZasCel;
-                        const std::string zkratka = dr->GetDR_ZKR();
+                        const std::string zkratka = dr->DR_ZKR();
                         soucet += static_cast<std::int64_t>(
                             txt::roundHalfEven(
                                 forest::HmotaStromuDleSkupiny(dreviny, zkratka, dr->TLOUSTKA, dr->VYSKA), 2) *

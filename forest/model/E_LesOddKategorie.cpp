@@ -218,7 +218,8 @@ void TPorost::PridejTextyZKategPor() {
     while (true) {
         const std::size_t konec = texty.find(';', zacatek);
         const std::string x = texty.substr(zacatek, konec == std::string::npos ? std::string::npos : konec - zacatek);
-        if (d.find(";" + x + ";") == std::string::npos) {
+        // The empty piece after a closing ";" is no text.
+        if (!x.empty() && d.find(";" + x + ";") == std::string::npos) {
             if (d.empty()) d = ";";
             if (d.back() != ';') d += ";";
             d += x + ";";

@@ -509,3 +509,75 @@ TEST_F(PlanValues, PollutionZoneReadRewritesWithoutMarkingEdited) {
     sm->NastavDruhZdroje(6);
     EXPECT_EQ(cti(sm, "IMISE"), "4");
 }
+
+TEST_F(PlanValues, NotesFromTheStandCategoryTable) {
+    sql(mrv(),
+        "DELETE FROM KATEGPOR;"
+        "INSERT INTO KATEGPOR (ODD, DIL, POR, ID, Poznamka, PskBzlJp) VALUES"
+        " ('12', 'a', '1', 1, 'pro skupinu', '1'), ('12', 'a', '1', 2, 'pro porost', NULL),"
+        " ('12', 'a', '1', 3, 'pro bezlesí', '4');");
+    pripojHub();
+    psk_->NactiPoznamky();
+    psk_->NactiPoznamky();
+    EXPECT_EQ(psk_->PSK_TEXT, "  pro skupinu");
+    EXPECT_EQ(por_->POR_TEXT_Vse(), "");
+    EXPECT_TRUE(psk_->GetBylEditovan());
+    // A group without a row of its own takes the stand's general rows.
+    por_->PorostniSkupinaMN()->NovyPrvek("2");
+    TPorostniSkupina* druha = por_->PorostniSkupina();
+    druha->SetPSK("2");
+    druha->NactiPoznamky();
+    EXPECT_EQ(druha->PSK_TEXT, "");
+    EXPECT_EQ(por_->POR_TEXT_Vse(), "pro porost");
+    // A land row's own note goes to the stand's description, not into its land-use code.
+    por_->BezlesiMN()->NovyPrvek("4");
+    TBezlesi* b = por_->Bezlesi();
+    b->SetBZL(4);
+    b->VYUZITI = "7";
+    b->NactiPoznamky();
+    EXPECT_EQ(b->VYUZITI, "7");
+    EXPECT_EQ(por_->POR_TEXT_Vse(), "pro porost  pro bezlesí");
+
+    // The stand's texts of the table added once each, separated by ";".
+    por_->SetPOR_TEXT_Vse("stary");
+    por_->PridejTextyZKategPor();
+    por_->PridejTextyZKategPor();
+    EXPECT_EQ(por_->POR_TEXT_Vse(), "stary;pro skupinu;pro porost;pro bezlesí;");
+}
+
+TEST_F(PlanValues, ManagerAndOwnerFromTheContainer) {
+    TCiselVamir* c = pripojKontejner();
+    por_->MAJ_DRUH = 1;
+    por_->MAJ_KOD = 23;
+    por_->OLH_98 = "5";
+    EXPECT_EQ(cti(por_, "OLH_98"), "5");  // an empty owner register
+    zapis(por_, "MAJ_NAZ_xml", "Obec Lhota");
+    EXPECT_EQ(cti(por_, "MAJ_NAZ"), "Obec Lhota");
+    auto* majetek = dynamic_cast<Tmajetky*>(c->MajetkyMN()->AktualniPrvek());
+    ASSERT_NE(majetek, nullptr);
+    EXPECT_EQ(majetek->MAJ_DRUH_C, "1");
+    majetek->OLH_C = "7";
+    EXPECT_EQ(cti(por_, "OLH_98"), "7");
+    EXPECT_EQ(cti(por_, "OLH"), "7");
+    c->SeznamOLH()->NovyPrvek("7");
+    auto* olh = dynamic_cast<TOLH*>(c->SeznamOLH()->AktualniPrvek());
+    olh->KOD = "7";
+    olh->JMENO = "Ing. Novák";
+    EXPECT_EQ(cti(por_, "OLH_nazev"), "Ing. Novák");
+    EXPECT_EQ(cti(por_, "OLH_99"), "Ing. Novák");
+    // An existing owner row is left as it is.
+    zapis(por_, "MAJ_NAZ_xml", "Jiný");
+    EXPECT_EQ(cti(por_, "MAJ_NAZ"), "Obec Lhota");
+}
+
+TEST_F(PlanValues, ProtectionNamesAndCodesWithoutAName) {
+    sql(ciselnik(), "INSERT INTO C_OCHR_CHKO (KOD, POPIS) VALUES (5, 'Beskydy');");
+    pripojHub();
+    psk_->CHKO_KOD = 5;
+    psk_->CHKO_Z_KOD = 2;
+    psk_->PP_KOD = 8;
+    EXPECT_EQ(cti(psk_, "CHKO_Nazev"), "Beskydy");
+    const std::string nazvy = cti(psk_, "OCHR_PRIR_Nazvy");
+    EXPECT_EQ(nazvy.substr(0, nazvy.find("@$&")), "Chráněná krajinná oblast: Beskydy  2.zóna ");
+    EXPECT_EQ(cti(psk_, "ChybaVOchrPrir"), "  CHKO_Z=2 ,kod není v poradku.  PP=8 ,kod není v poradku.");
+}
