@@ -535,6 +535,17 @@ void TFormToolManager::CheckToolMenuItem(const std::string& name) {
         form_->SetToolItemChecked(item, platform::text::upper(item) == wanted);
 }
 
+void TFormToolManager::DropElement(TElement* element) {
+    if (!element) return;
+    TElement* copy = element->CreateEnvelope();
+    if (!copy) return;
+    if (auto* input = dynamic_cast<TRectEntity*>(GetInput()))
+        input->AddAndExtend(copy);
+    else
+        AddElement(copy);  // kept by the manager until it goes
+    PostMessage(gmsg::RedrawRequest, this, copy);
+}
+
 void TFormToolManager::SetInput(TElement* input) {
     Build();
     if (TRectEntity* previous = envelope_.get()) {

@@ -265,6 +265,9 @@ public:
     void FitInput();
     // Checks the tool item of that component name, unchecks the others.
     void CheckToolMenuItem(const std::string& name);
+    // An element dropped on the window (from the model explorer's tree): its
+    // envelope copy joins the input and is drawn alone (33 with the copy).
+    void DropElement(TElement* element);
 
     // --- message handling
     void HandleMessage(TVamirMessage*& message, bool& handled) override;
