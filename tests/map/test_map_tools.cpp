@@ -501,3 +501,31 @@ TEST_F(ImageManagers, APanDroppedWhereItStartedKeepsTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the program's forms the dialogs ask through platform::ui, so the
+// scripted backend answers them.
+TEST_F(Managers, TheDefaultScaleDialogAsksForATextAndCancelChangesNothing) {
+    TFormToolManager* manager = NewManager();
+    scripted->answer("Nastavení měřítka", "2 500");
+    manager->PostMessage(gmsg::AskScale, manager);
+    Run();
+    EXPECT_DOUBLE_EQ(manager->GetScale(), 10000);  // not a number: fitted (no input), scale kept
+    scripted->answer("Nastavení měřítka", "2500,5");
+    manager->PostMessage(gmsg::AskScale, manager);
+    Run();
+    EXPECT_DOUBLE_EQ(manager->GetScale(), 2500.5);
+    EXPECT_EQ(window->scale, "2501");
+    scripted->answer("<cancel>");
+    manager->PostMessage(gmsg::AskScale, manager);
+    Run();
+    EXPECT_DOUBLE_EQ(manager->GetScale(), 2500.5);
+
+    map::AttributeWindow attributes;
+    attributes.rows = {{"CISLO", "9"}, {"POPIS", "buk"}};
+    map::Dialogs().ShowAttributes(attributes);
+    EXPECT_EQ(scripted->texts().back(), "CISLO: 9\nPOPIS: buk");
+}
+
+}  // namespace
