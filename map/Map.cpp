@@ -12,6 +12,7 @@
 #include "map/I_mspace.h"
 #include "map/ModelCreator.h"
 #include "map/ModelScript.h"
+#include "map/Symbology.h"
 
 namespace map {
 void registerMap() {
@@ -28,6 +29,7 @@ void registerMap() {
         registerGridRenderers();
         registerMapSheets();
         registerSheetRenderer();
+        registerSymbology();
         return true;
     }();
     (void)registered;

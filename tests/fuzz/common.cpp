@@ -29,6 +29,9 @@ const std::vector<Target>& targets() {
         {"texttable", initPlain, runTextTable, seedsTextTable},
         {"script", initScript, runScript, seedsScript},
         {"gisblock", initMap, runGisBlock, seedsGisBlock},
+        {"fontblock", initMap, runFontBlock, seedsFontBlock},
+        {"styly", initMap, runStyly, seedsStyly},
+        {"fonty", initMap, runFonty, seedsFonty},
     };
     return all;
 }

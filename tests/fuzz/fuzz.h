@@ -80,6 +80,12 @@ void runTextTable(std::string_view bytes);
 void seedsTextTable(const std::filesystem::path& folder);
 void runScript(std::string_view bytes);
 void seedsScript(const std::filesystem::path& folder);
+void runFontBlock(std::string_view bytes);
+void seedsFontBlock(const std::filesystem::path& folder);
+void runStyly(std::string_view bytes);
+void seedsStyly(const std::filesystem::path& folder);
+void runFonty(std::string_view bytes);
+void seedsFonty(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
