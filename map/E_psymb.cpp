@@ -28,6 +28,15 @@ bool TBGISymbol::Load(int number, const stdfs::path& path) {
     return LoadFile(path, true);
 }
 
+bool TBGISymbol::LoadPath(const stdfs::path& path) {
+    if (path == path_) return Loaded();
+    ForgetBlock();
+    number_ = -1;
+    path_ = path;
+    SetName(path.string());
+    return LoadFile(path, true);
+}
+
 namespace {
 
 // A cursor over one line of Fonty.txt.

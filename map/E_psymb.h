@@ -30,6 +30,8 @@ public:
     // Loads the file for the font number unless that number or that path is
     // the one loaded; false when no block is loaded.
     bool Load(int number, const std::filesystem::path& path);
+    // Loads the file unless it is the one loaded (the font number is forgotten).
+    bool LoadPath(const std::filesystem::path& path);
     int LoadedNumber() const { return number_; }
 
 private:

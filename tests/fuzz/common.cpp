@@ -32,6 +32,7 @@ const std::vector<Target>& targets() {
         {"fontblock", initMap, runFontBlock, seedsFontBlock},
         {"styly", initMap, runStyly, seedsStyly},
         {"fonty", initMap, runFonty, seedsFonty},
+        {"keywords", initMap, runKeywords, seedsKeywords},
     };
     return all;
 }

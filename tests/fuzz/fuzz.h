@@ -86,6 +86,8 @@ void runStyly(std::string_view bytes);
 void seedsStyly(const std::filesystem::path& folder);
 void runFonty(std::string_view bytes);
 void seedsFonty(const std::filesystem::path& folder);
+void runKeywords(std::string_view bytes);
+void seedsKeywords(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
