@@ -286,7 +286,9 @@ TTool* TTechnology::CreateToolFromModel(TToolModel* model) {
         return nullptr;
     }
     tool->SetName(model->GetName());
+    std::unique_ptr<TTool> refused(tool);  // freed if the technology refuses it
     AddTool(tool);
+    refused.release();
     if (!model->AttachToPropertyName.empty() && !SetObjectPropByName(this, model->AttachToPropertyName, tool))
         SetPropertyValue(model->AttachToPropertyName, std::to_string(fw::handleOf(tool)));
     tool->SetSelfModel(model);
@@ -302,7 +304,9 @@ TTool* TTechnology::CreateTool(const fw::ClassInfo& cls, const std::string& name
         return nullptr;
     }
     tool->SetName(name);
-    return AddTool(tool);
+    std::unique_ptr<TTool> refused(tool);  // freed if the technology refuses it
+    AddTool(tool);
+    return refused.release();
 }
 
 TTool* TTechnology::InsertTool(int index, TTool* tool) {

@@ -153,6 +153,9 @@ TEST_F(Managers, ASecondToolOfAClassIsRefusedWhenTheManagerHasAWindow) {
     EXPECT_EQ(manager->ToolCount(), 1);
     EXPECT_EQ(window->items.size(), 1u);
     EXPECT_EQ(second->GetOwnersCount(), 0);
+    // Made by class, the refused tool is freed (the leak check sees it otherwise).
+    EXPECT_THROW(manager->CreateTool(TViewer::staticClass(), "druhý"), std::invalid_argument);
+    EXPECT_EQ(manager->ToolCount(), 1);
 
     // Another class is added, gets the device and becomes active.
     auto* selector = new TPointSelector("Body");
