@@ -2,6 +2,7 @@
 // deleted twins and phantoms.  The published properties are in
 // E_LesOddVlastnosti.cpp, the areas in E_LesOddPlochy.cpp.
 #include "forest/model/E_LesOdd.h"
+#include "forest/model/IndexDreviny.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,7 +24,10 @@ StavModelu& Stav() {
     return stav;
 }
 
-void VychoziStavModelu() { Stav() = StavModelu{}; }
+void VychoziStavModelu() {
+    Stav() = StavModelu{};
+    ZapomenOhlaseniZkratky();
+}
 
 bool ZasobyBezKury() { return Stav().ZasobyBezKury; }
 void NastavZasobyBezKury(bool bezKury) { Stav().ZasobyBezKury = bezKury; }

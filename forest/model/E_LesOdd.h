@@ -93,6 +93,12 @@ struct StavModelu {
     // code-list hub; the unknown cadastre mode last reported.
     bool OhlasenMajetekBezCiselniku = false;
     std::string OhlasenyRezimKatastru;
+    // Messages of the recomputation shown once per run: a stem count without
+    // a mean stem; a partial-area weight sum of 0; too many storeys with
+    // hand-entered partial areas.
+    bool OhlasenPocetKmenuBezHmoty = false;
+    bool OhlasenaNulovaVahaParcialnichPloch = false;
+    bool OhlasenoMnohoParcialnichPloch = false;
 };
 StavModelu& Stav();
 // The start-up values of every switch.
@@ -876,6 +882,11 @@ public:
     std::string SegmVyv;
     std::string TypManag;
     double TO_P_P0135 = 0;
+    // The felling map's other intervention areas (not published).
+    double PlochaTV_P0135 = 0;
+    double PlochaPRO_P0135 = 0;
+    double PlochaTV_PRO_P0135 = 0;
+    double PlochaPomRek_P0135 = 0;
     std::string TxtNepis;
     std::string DAN;  // written upper-cased through the property
 

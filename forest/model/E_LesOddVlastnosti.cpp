@@ -22,6 +22,8 @@
 #include "forest/base/LesniFunkce.h"
 #include "forest/model/Dreviny.h"
 #include "forest/model/E_LesOdd.h"
+#include "forest/model/E_LesOddPrepocty.h"
+#include "forest/model/E_LesOddUpravy.h"
 #include "forest/model/LHEvidence.h"
 #include "framework/E_props.h"
 #include "framework/StrHelpers.h"
@@ -105,6 +107,8 @@ private:
 };
 
 #define FP_F(jmeno) fw::field<&Self::jmeno>(#jmeno)
+// A value computed on read by the free function of the same name.
+#define FP_FN(jmeno) fw::ro<[](Self& x) { return jmeno(x); }>(#jmeno).notStored()
 // A code-list name of the code `kod` (an expression of the element p).
 #define FP_NAZEV(jmeno, tabulka, kod, ...)                                                                   \
     fw::ro<[](Self& p) { return NazevZCiselniku(p, TabulkaCiselniku::tabulka, kod __VA_OPT__(, ) __VA_ARGS__); }>( \
@@ -622,10 +626,14 @@ std::vector<PropInfo> tabulkaPorostniSkupina() {
     // computed on read, written by a rule
     t << fw::prop<[](Self& p) { return BezMezer(p.GetPSK()); }, &Self::SetPSK>("PSK_XML").notStored()
       << fw::prop<[](Self& p) { return p.Plocha(); }, &Self::SetPSK_P>("PSK_P").notStored()
-      << fw::prop<[](Self& p) { return p.Plocha(); }, &Self::SetPSK_P>("PSK_P_KEV").notStored()
-      << plochaXml("PSK_P_XML") << plocha0Xml("PSK_P0_XML") << vymeraXml("PSK_V_XML") << obe<R>("Skup_TO_P")
-      << obe<R>("Skup_TV_P") << obe<R>("Skup_PRO_P") << obe<R>("Skup_TV_PRO_P") << obe<R>("Skup_PomRek_DomVyst")
-      << obe<R>("Pl_Zasahu_P0135");
+      << fw::prop<[](Self& p) { return p.Plocha(); }, [](Self& p, double v) { SetPSK_P_KEV(p, v); }>("PSK_P_KEV").notStored()
+      << plochaXml("PSK_P_XML") << plocha0Xml("PSK_P0_XML") << vymeraXml("PSK_V_XML") 
+      << fw::prop<[](Self& p) { return Skup_TO_P(p); }, [](Self& p, double v) { SetSkup_TO_P(p, v); }>("Skup_TO_P").notStored()
+      << fw::prop<[](Self& p) { return Skup_TV_P(p); }, [](Self& p, double v) { SetSkup_TV_P(p, v); }>("Skup_TV_P").notStored()
+      << fw::prop<[](Self& p) { return Skup_PRO_P(p); }, [](Self& p, double v) { SetSkup_PRO_P(p, v); }>("Skup_PRO_P").notStored()
+      << fw::prop<[](Self& p) { return Skup_TV_PRO_P(p); }, [](Self& p, double v) { SetSkup_TV_PRO_P(p, v); }>("Skup_TV_PRO_P").notStored()
+      << fw::prop<[](Self&) { return 0.0; }, [](Self& p, double v) { SetSkup_PomRek_DomVyst(p, v); }>("Skup_PomRek_DomVyst").notStored()
+      << fw::prop<[](Self& p) { return Pl_Zasahu_P0135(p); }, [](Self& p, double v) { SetPl_Zasahu_P0135(p, v); }>("Pl_Zasahu_P0135").notStored();
     // read only
     t << fw::ro<&Self::PSKzEtazi3>("PSKzEtazi3").notStored()
       << fw::ro<&Self::PSKzEtaziProKont1>("PSKzEtaziProKont1").notStored()
@@ -639,7 +647,8 @@ std::vector<PropInfo> tabulkaPorostniSkupina() {
       << fw::ro<&Self::NMD_Text>("NMD_Text").notStored() << fw::ro<&Self::DTO_Text>("DTO_Text").notStored() << fw::ro<&Self::Poznamka_Text>("Poznamka_Text").notStored()
       << fw::ro<[](Self&) { return std::int32_t{0}; }>("LVS").notStored() << FP_NAZEV("TypManag_Nazev", tb_TypManag, p.TypManag);
     // write only
-    t << zapis<I>("PSK_KVAL_Vypocet") << zapis<I>("PSK_KVAL_BezVypoctu");
+    t << fw::wo<[](Self& p, std::int32_t k) { SetPSK_KVAL_Vypocet(p, k); }>("PSK_KVAL_Vypocet").notStored()
+      << fw::wo<[](Self& p, std::int32_t k) { SetPSK_KVAL_BezVypoctu(p, k); }>("PSK_KVAL_BezVypoctu").notStored();
     return t.take();
 }
 
@@ -655,6 +664,8 @@ PropInfo plochaZasahu(std::string jmeno) {
 }
 
 bool mTezProcUlozeno(TEtaz& e) { return e.M_TEZ_PROC != -1; }
+// The stored afforestation area is kept in a model file when there is one.
+bool zalPUlozena(TEtaz& e) { return e.ZalPUlozena > 0.001; }
 
 std::vector<PropInfo> tabulkaEtaz() {
     using Self = TEtaz;
@@ -669,8 +680,8 @@ std::vector<PropInfo> tabulkaEtaz() {
       << FP_F(Podil_TO_P);
     // stored, written by a rule
     t << fw::prop<&Self::GetETAZ, &Self::SetETAZ>("ETAZ")
-      << fw::prop<[](Self& e) { return e.TV_P; }, [](Self& e, double v) { e.TV_P = v; }>("TV_P_KEV").notStored()
-      << fw::prop<[](Self& e) { return e.TO_P; }, [](Self& e, double v) { e.TO_P = v; }>("TO_P_KEV").notStored();
+      << fw::prop<[](Self& e) { return e.TV_P; }, [](Self& e, double v) { SetTV_P_KEV(e, v); }>("TV_P_KEV").notStored()
+      << fw::prop<[](Self& e) { return e.TO_P; }, [](Self& e, double v) { SetTO_P_KEV(e, v); }>("TO_P_KEV").notStored();
     // computed on read, stored as written
     t << fw::prop<&Self::ZAKM_XML, [](Self& e, std::int32_t v) { e.ZAKM = v; }>("ZAKM_XML").notStored()
       << fw::prop<&Self::M_TEZ_PROC_Cteni, [](Self& e, std::int32_t v) { e.M_TEZ_PROC = v; }>("M_TEZ_PROC")
@@ -717,7 +728,8 @@ std::vector<PropInfo> tabulkaEtaz() {
                   }>("ZAL_P_xml")
              .notStored()
       << fw::prop<&Self::ZAL_P, &Self::SetZAL_P>("ZAL_P").notStored()
-      << fw::prop<&Self::ZAL_P_KEV, [](Self& e, double v) { e.ZalPUlozena = v; }>("ZAL_P_KEV").notStored();
+      << fw::prop<&Self::ZAL_P_KEV, [](Self& e, double v) { SetZAL_P_KEV(e, v); }>("ZAL_P_KEV")
+             .storedBy<&zalPUlozena>();
     // read only
     t << fw::ro<&Self::PROC_HS>("PROC_HS").notStored() << FP_NAZEV("HOSP_TV_nazev", tb_tvar, txt::trim(p.HOSP_TV)) << FP_NAZEV("M_Z_ZASOBY_nazev", tb_ZJZ, std::to_string(p.M_Z_ZASOBY))
       << fw::ro<[](Self& e) { return NalehavostHosp(e.PRO_NAL); }>("PRO_NAL_HOSP").notStored() << fw::ro<[](Self& e) { return celeZTextu(e.PRO_NAL); }>("PRO_NALi").notStored()
@@ -735,15 +747,17 @@ std::vector<PropInfo> tabulkaEtaz() {
       << fw::ro<&Self::RedukovanaPlochaEtDleZasoby>("RedukovanaPlochaEtDleZasoby").notStored() << fw::ro<&Self::PocitaneZakmeneniFlo>("PocitaneZakmeneniFlo").notStored()
       << fw::ro<&Self::PocitaneZakmeneniInt>("PocitaneZakmeneniInt").notStored() << fw::ro<&Self::VekovyStupen>("VekovyStupen").notStored() << fw::ro<&Self::NejmensiTabulkovaZasoba>("NejmensiTabulkovaZasoba").notStored()
       << fw::ro<&Self::MusiBytMZD>("MusiBytMZD").notStored() << fw::ro<&Self::MusiBytDTO>("MusiBytDTO").notStored() << fw::ro<&Self::JeIndex_vxyz>("JeIndex_vxyz").notStored() << fw::ro<&Self::DruhVykonu>("DruhVykonu").notStored()
-      << cteni<I>("HSdleMorvikNas") << cteni<S>("zasahDleMRV") << cteni<B>("ExistujeJedinaProTO_P")
-      << cteni<B>("ExistujeJedinaProTV_P") << fw::ro<&Self::VsechnyMZDr>("VsechnyMZDr").notStored()
+      << cteni<I>("HSdleMorvikNas") << cteni<S>("zasahDleMRV") << FP_FN(ExistujeJedinaProTO_P)
+      << FP_FN(ExistujeJedinaProTV_P) << fw::ro<&Self::VsechnyMZDr>("VsechnyMZDr").notStored()
       << fw::ro<&Self::PopisBonVekZakmZast>("PopisBonVekZakmZast").notStored()
       << fw::ro<&Self::PopisZast>("PopisZast").notStored() << fw::ro<&Self::IEtaze>("IEtaze").notStored()
       << fw::ro<&Self::DrevinaSMaxZast>("DrevinaSMaxZast").notStored()
       << fw::ro<&Self::PocetRadkuDrevVcetnePoskozeni>("PocetRadkuDrevVcetnePoskozeni").notStored()
       << fw::ro<&Self::PocetPoskozeniVEtazi>("PocetPoskozeniVEtazi").notStored();
     // write only
-    t << zapis<R>("TO_P_ZAL") << zapis<S>("TO_NAL_P0135") << zapis<S>("TO_ZPUSOB_P0135");
+    t << fw::wo<[](Self& e, double v) { SetTO_P_ZAL(e, v); }>("TO_P_ZAL").notStored() 
+      << fw::wo<[](Self& e, const std::string& v) { SetTO_NAL_P0135(e, v); }>("TO_NAL_P0135").notStored()
+      << fw::wo<[](Self& e, const std::string& v) { SetTO_ZPUSOB_P0135(e, v); }>("TO_ZPUSOB_P0135").notStored();
     // stored, read only
     t << fw::ro<&Self::MZD>("MZD").notStored();
     return t.take();
@@ -832,12 +846,15 @@ std::vector<PropInfo> tabulkaDrevina() {
                   [](Self& d, const std::string& v) { d.PLOCHA_DREVINY = CisloZTextu(v); }>("PLOCHA_DREVINY_XML")
              .notStored()
       << zasoba<&TDrevina::ObjemHaTV>("N_ObjemHaTV", true) << zasoba<&TDrevina::TV>("DR_TV", true)
-      << zasoba<&TDrevina::TO>("DR_TO", true) << obe<TZpZadZas>("ZpZadZasT") << obe<TZpZadTV>("ZpZadTVT")
+      << zasoba<&TDrevina::TO>("DR_TO", true) << fw::prop<[](Self& d) { return ZpZadZasT(d); }, [](Self& d, TZpZadZas v) { SetZpZadZasT(d, v); }>("ZpZadZasT")
+             .notStored()
+      << fw::prop<[](Self& d) { return ZpZadTVT(d); }, [](Self& d, TZpZadTV v) { SetZpZadTVT(d, v); }>("ZpZadTVT")
+             .notStored()
       << zasobaEd<&TDrevina::ZasTabHa>("DR_ZAS_TABed") << zasobaEd<&TDrevina::ZasHa>("DR_ZAS_HAed")
       << zasobaEd<&TDrevina::ZasCel>("DR_ZAS_CELed") << zasoba<&TDrevina::ZasHa>("DR_ZAS_HA_KEV", false)
       << zasoba<&TDrevina::ZasCel>("DR_ZAS_CEL_KEV", false);
     // read only
-    t << fw::ro<&Self::DR_KOD>("DR_KOD").notStored() << cteni<I>("POCET_KMENUVypocteny") << cteni<R>("VYCETNI_ZAKLADNATabul")
+    t << fw::ro<&Self::DR_KOD>("DR_KOD").notStored() << FP_FN(POCET_KMENUVypocteny) << FP_FN(VYCETNI_ZAKLADNATabul)
       << fw::ro<[](Self& d) {
              const std::string g = txt::trim(d.GEN_KLAS_Cteni());
              return g.empty() ? g : NazevZCiselniku(d, TabulkaCiselniku::tb_genKl, g);
@@ -854,9 +871,9 @@ std::vector<PropInfo> tabulkaDrevina() {
              return NazevZCiselniku(d, TabulkaCiselniku::tb_imise98, imise == "0/1" ? "01" : imise);
          }>("IMISE_nazev")
              .notStored() << cteni<I>("BON_AVypoctena")
-      << cteni<I>("PrumerTloustTV") << cteni<I>("PrumerTloustTVzeSpoctenehoProcentaTV")
-      << cteni<I>("KontrolniN_ObjemHaTV") << cteni<I>("SpocteneN_ProcentoTV") << cteni<I>("SpocteneN_ObjemHaTV")
-      << cteni<I>("SpocteneDR_TV")
+      << FP_FN(PrumerTloustTV) << FP_FN(PrumerTloustTVzeSpoctenehoProcentaTV)
+      << FP_FN(KontrolniN_ObjemHaTV) << FP_FN(SpocteneN_ProcentoTV) << FP_FN(SpocteneN_ObjemHaTV)
+      << FP_FN(SpocteneDR_TV)
       << fw::ro<&Self::Poskozeni_Slovne_Prelamane>("Poskozeni_Slovne_Prelamane").notStored()
       << fw::ro<&Self::Poskozeni_Ciselne_Prelamane>("Poskozeni_Ciselne_Prelamane").notStored()
       << fw::ro<&Self::DR_NAZ>("DR_NAZ").notStored();
@@ -868,13 +885,13 @@ std::vector<PropInfo> tabulkaDrevina() {
       << fw::ro<&Self::PoskozeniMN>("PoskozeniMN").notStored()
       << fw::ro<&Self::SmazanyPoskozeniMN>("SmazanyPoskozeniMN").notStored()
       << fw::ro<&Self::Poskozeni>("Poskozeni").notStored() << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
-      << cteni<I>("VypoctenaDR_ZAS_HAzTabulek") << cteni<I>("KontrolniDR_ZAS_HA")
-      << cteni<I>("VypoctenaDR_ZAS_CELzTabulek") << cteni<I>("KontrolniDR_ZAS_CEL") << cteni<I>("BeznyPrirTab")
+      << FP_FN(VypoctenaDR_ZAS_HAzTabulek) << FP_FN(KontrolniDR_ZAS_HA)
+      << FP_FN(VypoctenaDR_ZAS_CELzTabulek) << FP_FN(KontrolniDR_ZAS_CEL) << cteni<I>("BeznyPrirTab")
       << cteni<I>("BeznyPrirSkut") << cteni<I>("CPPTab") << cteni<I>("CPPSkut") << cteni<I>("PMPTab")
       << cteni<I>("PMPSkut");
     t << t.jako("CPPSkut", "DR_CPP") << t.jako("PMPSkut", "DR_PMP");
-    t << cteni<R>("RedukovanaPlocha") << fw::ro<&Self::StihlKoef>("StihlKoef").notStored() << cteni<B>("VyskaAVekVPoradku")
-      << fw::ro<&Self::DR_ZAS_CELzeZASTaZAKM>("DR_ZAS_CELzeZASTaZAKM").notStored() << cteni<B>("MamodrouBarvuVZasobach")
+    t << FP_FN(RedukovanaPlocha) << fw::ro<&Self::StihlKoef>("StihlKoef").notStored() << cteni<B>("VyskaAVekVPoradku")
+      << fw::ro<&Self::DR_ZAS_CELzeZASTaZAKM>("DR_ZAS_CELzeZASTaZAKM").notStored() << FP_FN(MamodrouBarvuVZasobach)
       << fw::ro<&Self::MamodrouBarvuVProbirkach>("MamodrouBarvuVProbirkach").notStored()
       << fw::ro<&Self::SpocteneDR_TO>("SpocteneDR_TO").notStored();
     return t.take();
@@ -971,7 +988,7 @@ std::vector<PropInfo> tabulkaBezlesi() {
     t << t.jako("NazevKatastru_BZL", "KU_NAZ_BZL") << t.jako("LES_URAD_Nazev", "LES_URAD_BZL_nazev")
       << t.jako("KVAL_P_nazev", "KVAL_P_BZL_nazev");
     // write only
-    t << zapis<I>("BZL_KVAL_Vypocet");
+    t << fw::wo<[](Self& p, std::int32_t k) { NastavPlochuDleKVAL_P(p, k); }>("BZL_KVAL_Vypocet").notStored();
     return t.take();
 }
 
@@ -1001,7 +1018,7 @@ std::vector<PropInfo> tabulkaJinyPozemek() {
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << fw::ro<[](Self& j) { return std::to_string(j.GetJP()); }>("Ozn").notStored();
     // write only
-    t << zapis<I>("JP_KVAL_Vypocet");
+    t << fw::wo<[](Self& p, std::int32_t k) { NastavPlochuDleKVAL_P(p, k); }>("JP_KVAL_Vypocet").notStored();
     return t.take();
 }
 
@@ -1033,7 +1050,7 @@ std::vector<PropInfo> tabulkaOstatni() {
       << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << fw::ro<[](Self& o) { return std::to_string(o.GetOST()); }>("Ozn").notStored();
     // write only
-    t << zapis<I>("OST_KVAL_Vypocet");
+    t << fw::wo<[](Self& p, std::int32_t k) { NastavPlochuDleKVAL_P(p, k); }>("OST_KVAL_Vypocet").notStored();
     return t.take();
 }
 
