@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "forest/base/LesniFunkce.h"
+#include "forest/base/Lescisel.h"
+#include "forest/model/Dreviny.h"
 #include "forest/model/IndexDreviny.h"
 #include "forest/model/MensuracniPomucky.h"
 #include "forest/model/ObjemoveRovnice.h"
@@ -214,6 +216,54 @@ bool ExistujeJedinaProTV_P(TEtaz& e) {
         je = true;
     }
     return je;
+}
+
+// --- Growth-table values ------------------------------------------------------------------------
+
+namespace {
+PrirustkyRustoveTabulky prirustky(TDrevina& d) {
+    tciselnik* hub = d.Ciselnik();
+    TEtaz* e = d.OwnerEtaz();
+    if (!hub || !e) return {};
+    try {
+        return PrirustkyZRustoveTabulky(hub->Tb_RustTab(), d.GetDR_ZKR(), e->VEK, d.BON_A, e->OBMYTI, ZasobyBezKury());
+    } catch (const std::exception& chyba) {
+        // A getter answers in any case: the table's failure is shown, the increments are 0.
+        zprava(chyba.what());
+        return {};
+    }
+}
+}  // namespace
+
+std::int32_t BeznyPrirTab(TDrevina& d) { return prirustky(d).beznyPrirust; }
+std::int32_t PMPTab(TDrevina& d) { return prirustky(d).prumernyPrirustVysky; }
+std::int32_t CPPTab(TDrevina& d) { return prirustky(d).prumernaCelkovaProdukce; }
+
+std::int32_t BeznyPrirSkut(TDrevina& d) {
+    if (d.CtiZasobu(d.ZasCel) <= 0) return 0;
+    return ZaokrouhliNaInt(BeznyPrirTab(d) * RedukovanaPlocha(d));
+}
+std::int32_t CPPSkut(TDrevina& d) { return ZaokrouhliNaInt(CPPTab(d) * RedukovanaPlocha(d)); }
+std::int32_t PMPSkut(TDrevina& d) { return ZaokrouhliNaInt(PMPTab(d) * RedukovanaPlocha(d)); }
+
+std::int32_t DR_CBP(TDrevina& d) {
+    const std::int32_t cbp = d.DR_CBP >= 1 ? d.DR_CBP : BeznyPrirSkut(d);
+    if (cbp <= 999) return cbp;
+    zprava("Ve dřevině " + d.CeleOznaceni() + " příliš velký CBP.");
+    return 999;
+}
+
+std::int32_t BON_AVypoctena(TDrevina& d) {
+    TEtaz* e = d.OwnerEtaz();
+    double rozdil = 999;
+    return BonitaAZVyskyAVeku(d.GetDR_ZKR(), e ? e->VEK : 0, d.VYSKA, rozdil);
+}
+
+bool VyskaAVekVPoradku(TDrevina& d) {
+    TEtaz* e = d.OwnerEtaz();
+    double rozdil = 999;
+    BonitaAZVyskyAVeku(d.GetDR_ZKR(), e ? e->VEK : 0, d.VYSKA, rozdil);
+    return rozdil < 2;
 }
 
 // --- Thinning and regeneration felling ------------------------------------------------------

@@ -36,6 +36,20 @@ double VYCETNI_ZAKLADNATabul(TDrevina& d);
 double RedukovanaPlocha(TDrevina& d);
 std::int32_t PrumerTloustTV(TDrevina& d);
 std::int32_t PrumerTloustTVzeSpoctenehoProcentaTV(TDrevina& d);
+// The growth-table increments of the row (0 without a code-list hub; without
+// bark while the switch is on) and what the row's reduced area makes of them.
+std::int32_t BeznyPrirTab(TDrevina& d);
+std::int32_t PMPTab(TDrevina& d);
+std::int32_t CPPTab(TDrevina& d);
+std::int32_t BeznyPrirSkut(TDrevina& d);
+std::int32_t CPPSkut(TDrevina& d);
+std::int32_t PMPSkut(TDrevina& d);
+// The stored current increment when there is one, else the computed one; a
+// value above 999 is reported and reads 999.
+std::int32_t DR_CBP(TDrevina& d);
+// The absolute site index from the height and age; whether they agree.
+std::int32_t BON_AVypoctena(TDrevina& d);
+bool VyskaAVekVPoradku(TDrevina& d);
 
 // --- species row and storey: recomputations -------------------------------------------
 

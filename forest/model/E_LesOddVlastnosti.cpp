@@ -8,6 +8,9 @@
 // accessors under a second name, made by `jako`) and the exchange (_XML), fixed
 // width (_st), interactive (ed) and loader (_KEV) variants are not stored, so
 // a model file and VytvorKopii copy each value once and recompute nothing.
+// ZAL_P_KEV is the exception: the storey's stored afforestation area has no
+// other name, so it is stored under it (its write spreads the area over the
+// afforestation rows there are; a loading storey has none yet).
 //
 // Names whose computation lives in other parts of the model are declared
 // with their type and access by `cteni` (read only), `zapis` (write only) and
@@ -22,6 +25,7 @@
 #include "forest/base/LesniFunkce.h"
 #include "forest/model/Dreviny.h"
 #include "forest/model/E_LesOdd.h"
+#include "forest/model/E_LesOddHS.h"
 #include "forest/model/E_LesOddPrepocty.h"
 #include "forest/model/E_LesOddUpravy.h"
 #include "forest/model/LHEvidence.h"
@@ -747,7 +751,7 @@ std::vector<PropInfo> tabulkaEtaz() {
       << fw::ro<&Self::RedukovanaPlochaEtDleZasoby>("RedukovanaPlochaEtDleZasoby").notStored() << fw::ro<&Self::PocitaneZakmeneniFlo>("PocitaneZakmeneniFlo").notStored()
       << fw::ro<&Self::PocitaneZakmeneniInt>("PocitaneZakmeneniInt").notStored() << fw::ro<&Self::VekovyStupen>("VekovyStupen").notStored() << fw::ro<&Self::NejmensiTabulkovaZasoba>("NejmensiTabulkovaZasoba").notStored()
       << fw::ro<&Self::MusiBytMZD>("MusiBytMZD").notStored() << fw::ro<&Self::MusiBytDTO>("MusiBytDTO").notStored() << fw::ro<&Self::JeIndex_vxyz>("JeIndex_vxyz").notStored() << fw::ro<&Self::DruhVykonu>("DruhVykonu").notStored()
-      << cteni<I>("HSdleMorvikNas") << cteni<S>("zasahDleMRV") << FP_FN(ExistujeJedinaProTO_P)
+      << FP_FN(HSdleMorvikNas) << FP_FN(zasahDleMRV) << FP_FN(ExistujeJedinaProTO_P)
       << FP_FN(ExistujeJedinaProTV_P) << fw::ro<&Self::VsechnyMZDr>("VsechnyMZDr").notStored()
       << fw::ro<&Self::PopisBonVekZakmZast>("PopisBonVekZakmZast").notStored()
       << fw::ro<&Self::PopisZast>("PopisZast").notStored() << fw::ro<&Self::IEtaze>("IEtaze").notStored()
@@ -789,6 +793,7 @@ PropInfo zasobaEd(std::string jmeno) {
 // derived value is derived again after loading).
 bool genKlasUlozena(TDrevina& d) { return !d.GEN_KLAS.empty(); }
 bool bonRUlozena(TDrevina& d) { return d.BON_R != 0; }
+bool drCbpUlozeny(TDrevina& d) { return d.DR_CBP != 0; }
 
 std::vector<PropInfo> tabulkaDrevina() {
     using Self = TDrevina;
@@ -825,7 +830,8 @@ std::vector<PropInfo> tabulkaDrevina() {
     t << fw::prop<&Self::GEN_KLAS_Cteni, [](Self& d, const std::string& v) { d.GEN_KLAS = v; }>("GEN_KLAS")
              .storedBy<&genKlasUlozena>()
       << fw::prop<&Self::BON_R_Cteni, [](Self& d, std::int32_t v) { d.BON_R = v; }>("BON_R").storedBy<&bonRUlozena>()
-      << FP_F(DR_CBP);
+      << fw::prop<[](Self& d) { return DR_CBP(d); }, [](Self& d, std::int32_t v) { d.DR_CBP = v; }>("DR_CBP")
+             .storedBy<&drCbpUlozeny>();
     // computed on read, written by a rule
     t << fw::prop<&Self::DR_ZKR, &Self::SetDR_ZKR>("DR_ZKR")
       << fw::prop<[](Self& d) { return celeNeboPrazdne(d.GetPropertyInt("BON_A")); },
@@ -870,7 +876,7 @@ std::vector<PropInfo> tabulkaDrevina() {
              const std::string imise = txt::trim(d.IMISE_Cteni());
              return NazevZCiselniku(d, TabulkaCiselniku::tb_imise98, imise == "0/1" ? "01" : imise);
          }>("IMISE_nazev")
-             .notStored() << cteni<I>("BON_AVypoctena")
+             .notStored() << FP_FN(BON_AVypoctena)
       << FP_FN(PrumerTloustTV) << FP_FN(PrumerTloustTVzeSpoctenehoProcentaTV)
       << FP_FN(KontrolniN_ObjemHaTV) << FP_FN(SpocteneN_ProcentoTV) << FP_FN(SpocteneN_ObjemHaTV)
       << FP_FN(SpocteneDR_TV)
@@ -886,11 +892,11 @@ std::vector<PropInfo> tabulkaDrevina() {
       << fw::ro<&Self::SmazanyPoskozeniMN>("SmazanyPoskozeniMN").notStored()
       << fw::ro<&Self::Poskozeni>("Poskozeni").notStored() << fw::ro<&Self::CeleOznaceni>("CeleOznaceni").notStored()
       << FP_FN(VypoctenaDR_ZAS_HAzTabulek) << FP_FN(KontrolniDR_ZAS_HA)
-      << FP_FN(VypoctenaDR_ZAS_CELzTabulek) << FP_FN(KontrolniDR_ZAS_CEL) << cteni<I>("BeznyPrirTab")
-      << cteni<I>("BeznyPrirSkut") << cteni<I>("CPPTab") << cteni<I>("CPPSkut") << cteni<I>("PMPTab")
-      << cteni<I>("PMPSkut");
+      << FP_FN(VypoctenaDR_ZAS_CELzTabulek) << FP_FN(KontrolniDR_ZAS_CEL) << FP_FN(BeznyPrirTab)
+      << FP_FN(BeznyPrirSkut) << FP_FN(CPPTab) << FP_FN(CPPSkut) << FP_FN(PMPTab)
+      << FP_FN(PMPSkut);
     t << t.jako("CPPSkut", "DR_CPP") << t.jako("PMPSkut", "DR_PMP");
-    t << FP_FN(RedukovanaPlocha) << fw::ro<&Self::StihlKoef>("StihlKoef").notStored() << cteni<B>("VyskaAVekVPoradku")
+    t << FP_FN(RedukovanaPlocha) << fw::ro<&Self::StihlKoef>("StihlKoef").notStored() << FP_FN(VyskaAVekVPoradku)
       << fw::ro<&Self::DR_ZAS_CELzeZASTaZAKM>("DR_ZAS_CELzeZASTaZAKM").notStored() << FP_FN(MamodrouBarvuVZasobach)
       << fw::ro<&Self::MamodrouBarvuVProbirkach>("MamodrouBarvuVProbirkach").notStored()
       << fw::ro<&Self::SpocteneDR_TO>("SpocteneDR_TO").notStored();

@@ -3,6 +3,9 @@
 #include "forest/model/E_LesOddPrepocty.h"
 
 #include "forest/model/E_LesOddUpravy.h"
+#include "forest/base/LesCisVam.h"
+#include "forest/base/LesCisVamMrv.h"
+#include "forest/model/E_LesOddHS.h"
 
 #include "forest/base/LesniFunkce.h"
 #include "forest/model/IndexDreviny.h"
@@ -217,6 +220,16 @@ TEST_F(Prepocty, StemCountWithoutAMeanStemIsZeroAndReportedOnce) {
     sm->VYSKA = 25;
     sm->ZasCel = 300;
     EXPECT_EQ(POCET_KMENUVypocteny(*sm), model_detail::ZaokrouhliNaInt(300 / sm->HMOT_vratTab()));
+}
+
+TEST_F(Prepocty, CurrentIncrementIsCapped) {
+    TDrevina* d = drevina("SM", 100);
+    d->DR_CBP = 1200;
+    EXPECT_EQ(d->GetPropertyValue("DR_CBP"), "999");
+    ASSERT_EQ(scripted_->texts().size(), 1u);
+    EXPECT_EQ(scripted_->texts()[0], "Ve dřevině " + d->CeleOznaceni() + " příliš velký CBP.");
+    d->DR_CBP = 0;
+    EXPECT_EQ(DR_CBP(*d), 0);  // no code-list hub: no growth table
 }
 
 TEST_F(Prepocty, FellingVolumeFollowsTheFellingArea) {
@@ -454,6 +467,9 @@ TEST_F(Prepocty, AfforestationAreaWrite) {
     etaz_->SetPropertyValue("ZAL_P_KEV", "2");
     EXPECT_DOUBLE_EQ(a->ZAL_P, 1.0);
     EXPECT_DOUBLE_EQ(b->ZAL_P, 1.0);
+    // The stored afforestation area is a stored value now (copies and model files keep it).
+    std::unique_ptr<TObecnyLesniPrvek> kopie(etaz_->VytvorKopii());
+    EXPECT_DOUBLE_EQ(static_cast<TEtaz*>(kopie.get())->ZalPUlozena, 2.0);
 }
 
 TEST_F(Prepocty, GroupAreaChangeRescalesTheStoreys) {
@@ -786,6 +802,76 @@ TEST_F(Prepocty, DescriptionsOfTheOldRecords) {
     EXPECT_EQ(t->GetValueAt(3), "Zdravotní stav: zdravy");
     EXPECT_EQ(t->GetValueAt(1), std::string(22, ' '));
     EXPECT_EQ(scripted_->texts().size(), 1u);
+}
+
+// --- Management set from the decision tables -----------------------------------------------------
+
+class PrepoctyHS : public Prepocty {
+protected:
+    void SetUp() override {
+        Prepocty::SetUp();
+        registerLesCisVam();
+        auto* c = new TCiselVamir();
+        c->SetName("CiselVamir");
+        lhc_->AddElement(c);
+        for (int i = 1; i <= 2; ++i) {
+            c->HospSoubMrvMN()->NovyPrvek(std::to_string(i));
+            auto* r = JakoTrida<THospSoubMrv>(c->HospSoubMrvMN()->AktualniPrvek());
+            r->CisRad1 = i;
+            r->SetSlHospSoub(0, std::to_string(10 + i));
+        }
+        c->LesTypMrvMN()->NovyPrvek("1");
+        JakoTrida<TLesTypMrv>(c->LesTypMrvMN()->AktualniPrvek())->SetSlLesTyp(0, "3K");
+        radek(*c, 1, "10", "SM", "");
+        radek(*c, 2, "10", "BK", "JD");
+        psk_->SetLT("3K1");
+        por_->Kategorie1MN()->NovyPrvek("1");
+        JakoTrida<TKategorie1>(por_->Kategorie1MN()->AktualniPrvek())->KATEGORIE = "10";
+    }
+    static void radek(TCiselVamir& c, int cislo, const char* ktg, const char* dreviny, const char* podpurne) {
+        c.DrKtgMrvMN()->NovyPrvek(std::to_string(cislo));
+        auto* r = JakoTrida<TDrKtgMrv>(c.DrKtgMrvMN()->AktualniPrvek());
+        r->CisRadku = cislo;
+        r->Ktg_ZvlSt = ktg;
+        r->ZkrDrev = dreviny;
+        r->DrevPodpur = podpurne;
+    }
+};
+
+TEST_F(PrepoctyHS, TheLargestShareDecides) {
+    drevina("SM", 60);
+    drevina("BK", 40);
+    EXPECT_EQ(HSdleMorvikNas(*etaz_), 11);
+    EXPECT_EQ(etaz_->GetPropertyValue("HSdleMorvikNas"), "11");
+    EXPECT_TRUE(scripted_->texts().empty());
+}
+
+TEST_F(PrepoctyHS, SupportingSharesDecideBelowHalf) {
+    drevina("SM", 40);
+    drevina("BK", 35);
+    drevina("JD", 25);  // no main row; supporting for set 12
+    EXPECT_EQ(HSdleMorvikNas(*etaz_), 12);
+}
+
+TEST_F(PrepoctyHS, ErrorsAreShownOrStored) {
+    drevina("JD", 100);
+    EXPECT_EQ(HSdleMorvikNas(*etaz_), 0);
+    ASSERT_EQ(scripted_->texts().size(), 1u);
+    EXPECT_EQ(scripted_->texts()[0], etaz_->CeleOznaceni() +
+                                         " : V MORVIK jsem nenašel odpovídající řádek pro kategorii, zvl.st. a "
+                                         "ochranu přírody. ");
+    etaz_->ChybaHSDleMrv = "ZAPIS CHYBU";
+    EXPECT_EQ(HSdleMorvikNas(*etaz_), 0);
+    EXPECT_EQ(scripted_->texts().size(), 1u);
+    EXPECT_NE(etaz_->ChybaHSDleMrv.find("V MORVIK jsem nenašel"), std::string::npos);
+    psk_->SetLT("9Z");
+    EXPECT_EQ(HSProDrevinu(*etaz_, "SM", false).chyba, "Lesni typ \"9Z\" neni v Morvik.");
+}
+
+TEST_F(PrepoctyHS, AfforestationRowsDecideWithoutSpecies) {
+    zalesneni("BK", 100);
+    EXPECT_EQ(HSdleMorvikNas(*etaz_), 12);
+    EXPECT_EQ(zasahDleMRV(*etaz_), JakoTrida<TCiselVamir>(lhc_->FindByName("CiselVamir"))->DoporucenyZasah(0, 0));
 }
 
 }  // namespace
