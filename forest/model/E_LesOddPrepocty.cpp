@@ -5,6 +5,7 @@
 #include "forest/base/SdileneDialogy.h"
 #include "forest/model/E_LesOddPrepocty.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,18 +52,63 @@ std::vector<T*> radky(TLesniMnozina& m) {
 std::vector<TDrevina*> dreviny(TEtaz& e) { return radky<TDrevina>(*e.DrevinaMN()); }
 std::vector<TEtaz*> etaze(TPorostniSkupina& p) { return radky<TEtaz>(*p.EtazMN()); }
 
-// The table stock per hectare of the row's diameter and height (unrounded).
-double tabulkovaZasoba(TDrevina& d) {
-    return static_cast<double>(TabulkoveObjemy(d.GetDR_ZKR(), d.TLOUSTKA, d.VYSKA).T);
+// What the built-in tables give for a row's diameter and height: the table
+// stock per hectare (unrounded), the mean-stem volume, the basal area per
+// hectare and the mean tree volume of the species group.  A storey's
+// recomputation takes them once per row.
+struct Mensurace {
+    double zasoba = 0;
+    double stredniKmen = 0;
+    double zakladna = 0;
+    double hmota = 0;
+};
+
+Mensurace mensurace(TDrevina& d, const TTabulka& tabulkaDrevin) {
+    const TabulkoveObjemyVysledek o = TabulkoveObjemy(d.GetDR_ZKR(), d.TLOUSTKA, d.VYSKA);
+    Mensurace m;
+    m.zasoba = static_cast<double>(o.T);
+    m.stredniKmen = static_cast<double>(o.M);
+    if (o.M > 0.0001L && o.V != 0) {
+        const long double dd = d.TLOUSTKA;
+        m.zakladna = static_cast<double>(o.Z / o.V * (dd * dd / 40000) * 3.14159L);
+    }
+    m.hmota = txt::roundHalfEven(HmotaStromuDleSkupiny(tabulkaDrevin, d.DR_ZKR(), d.TLOUSTKA, d.VYSKA), 2);
+    return m;
+}
+Mensurace mensurace(TDrevina& d) {
+    tciselnik* hub = d.Ciselnik();
+    return mensurace(d, hub ? hub->tb_DrevCis() : TTabulka{});
+}
+
+std::int32_t zasobaHaZTabulek(TDrevina& d, const Mensurace& m) {
+    TEtaz* e = d.OwnerEtaz();
+    return ZaokrouhliNaInt(m.zasoba * d.ZAST / 100.0 * (e ? e->ZAKM : 0) / 10.0);
+}
+std::int32_t zasobaCelZTabulek(TDrevina& d, const Mensurace& m) {
+    TEtaz* e = d.OwnerEtaz();
+    return ZaokrouhliNaInt(m.zasoba * d.ZAST / 100.0 * (e ? e->ZAKM : 0) / 10.0 * plochaSkupiny(e));
+}
+
+std::int32_t pocetKmenu(TDrevina& d, const Mensurace& m) {
+    if (m.hmota <= 0.0001) return 0;
+    if (m.stredniKmen <= 0.0001) {
+        if (!Stav().OhlasenPocetKmenuBezHmoty) {
+            Stav().OhlasenPocetKmenuBezHmoty = true;
+            platform::ui::message("U dřeviny " + d.CeleOznaceni() +
+                                  " nelze spočítat počet kmenů: tabulky nedávají objem středního kmene. Počet kmenů je 0.");
+        }
+        return 0;
+    }
+    return ZaokrouhliNaInt(d.ZasCel / m.stredniKmen);
 }
 
 // The basal area that belongs to the stock per hectare (a whole number).
-double zakladnaZeZasoby(TDrevina& d, double mez) {
+double zakladnaZeZasoby(TDrevina& d, const Mensurace& m, double mez) {
     if (d.ZasTabHa <= mez) return 0;
-    return ZaokrouhliNaInt(d.ZasHa / static_cast<double>(d.ZasTabHa) * VYCETNI_ZAKLADNATabul(d));
+    return ZaokrouhliNaInt(d.ZasHa / static_cast<double>(d.ZasTabHa) * m.zakladna);
 }
-double zakladnaZeZastoupeni(TDrevina& d, TEtaz& e) {
-    return ZaokrouhliNaInt(VYCETNI_ZAKLADNATabul(d) * e.ZAKM / 10.0 * d.ZAST / 100.0);
+double zakladnaZeZastoupeni(TDrevina& d, const Mensurace& m, TEtaz& e) {
+    return ZaokrouhliNaInt(m.zakladna * e.ZAKM / 10.0 * d.ZAST / 100.0);
 }
 
 bool jePodleZastoupeni(TZpZadZas druh) { return druh == dleZast || druh == dleZastVolne; }
@@ -71,15 +117,9 @@ bool jePodleZastoupeni(TZpZadZas druh) { return druh == dleZast || druh == dleZa
 
 // --- Species row: values computed on read -------------------------------------------------
 
-std::int32_t VypoctenaDR_ZAS_HAzTabulek(TDrevina& d) {
-    TEtaz* e = d.OwnerEtaz();
-    return ZaokrouhliNaInt(tabulkovaZasoba(d) * d.ZAST / 100.0 * (e ? e->ZAKM : 0) / 10.0);
-}
+std::int32_t VypoctenaDR_ZAS_HAzTabulek(TDrevina& d) { return zasobaHaZTabulek(d, mensurace(d, {})); }
 
-std::int32_t VypoctenaDR_ZAS_CELzTabulek(TDrevina& d) {
-    TEtaz* e = d.OwnerEtaz();
-    return ZaokrouhliNaInt(tabulkovaZasoba(d) * d.ZAST / 100.0 * (e ? e->ZAKM : 0) / 10.0 * plochaSkupiny(e));
-}
+std::int32_t VypoctenaDR_ZAS_CELzTabulek(TDrevina& d) { return zasobaCelZTabulek(d, mensurace(d, {})); }
 
 std::int32_t KontrolniDR_ZAS_HA(TDrevina& d) {
     PozastaveniBezKury sKurou;
@@ -163,17 +203,7 @@ bool MamodrouBarvuVZasobach(TDrevina& d) {
 
 std::int32_t POCET_KMENUVypocteny(TDrevina& d) {
     PozastaveniBezKury sKurou;
-    if (d.HMOT() <= 0.0001) return 0;
-    const double hmota = d.HMOT_vratTab();
-    if (hmota <= 0.0001) {
-        if (!Stav().OhlasenPocetKmenuBezHmoty) {
-            Stav().OhlasenPocetKmenuBezHmoty = true;
-            zprava("U dřeviny " + d.CeleOznaceni() +
-                   " nelze spočítat počet kmenů: tabulky nedávají objem středního kmene. Počet kmenů je 0.");
-        }
-        return 0;
-    }
-    return ZaokrouhliNaInt(d.ZasCel / hmota);
+    return pocetKmenu(d, mensurace(d));
 }
 
 double VYCETNI_ZAKLADNATabul(TDrevina& d) {
@@ -362,6 +392,11 @@ void PrepoctiZasobyEtaze(TEtaz& e) {
     const double a = plochaSkupiny(&e);
     if (a < 0.001) return;
     const auto rows = dreviny(e);
+    tciselnik* hub = e.Ciselnik();
+    const TTabulka tabulkaDrevin = hub ? hub->tb_DrevCis() : TTabulka{};
+    std::vector<Mensurace> tabulky;
+    tabulky.reserve(rows.size());
+    for (TDrevina* d : rows) tabulky.push_back(mensurace(*d, tabulkaDrevin));
     int b = DruhZadaniZasobEtaze(e);
     if (b == 2 && e.M_Z_ZASOBY != 4) {
         static constexpr TZpZadZas PodleZpusobu[] = {dleVsCel, dleVsHA, DleKrZak, dleZast, DleKmenu, dleVsHA};
@@ -369,70 +404,76 @@ void PrepoctiZasobyEtaze(TEtaz& e) {
             for (TDrevina* d : rows) SetZpZadZasT(*d, PodleZpusobu[e.M_Z_ZASOBY - 1]);
         b = 1;
     }
-    for (TDrevina* d : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        TDrevina* d = rows[i];
+        const Mensurace& m = tabulky[i];
         d->SetBylEditovan(true);
         switch (ZpZadZasT(*d)) {
         case dleVsHA:
         case dleNevim:
             d->ZasCel = ZaokrouhliNaInt(d->ZasHa * a);
-            d->POCET_KMENU = POCET_KMENUVypocteny(*d);
-            d->VYCETNI_ZAKLADNA = zakladnaZeZasoby(*d, 0);
+            d->POCET_KMENU = pocetKmenu(*d, m);
+            d->VYCETNI_ZAKLADNA = zakladnaZeZasoby(*d, m, 0);
             break;
         case dleVsCel:
             d->ZasHa = ZaokrouhliNaInt(d->ZasCel / a);
-            d->POCET_KMENU = POCET_KMENUVypocteny(*d);
-            d->VYCETNI_ZAKLADNA = zakladnaZeZasoby(*d, 0);
+            d->POCET_KMENU = pocetKmenu(*d, m);
+            d->VYCETNI_ZAKLADNA = zakladnaZeZasoby(*d, m, 0);
             break;
         case DleKmenu:
-            d->ZasCel = ZaokrouhliNaInt(d->HMOT() * d->POCET_KMENU);
+            d->ZasCel = ZaokrouhliNaInt(m.hmota * d->POCET_KMENU);
             d->ZasHa = ZaokrouhliNaInt(d->ZasCel / a);
-            d->VYCETNI_ZAKLADNA = zakladnaZeZasoby(*d, 0);
+            d->VYCETNI_ZAKLADNA = zakladnaZeZasoby(*d, m, 0);
             break;
         case DleKrZak: {
-            const double tabulkova = VYCETNI_ZAKLADNATabul(*d);
+            const double tabulkova = m.zakladna;
             d->ZasHa = tabulkova <= 0 ? 0 : ZaokrouhliNaInt(d->ZasTabHa * d->VYCETNI_ZAKLADNA / tabulkova);
             d->ZasCel = ZaokrouhliNaInt(d->ZasHa * a);
-            d->POCET_KMENU = POCET_KMENUVypocteny(*d);
+            d->POCET_KMENU = pocetKmenu(*d, m);
             break;
         }
         case dleZast:
         case dleZastVolne:
-            d->ZasHa = VypoctenaDR_ZAS_HAzTabulek(*d);
-            d->ZasCel = VypoctenaDR_ZAS_CELzTabulek(*d);
-            d->POCET_KMENU = POCET_KMENUVypocteny(*d);
-            d->VYCETNI_ZAKLADNA = zakladnaZeZastoupeni(*d, e);
+            d->ZasHa = zasobaHaZTabulek(*d, m);
+            d->ZasCel = zasobaCelZTabulek(*d, m);
+            d->POCET_KMENU = pocetKmenu(*d, m);
+            d->VYCETNI_ZAKLADNA = zakladnaZeZastoupeni(*d, m, e);
             break;
         }
     }
+    std::vector<double> redukovane;
+    redukovane.reserve(rows.size());
     double s = 0;
-    for (TDrevina* d : rows) s += d->RedukovanaPlochaDrDleZasoby();
+    for (TDrevina* d : rows) s += redukovane.emplace_back(d->RedukovanaPlochaDrDleZasoby());
     if (b == 1 && s >= 0.003) {
         e.ZAKM = ZaokrouhliNaInt(s / a * 10.0);
         std::int32_t soucet = 0;
-        for (TDrevina* d : rows) {
-            d->ZAST = ZaokrouhliNaInt(d->RedukovanaPlochaDrDleZasoby() / s * 100.0);
-            soucet += d->ZAST;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i]->ZAST = ZaokrouhliNaInt(redukovane[i] / s * 100.0);
+            soucet += rows[i]->ZAST;
         }
         if (auto* d = JakoTrida<TDrevina>(PrvekSNejvetsiHodnotou(e.DrevinaMN(), "ZAST"))) d->ZAST += 100 - soucet;
     } else if (b == 2) {
         std::int32_t soucet = 0;
-        for (TDrevina* d : rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            TDrevina* d = rows[i];
             if (!jePodleZastoupeni(ZpZadZasT(*d))) {
                 if (s <= 0.001)
                     zprava("V etáži " + d->CeleOznaceni() +
                            " je zpusob zjištění zasob různý od 0, ale SumaZasoby =0");
                 else
-                    d->ZAST = ZaokrouhliNaInt(d->RedukovanaPlochaDrDleZasoby() / s * 100.0);
+                    d->ZAST = ZaokrouhliNaInt(redukovane[i] / s * 100.0);
             }
             soucet += d->ZAST;
         }
         if (soucet != 100)
             if (TDrevina* d = DrevinaProDorovnani(e)) {
+                const Mensurace& m = tabulky[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), d) - rows.begin())];
                 d->ZAST += 100 - soucet;
-                d->ZasHa = VypoctenaDR_ZAS_HAzTabulek(*d);
-                d->ZasCel = VypoctenaDR_ZAS_CELzTabulek(*d);
-                d->POCET_KMENU = POCET_KMENUVypocteny(*d);
-                d->VYCETNI_ZAKLADNA = zakladnaZeZastoupeni(*d, e);
+                d->ZasHa = zasobaHaZTabulek(*d, m);
+                d->ZasCel = zasobaCelZTabulek(*d, m);
+                d->POCET_KMENU = pocetKmenu(*d, m);
+                d->VYCETNI_ZAKLADNA = zakladnaZeZastoupeni(*d, m, e);
             }
     }
     PrepoctiProbirkyEtaze(e);
@@ -453,42 +494,43 @@ void PrepoctiZasobuDreviny(TDrevina& d) {
     PozastaveniBezKury sKurou;
     TEtaz* e = d.OwnerEtaz();
     const double a = plochaSkupiny(e);
+    const Mensurace m = mensurace(d);
     zapisEd(d, d.ZasTabHa, d.VypoctenaTabulkovaZasoba());
     switch (ZpZadZasT(d)) {
     case dleVsHA:
         zapisEd(d, d.ZasCel, ZaokrouhliNaInt(d.ZasHa * a));
-        zapisEd(d, d.POCET_KMENU, POCET_KMENUVypocteny(d));
-        zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZasoby(d, 0.001));
+        zapisEd(d, d.POCET_KMENU, pocetKmenu(d, m));
+        zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZasoby(d, m, 0.001));
         break;
     case dleVsCel:
         if (a > 0.00001) {
             zapisEd(d, d.ZasHa, ZaokrouhliNaInt(d.ZasCel / a));
-            zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZasoby(d, 0.001));
+            zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZasoby(d, m, 0.001));
         }
-        zapisEd(d, d.POCET_KMENU, POCET_KMENUVypocteny(d));
+        zapisEd(d, d.POCET_KMENU, pocetKmenu(d, m));
         break;
     case DleKmenu:
-        zapisEd(d, d.ZasCel, ZaokrouhliNaInt(d.HMOT() * d.POCET_KMENU));
+        zapisEd(d, d.ZasCel, ZaokrouhliNaInt(m.hmota * d.POCET_KMENU));
         if (a > 0.00001) {
             zapisEd(d, d.ZasHa, ZaokrouhliNaInt(d.ZasCel / a));
-            zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZasoby(d, 0.001));
+            zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZasoby(d, m, 0.001));
         }
         break;
     case DleKrZak: {
-        const double tabulkova = VYCETNI_ZAKLADNATabul(d);
+        const double tabulkova = m.zakladna;
         if (tabulkova > 0.0001) {
             zapisEd(d, d.ZasHa, ZaokrouhliNaInt(d.VYCETNI_ZAKLADNA / tabulkova * d.ZasTabHa));
             zapisEd(d, d.ZasCel, ZaokrouhliNaInt(d.ZasHa * a));
-            zapisEd(d, d.POCET_KMENU, POCET_KMENUVypocteny(d));
+            zapisEd(d, d.POCET_KMENU, pocetKmenu(d, m));
         }
         break;
     }
     case dleZast:
     case dleZastVolne:
-        zapisEd(d, d.ZasHa, VypoctenaDR_ZAS_HAzTabulek(d));
-        zapisEd(d, d.ZasCel, VypoctenaDR_ZAS_CELzTabulek(d));
-        zapisEd(d, d.POCET_KMENU, POCET_KMENUVypocteny(d));
-        if (e) zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZastoupeni(d, *e));
+        zapisEd(d, d.ZasHa, zasobaHaZTabulek(d, m));
+        zapisEd(d, d.ZasCel, zasobaCelZTabulek(d, m));
+        zapisEd(d, d.POCET_KMENU, pocetKmenu(d, m));
+        if (e) zapisEd(d, d.VYCETNI_ZAKLADNA, zakladnaZeZastoupeni(d, m, *e));
         break;
     case dleNevim: break;
     }
