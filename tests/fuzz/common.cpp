@@ -33,6 +33,7 @@ const std::vector<Target>& targets() {
         {"styly", initMap, runStyly, seedsStyly},
         {"fonty", initMap, runFonty, seedsFonty},
         {"keywords", initMap, runKeywords, seedsKeywords},
+        {"rtf", initPlain, runRtf, seedsRtf},
     };
     return all;
 }

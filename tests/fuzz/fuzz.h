@@ -88,6 +88,8 @@ void runFonty(std::string_view bytes);
 void seedsFonty(const std::filesystem::path& folder);
 void runKeywords(std::string_view bytes);
 void seedsKeywords(const std::filesystem::path& folder);
+void runRtf(std::string_view bytes);
+void seedsRtf(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
