@@ -119,7 +119,8 @@ bool KeywordReader::Boolean(std::string_view value) {
     return false;
 }
 
-std::vector<TWorldPoint> ParallelLine(const std::vector<TWorldPoint>& line, double r, bool right) {
+std::vector<TWorldPoint> ParallelLine(const std::vector<TWorldPoint>& line, double r, bool right,
+                                      double tolerance) {
     const std::size_t n = line.size();
     if (n < 2) return line;
     // The unit normal of each segment on the offset side.
@@ -130,23 +131,39 @@ std::vector<TWorldPoint> ParallelLine(const std::vector<TWorldPoint>& line, doub
         normals[i] = len > 0 ? (right ? TWorldPoint{dy / len, -dx / len} : TWorldPoint{-dy / len, dx / len})
                              : (i > 0 ? normals[i - 1] : TWorldPoint{});
     }
-    std::vector<TWorldPoint> out(n);
-    out[0] = {line[0].x + r * normals[0].x, line[0].y + r * normals[0].y};
+    // Outer corners are rounded by arcs whose chords stray from the arc by at most m % of r.
+    const double m = std::clamp(std::isfinite(tolerance) ? tolerance : 0.0, 0.0, 99.0);
+    const double maxStep = m > 0 ? 2 * std::acos(1 - m / 100) : 0;
+    std::vector<TWorldPoint> out;
+    out.reserve(n);
+    out.push_back({line[0].x + r * normals[0].x, line[0].y + r * normals[0].y});
     for (std::size_t i = 1; i + 1 < n; ++i) {
         const TWorldPoint a = normals[i - 1], b = normals[i];
         double mx = a.x + b.x, my = a.y + b.y;
         const double ml = std::hypot(mx, my);
         const double cosHalf = ml > 0 ? (mx * a.x + my * a.y) / ml : 0;
+        // The direction of the segment before the vertex is the normal turned back to it.
+        const TWorldPoint along = right ? TWorldPoint{-a.y, a.x} : TWorldPoint{a.y, -a.x};
+        const bool outer = (b.x - a.x) * along.x + (b.y - a.y) * along.y > 0;
         if (ml < 1e-12 || cosHalf < 1e-6) {
             // The line turns back: the vertex moves square to the segment before it.
-            out[i] = {line[i].x + r * a.x, line[i].y + r * a.y};
+            out.push_back({line[i].x + r * a.x, line[i].y + r * a.y});
+        } else if (maxStep > 0 && outer) {
+            const double turn = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+            const int steps =
+                std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / maxStep - 1e-9)));
+            for (int k = 0; k <= steps; ++k) {
+                const double angle = turn * k / steps, c = std::cos(angle), s = std::sin(angle);
+                out.push_back(
+                    {line[i].x + r * (a.x * c - a.y * s), line[i].y + r * (a.x * s + a.y * c)});
+            }
         } else {
             mx /= ml;
             my /= ml;
-            out[i] = {line[i].x + mx * r / cosHalf, line[i].y + my * r / cosHalf};
+            out.push_back({line[i].x + mx * r / cosHalf, line[i].y + my * r / cosHalf});
         }
     }
-    out[n - 1] = {line[n - 1].x + r * normals[n - 2].x, line[n - 1].y + r * normals[n - 2].y};
+    out.push_back({line[n - 1].x + r * normals[n - 2].x, line[n - 1].y + r * normals[n - 2].y});
     return out;
 }
 
@@ -238,11 +255,24 @@ public:
     void Walk(const std::vector<TWorldPoint>& points) {
         std::size_t last = points.size();
         while (last > 1 && points[last - 1].x == points[last - 2].x && points[last - 1].y == points[last - 2].y) --last;
-        for (std::size_t i = 0; i + 1 < last; ++i) {
+        // Each segment with the direction of the next one that has a length (for bending
+        // characters).
+        std::size_t i = 0;
+        double len = 0;
+        auto nextSegment = [&](std::size_t from) {
+            for (i = from; i + 1 < last; ++i) {
+                len = std::hypot(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
+                if (len > 0) return true;
+            }
+            return false;
+        };
+        for (bool more = nextSegment(0); more;) {
             const TWorldPoint a = points[i], b = points[i + 1];
-            const double len = std::hypot(b.x - a.x, b.y - a.y);
-            if (len == 0) continue;
-            Segment(a, b, len, i + 2 == last);
+            const double segment = len;
+            more = nextSegment(i + 1);
+            nc_ = more ? (points[i + 1].x - points[i].x) / len : 0;
+            ns_ = more ? (points[i + 1].y - points[i].y) / len : 0;
+            Segment(a, b, segment, !more);
         }
     }
 
@@ -407,6 +437,7 @@ private:
         next_ = after;
         if (flags & lz::LamatZnacku) {
             auto [first, second] = Split(piece, f);
+            if ((flags & lz::Ohybat) && !last_) Bend(first, second);
             if (!last_ || (flags & lz::KreslitZbytek)) Draw(first, p);
             remainder_ = second.s + second.g + suffix_[after];
             pending_ = std::move(second);
@@ -420,6 +451,21 @@ private:
         }
     }
 
+    // Shears the two parts of a character broken at the vertex so that both meet the bisector of
+    // the corner: the character bends around the vertex instead of being cut square.
+    void Bend(Piece& first, Piece& second) const {
+        if (first.nodes.empty() && second.nodes.empty()) return;
+        // Half the turn to the left (negative to the right) between this segment and the next.
+        const double half = std::atan2(c_ * ns_ - s_ * nc_, c_ * nc_ + s_ * ns_) / 2;
+        if (std::cos(half) < 1e-6) return;  // the line turns back: no bisector to bend to
+        const double t = std::tan(half);
+        if (first.s > 0)
+            for (TLinZnacka::Node& n : first.nodes) n.x -= t * n.y * std::fabs(n.x) / first.s;
+        if (second.s > 0)
+            for (TLinZnacka::Node& n : second.nodes)
+                n.x += t * n.y * (second.s - std::fabs(n.x)) / second.s;
+    }
+
     TDevice& device_;
     TWorldBox visible_;
     const std::vector<TLinZnacka>& links_;
@@ -430,6 +476,7 @@ private:
     std::optional<Piece> pending_;
     std::size_t next_ = 0;
     double c_ = 1, s_ = 0;
+    double nc_ = 0, ns_ = 0;  // direction of the next segment (0, 0 after the last)
     bool draw_ = true;
     bool last_ = false;
 };

@@ -52,8 +52,11 @@ private:
 std::string ReadWholeFile(const std::filesystem::path& path);
 
 // The line offset by r to the right of the direction of travel (`right`) or
-// to the left, corners joined at their mitre points.
-std::vector<TWorldPoint> ParallelLine(const std::vector<TWorldPoint>& line, double r, bool right);
+// to the left, corners joined at their mitre points.  With a tolerance m above
+// 0 (percent of r, at most 99) outer corners are rounded by arcs of radius r
+// around the vertex, drawn as chords that stray from the arc by at most m % of r.
+std::vector<TWorldPoint> ParallelLine(const std::vector<TWorldPoint>& line, double r, bool right,
+                                      double tolerance = 0);
 
 }  // namespace ferum
 
@@ -61,6 +64,7 @@ std::vector<TWorldPoint> ParallelLine(const std::vector<TWorldPoint>& line, doub
 namespace lz {
 inline constexpr std::uint16_t Natacet = 1;
 inline constexpr std::uint16_t LamatZnacku = 2;     // a link meeting a vertex is broken there
+inline constexpr std::uint16_t Ohybat = 4;          // a broken character bends around the vertex
 inline constexpr std::uint16_t LamatMezeru = 8;
 inline constexpr std::uint16_t Centrovat = 16;
 inline constexpr std::uint16_t KreslitPosledni = 32;  // drawn whole beyond the vertex

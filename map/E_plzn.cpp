@@ -32,10 +32,18 @@ struct Edge {
     }
 };
 
+// An edge lying along a scan line: its row and its first and last pixel.
+struct FlatEdge {
+    std::int64_t row = 0, from = 0, to = 0;
+};
+
 // The edges of the rings with rows along y; a vertex where the outline
-// passes on is counted once (the edge before it loses its last row).
-std::vector<Edge> EdgeTable(const std::vector<TPoint>& points, const std::vector<int>& counts, bool transpose) {
+// passes on is counted once (the edge before it loses its last row).  Edges
+// lying along a row cross no scan line: they go to `flat`.
+std::vector<Edge> EdgeTable(const std::vector<TPoint>& points, const std::vector<int>& counts,
+                            bool transpose, std::vector<FlatEdge>& flat) {
     std::vector<Edge> edges;
+    flat.clear();
     std::size_t start = 0;
     for (int count : counts) {
         std::vector<std::pair<std::int64_t, std::int64_t>> ring;
@@ -56,7 +64,10 @@ std::vector<Edge> EdgeTable(const std::vector<TPoint>& points, const std::vector
         for (std::size_t i = 0; i < m; ++i) {
             const auto& a = ring[i];
             const auto& b = ring[(i + 1) % m];
-            if (a.second != b.second) raw.push_back({i, b.second > a.second ? 1 : -1});
+            if (a.second != b.second)
+                raw.push_back({i, b.second > a.second ? 1 : -1});
+            else if (a.first != b.first)
+                flat.push_back({a.second, std::min(a.first, b.first), std::max(a.first, b.first)});
         }
         for (std::size_t k = 0; k < raw.size(); ++k) {
             const auto& a = ring[raw[k].from];
@@ -280,7 +291,11 @@ void TPlosneZnacky::HatchRings(const TPlosnaZnacka& symbol, const std::vector<TP
                 device->LineToPx(static_cast<std::int32_t>(to + 1), r);
             }
         };
-        const std::vector<Edge> edges = EdgeTable(points, counts, vertical);
+        std::vector<FlatEdge> flat;
+        const std::vector<Edge> edges = EdgeTable(points, counts, vertical, flat);
+        // Edges along the scan lines fall between the crossings: each is drawn at once as a line
+        // one pixel wide, in the colour of the line the ring begins with.
+        for (const FlatEdge& e : flat) run(e.row, e.from, e.to, colorOf(layer.Lines[0]));
         if (layer.Direction == 0 || vertical) {
             // The ring of lines from the lowest scan line upwards: w lines drawn, g skipped, the next line.
             std::size_t current = 0;

@@ -60,6 +60,28 @@ TEST(ParallelLine, MitreCorners) {
     EXPECT_NEAR(back[1].y, 1, 1e-12);
 }
 
+TEST(ParallelLine, RoundedOuterCorners) {
+    // Tolerance 1 %: steps of at most 2 acos(0.99) = 16.3 degrees, six of them around the right
+    // angle.
+    const auto round = ferum::ParallelLine({{0, 0}, {10, 0}, {10, 10}}, 1, true, 1);
+    ASSERT_EQ(round.size(), 9u);
+    EXPECT_NEAR(round[1].x, 10, 1e-12);
+    EXPECT_NEAR(round[1].y, -1, 1e-12);
+    EXPECT_NEAR(round[7].x, 11, 1e-12);
+    EXPECT_NEAR(round[7].y, 0, 1e-12);
+    for (std::size_t i = 1; i <= 7; ++i) {
+        EXPECT_NEAR(std::hypot(round[i].x - 10, round[i].y), 1, 1e-12);
+        // Each chord strays from the arc by at most 1 % of the radius.
+        const double chord = std::hypot(round[i].x - round[i - 1].x, round[i].y - round[i - 1].y);
+        if (i > 1) EXPECT_LE(1 - std::cos(std::asin(chord / 2)), 0.01 + 1e-12);
+    }
+    // The inner corner keeps its mitre point; the tolerance is held below 100 %.
+    const auto inner = ferum::ParallelLine({{0, 0}, {10, 0}, {10, 10}}, 1, false, 1);
+    ASSERT_EQ(inner.size(), 3u);
+    EXPECT_NEAR(inner[1].x, 9, 1e-12);
+    EXPECT_EQ(ferum::ParallelLine({{0, 0}, {10, 0}, {10, 10}}, 1, true, 500).size(), 4u);
+}
+
 class LineSymbolTest : public SymbologyTest {
 protected:
     // A device at 1:1000 where a pixel is 0.1 m and 1 mm at map scale is 1 m:
@@ -109,6 +131,32 @@ TEST_F(LineSymbolTest, LinkMeetingAVertexMovesToTheNextSegment) {
                                   {{10, 30}, {14, 30}, {14, 40}});
     ASSERT_GE(beyond.size(), 2u);
     EXPECT_EQ(beyond[1], (std::array<int, 4>{380, 300, 400, 300}));
+}
+
+TEST_F(LineSymbolTest, BrokenCharacterBendsAroundTheVertex) {
+    // A character 2 m wide: a stroke 0.5 m left of the line along its whole width.
+    fontwriter::Font font;
+    fontwriter::AddPolyline(font.glyphs[65], {{0, 5}, {20, 5}});
+    fontwriter::AddPolyline(font.glyphs[65], {{20, 0}});
+    font.glyphs[65].width = 20;
+    writeFont("BEND.CHR", font);
+    const std::string symbol = Symbol(1007,
+                                      "[RETEZ]\r\nSILA=0\r\n[PETRKLIC]\r\nSOUBOR=BEND.CHR\r\nKOD="
+                                      "65\r\nVELIKOST=2\r\nVZDALENOST=1\r\n"
+                                      "[END]\r\n[END]\r\n");
+    // Broken 1 m before the corner, the two parts meet on its bisector 0.5 m from the line, inside
+    // a left turn and outside a right one.
+    struct Case {
+        TWorldPoint corner;
+        std::array<int, 4> first, second;
+    } cases[] = {{{11, 40}, {350, 295, 355, 295}, {355, 295, 355, 290}},
+                 {{11, 20}, {350, 295, 365, 295}, {365, 295, 365, 310}}};
+    for (const Case& c : cases) {
+        const Lines drawn = DrawLine(symbol, 1007, {{10, 30}, {11, 30}, c.corner});
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0], c.first);
+        EXPECT_EQ(drawn[1], c.second);
+    }
 }
 
 TEST_F(LineSymbolTest, ParallelChainOnTheLeft) {
@@ -278,14 +326,30 @@ TEST_F(HatchTest, LinesCycleFromTheLowestRowOverTheExactSpans) {
     const Lines drawn =
         Hatch(Symbol(1001, "PODKLAD=0\r\n" + Layer("0", Line("1", 1, "1") + Line("1", 2, "1"))), Square(100, 100, 10, 1001),
               canvas);
-    // Rows 500 (lowest) to 490, every second one, B first: the square spans pixels 100 to 110.
-    EXPECT_EQ(drawn, (Lines{{100, 500, 111, 500}, {100, 498, 111, 498}, {100, 496, 111, 496}, {100, 494, 111, 494},
-                            {100, 492, 111, 492}, {100, 490, 111, 490}}));
+    // The edges along the rows first, in the colour of B; then rows 500 (lowest) to 490, every
+    // second one, B first: the square spans pixels 100 to 110.
+    EXPECT_EQ(drawn, (Lines{{100, 500, 111, 500},
+                            {100, 490, 111, 490},
+                            {100, 500, 111, 500},
+                            {100, 498, 111, 498},
+                            {100, 496, 111, 496},
+                            {100, 494, 111, 494},
+                            {100, 492, 111, 492},
+                            {100, 490, 111, 490}}));
     const auto calls = canvas.callsOf(Op::Line);
     EXPECT_EQ(calls[0]->pen.color, ferum::GisColor(2));
-    EXPECT_EQ(calls[1]->pen.color, ferum::GisColor(1));
+    EXPECT_EQ(calls[1]->pen.color, ferum::GisColor(2));
     EXPECT_EQ(calls[2]->pen.color, ferum::GisColor(2));
+    EXPECT_EQ(calls[3]->pen.color, ferum::GisColor(1));
+    EXPECT_EQ(calls[4]->pen.color, ferum::GisColor(2));
     EXPECT_TRUE(canvas.callsOf(Op::Polygon).empty());
+    // A vertical layer scans columns: the square's vertical edges are the ones drawn at once.
+    gfx::RecordingCanvas columns;
+    const Lines vertical =
+        Hatch(Symbol(1001, Layer("90", Line("1", 1, "1"))), Square(100, 100, 10, 1001), columns);
+    ASSERT_GE(vertical.size(), 3u);
+    EXPECT_EQ(vertical[0], (std::array<int, 4>{110, 490, 110, 501}));
+    EXPECT_EQ(vertical[1], (std::array<int, 4>{100, 490, 100, 501}));
 }
 
 TEST_F(HatchTest, TriangleSpansAndDashes) {
@@ -297,8 +361,12 @@ TEST_F(HatchTest, TriangleSpansAndDashes) {
     props->Znacka = 1001;
     triangle->SetProperties(props);
     const Lines drawn = Hatch(Symbol(1001, Layer("0", Line("1", 1, "9", "D1=2\r\nDELKAVZORU=3\r\nD2=5\r\n"))), triangle, canvas);
-    // Row 500 spans 100 .. 120, row 490 spans 100 .. 110; dashes at 102-104, 112-114, ... of every period of 10.
-    EXPECT_EQ(drawn, (Lines{{102, 500, 105, 500}, {112, 500, 115, 500}, {102, 490, 105, 490}}));
+    // The bottom edge is drawn whole; row 500 spans 100 .. 120, row 490 spans 100 .. 110; dashes at
+    // 102-104, 112-114, ... of every period of 10.
+    EXPECT_EQ(drawn, (Lines{{100, 500, 121, 500},
+                            {102, 500, 105, 500},
+                            {112, 500, 115, 500},
+                            {102, 490, 105, 490}}));
 }
 
 TEST_F(HatchTest, FillOnlyBackgroundAndSmallAreas) {
