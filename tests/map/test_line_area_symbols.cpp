@@ -73,7 +73,9 @@ TEST(ParallelLine, RoundedOuterCorners) {
         EXPECT_NEAR(std::hypot(round[i].x - 10, round[i].y), 1, 1e-12);
         // Each chord strays from the arc by at most 1 % of the radius.
         const double chord = std::hypot(round[i].x - round[i - 1].x, round[i].y - round[i - 1].y);
-        if (i > 1) EXPECT_LE(1 - std::cos(std::asin(chord / 2)), 0.01 + 1e-12);
+        if (i > 1) {
+            EXPECT_LE(1 - std::cos(std::asin(chord / 2)), 0.01 + 1e-12);
+        }
     }
     // The inner corner keeps its mitre point; the tolerance is held below 100 %.
     const auto inner = ferum::ParallelLine({{0, 0}, {10, 0}, {10, 10}}, 1, false, 1);
