@@ -119,6 +119,21 @@ bool KeywordReader::Boolean(std::string_view value) {
     return false;
 }
 
+bool KeywordReader::SeekSymbol(std::string_view section, int code) {
+    KeywordItem item = Next();
+    for (;;) {
+        if (item.kind == KeywordItem::End) return false;
+        if (item.kind == KeywordItem::Section && item.name == section) {
+            item = Next();
+            Error = false;
+            if (item.kind == KeywordItem::Keyword && item.name == "KOD" && Integer(item.value) == code && !Error)
+                return true;
+            continue;
+        }
+        item = Next();
+    }
+}
+
 std::vector<TWorldPoint> ParallelLine(const std::vector<TWorldPoint>& line, double r, bool right,
                                       double tolerance) {
     const std::size_t n = line.size();
@@ -531,20 +546,8 @@ bool TLinioveZnacky::LoadCharacter(TLinZnacka& link) {
 
 std::unique_ptr<TLiniovaZnacka> TLinioveZnacky::Read(std::string_view bytes, int code) {
     ferum::KeywordReader reader(bytes);
-    ferum::KeywordItem item = reader.Next();
-    // Sections are skipped up to the line symbol whose first item is KOD = code.
-    for (;;) {
-        if (item.kind == ferum::KeywordItem::End) return nullptr;
-        if (item.kind == ferum::KeywordItem::Section && item.name == "LINIOVAZNACKA") {
-            item = reader.Next();
-            reader.Error = false;
-            if (item.kind == ferum::KeywordItem::Keyword && item.name == "KOD" && reader.Integer(item.value) == code &&
-                !reader.Error)
-                break;
-            continue;
-        }
-        item = reader.Next();
-    }
+    if (!reader.SeekSymbol("LINIOVAZNACKA", code)) return nullptr;
+    ferum::KeywordItem item;
     auto symbol = std::make_unique<TLiniovaZnacka>();
     symbol->Kod = code;
     // A size, gap or distance below 0 is an error of its line: the value reads as 0 and the link is dropped.

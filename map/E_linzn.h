@@ -41,6 +41,9 @@ public:
     std::int32_t Integer(std::string_view value);
     double Real(std::string_view value);
     bool Boolean(std::string_view value);
+    // Skips to the section `section` whose first item is KOD = code; false
+    // when the text ends first.  The next item read is the one after KOD.
+    bool SeekSymbol(std::string_view section, int code);
     bool Error = false;
 
 private:

@@ -151,19 +151,8 @@ TPlosnaZnacka* TPlosneZnacky::Symbol(int code) {
 
 std::unique_ptr<TPlosnaZnacka> TPlosneZnacky::Read(std::string_view bytes, int code) {
     ferum::KeywordReader reader(bytes);
-    ferum::KeywordItem item = reader.Next();
-    for (;;) {
-        if (item.kind == ferum::KeywordItem::End) return nullptr;
-        if (item.kind == ferum::KeywordItem::Section && item.name == "PLOSNAZNACKA") {
-            item = reader.Next();
-            reader.Error = false;
-            if (item.kind == ferum::KeywordItem::Keyword && item.name == "KOD" && reader.Integer(item.value) == code &&
-                !reader.Error)
-                break;
-            continue;
-        }
-        item = reader.Next();
-    }
+    if (!reader.SeekSymbol("PLOSNAZNACKA", code)) return nullptr;
+    ferum::KeywordItem item;
     auto symbol = std::make_unique<TPlosnaZnacka>();
     symbol->Kod = code;
     std::optional<std::int32_t> background;  // PODKLAD as read so far

@@ -371,8 +371,8 @@ std::int32_t TLesniPlosnyPrvek::NactiOchranuPrirody(bool ptatSe, std::int32_t pr
             bool shoda = false;
             db::Table& t = radky.Tabulka();
             for (t.first(); !t.eof(); t.next()) {
-                const std::string spec = BezMezer(radky.Text(specOchr));
-                if (spec.empty() || !radky.Bere(rezim)) continue;
+                const std::string kodOchrany = BezMezer(radky.Text(specOchr));
+                if (kodOchrany.empty() || !radky.Bere(rezim)) continue;
                 shoda = true;
                 std::string klic = BezMezer(radky.Text(ochrPrir));
                 if (klic.empty()) {
@@ -387,7 +387,7 @@ std::int32_t TLesniPlosnyPrvek::NactiOchranuPrirody(bool ptatSe, std::int32_t pr
                     else if (n == 56) klic = "PO";
                     else if (n == 57) klic = "SCHU";
                 }
-                const std::int32_t kod = CeleCisloZTextu(spec);
+                const std::int32_t kod = CeleCisloZTextu(kodOchrany);
                 if (klic == "CHKO") {
                     CHKO_Z_KOD = CeleCisloZTextu(radky.Text(zona));
                     CHKO_KOD = kod;
@@ -395,15 +395,15 @@ std::int32_t TLesniPlosnyPrvek::NactiOchranuPrirody(bool ptatSe, std::int32_t pr
                     NP_Z_KOD = CeleCisloZTextu(radky.Text(zona));
                     NP_KOD = kod;
                 } else if (klic == "NPR") {
-                    NPR_KODmn()->PridejKod(spec);
+                    NPR_KODmn()->PridejKod(kodOchrany);
                 } else if (klic == "PR") {
                     PR_KOD = kod;
                 } else if (klic == "NPP") {
-                    NPP_KODmn()->PridejKod(spec);
+                    NPP_KODmn()->PridejKod(kodOchrany);
                 } else if (klic == "PP") {
                     PP_KOD = kod;
                 } else if (klic == "EVL") {
-                    EVL_KODmn()->PridejKod(spec);
+                    EVL_KODmn()->PridejKod(kodOchrany);
                 } else if (klic == "PO") {
                     PO_KOD = kod;
                 } else if (klic == "SCHU") {
