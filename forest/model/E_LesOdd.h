@@ -99,6 +99,13 @@ struct StavModelu {
     bool OhlasenPocetKmenuBezHmoty = false;
     bool OhlasenaNulovaVahaParcialnichPloch = false;
     bool OhlasenoMnohoParcialnichPloch = false;
+    // The unit-wide switches of the record facade (EKolDot.h): run the
+    // species exit rule, show damage rows, offer a 100 % share to a new
+    // species, and the year of the bark-beetle balance (nothing sets it).
+    std::int32_t ProvadetExitDreviny = 1;
+    std::int32_t ZobrazovatPoskozeni = 0;
+    std::int32_t NabizetZast100 = 0;
+    std::int32_t RokKurovce = 0;
 };
 StavModelu& Stav();
 // The start-up values of every switch.

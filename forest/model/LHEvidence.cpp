@@ -62,6 +62,12 @@ std::string TRadekLHEvidence::Srafa() {
     return HodnotaZCiselniku(mnozina->TabulkaCinnosti, "Kod", std::to_string(Kod()), "SRAFA");
 }
 
+bool TRadekLHEvidence::SetPropertyValue(std::string_view name, std::string_view text) {
+    const bool zapsano = TObecnyLesniPrvek::SetPropertyValue(name, text);
+    if (zapsano) naZadost_ = false;
+    return zapsano;
+}
+
 FP_DEFINE_CLASS(TRadekLHEvidence,
     fw::field<&Self::ODD>("ODD"),
     fw::field<&Self::DIL>("DIL"),

@@ -62,6 +62,16 @@ public:
     // set holding the row ("*" hatching without a table); empty outside a set.
     std::string NazevCinnosti();
     std::string Srafa();
+
+    // A row the record facade created because the storey had none is a
+    // phantom (no data; savers and the change test pass it over) until a
+    // value is written into it by name.
+    bool JeFantom() override { return naZadost_; }
+    void OznacNaZadost() { naZadost_ = true; }
+    bool SetPropertyValue(std::string_view name, std::string_view text) override;
+
+private:
+    bool naZadost_ = false;
 };
 
 // The month of a balance: index 0 carried over from earlier years, 1 to 12

@@ -4,6 +4,7 @@
 #include "forest/base/Lescisel.h"
 #include "forest/model/Dreviny.h"
 #include "forest/model/E_LesOdd.h"
+#include "forest/model/EKolDot.h"
 #include "forest/model/LHEvidence.h"
 #include "forest/model/ObjemoveRovnice.h"
 #include "framework/E_Class.h"
@@ -43,6 +44,10 @@ void registerForestModel() {
           &TRadekLHEvidence::staticClass(), &TRadekLHEvidenceMN::staticClass(), &TMesicKurovce::staticClass(),
           &TMesicKurovceMN::staticClass()})
         RegisterElementClass(*trida);
+    // Query definitions, created by class name from model files and scripts
+    // (the record facade itself is not registered).
+    RegisterElementClass(TKolonkaDotazu::staticClass());
+    RegisterElementClass(TKolonkaDotazuMN::staticClass());
 
     VychoziStavModelu();
     NastavTabulkoveZasoby({&ZasobyBezKury, &NastavZasobyBezKury, &PrepocitejTabulkovouZasobu});

@@ -1,0 +1,333 @@
+#include "forest/model/EKolDot.h"
+
+#include <iterator>
+#include <memory>
+
+#include "forest/base/ERozhodnuti.h"
+#include "forest/base/LesPodminky.h"
+#include "forest/base/LesniFunkce.h"
+#include "forest/model/LHEvidence.h"
+#include "framework/E_props.h"
+#include "framework/T_Oper.h"
+#include "platform/text/regional.h"
+#include "platform/text/text.h"
+
+namespace forest {
+
+namespace txt = platform::text;
+using U = TUrovenPrezentace;
+
+const fw::ClassInfo& TridaUrovne(TUrovenPrezentace uroven) {
+    switch (uroven) {
+    case U::LHC: return TLHC::staticClass();
+    case U::Oddeleni: return TOddeleni::staticClass();
+    case U::Dilec: return TDilec::staticClass();
+    case U::Porost: return TPorost::staticClass();
+    case U::ZvlSt: return TZvlSt::staticClass();
+    case U::PorostniSkupina: return TPorostniSkupina::staticClass();
+    case U::Etaz: return TEtaz::staticClass();
+    case U::Drevina: return TDrevina::staticClass();
+    case U::Poskozeni: return TPoskozeni::staticClass();
+    case U::Zalesneni: return TZalesneni::staticClass();
+    case U::RadekLHEvidence: return TRadekLHEvidence::staticClass();
+    case U::Bezlesi: return TBezlesi::staticClass();
+    case U::JinyPozemek: return TJinyPozemek::staticClass();
+    case U::Ostatni: return TOstatni::staticClass();
+    }
+    return TElement::staticClass();
+}
+
+// --- Levels -------------------------------------------------------------------------------
+
+TElement* TLHCPrezCele::PrvekVzdy(TUrovenPrezentace uroven) {
+    TLHC* lhc = lhc_.get();
+    if (!lhc) return nullptr;
+    switch (uroven) {
+    case U::LHC: return lhc;
+    case U::Oddeleni: return lhc->AktualniOddeleniVzdy();
+    case U::Dilec: return lhc->AktualniDilecVzdy();
+    case U::Porost: return lhc->AktualniPorostVzdy();
+    case U::ZvlSt: return lhc->AktualniZvlStVzdy();
+    case U::PorostniSkupina: return lhc->AktualniPorostniSkupinaVzdy();
+    case U::Etaz: return lhc->AktualniEtazVzdy();
+    case U::Drevina: return lhc->AktualniDrevinaVzdy();
+    case U::Poskozeni: return lhc->AktualniPoskozeniVzdy();
+    case U::Zalesneni: return lhc->AktualniZalesneniVzdy();
+    case U::RadekLHEvidence: return AktualniRadekLHEvidenceVzdy();
+    case U::Bezlesi: return lhc->AktualniBezlesiVzdy();
+    case U::JinyPozemek: return lhc->AktualniJinyPozemekVzdy();
+    case U::Ostatni: return lhc->AktualniOstatniVzdy();
+    }
+    return nullptr;
+}
+
+TElement* TLHCPrezCele::PrvekKdyzJe(TUrovenPrezentace uroven) {
+    TLHC* lhc = lhc_.get();
+    if (!lhc) return nullptr;
+    switch (uroven) {
+    case U::LHC: return lhc;
+    case U::Oddeleni: return lhc->AktualniOddeleniKdyzJe();
+    case U::Dilec: return lhc->AktualniDilecKdyzJe();
+    case U::Porost: return lhc->AktualniPorostKdyzJe();
+    case U::ZvlSt: {
+        TPorost* por = lhc->AktualniPorostKdyzJe();
+        return por ? por->ZvlStMN()->AktualniPrvekKdyzJe() : nullptr;
+    }
+    case U::PorostniSkupina: return lhc->AktualniPorostniSkupinaKdyzJe();
+    case U::Etaz: return lhc->AktualniEtazKdyzJe();
+    case U::Drevina: return lhc->AktualniDrevinaKdyzJe();
+    case U::Poskozeni: return lhc->AktualniPoskozeniKdyzJe();
+    case U::Zalesneni: return lhc->AktualniZalesneniKdyzJe();
+    case U::RadekLHEvidence: {
+        TEtaz* etaz = lhc->AktualniEtazKdyzJe();
+        return etaz ? etaz->RadekLHEvidenceMN()->AktualniPrvekKdyzJe() : nullptr;
+    }
+    case U::Bezlesi: return lhc->AktualniBezlesiKdyzJe();
+    case U::JinyPozemek: return lhc->AktualniJinyPozemekKdyzJe();
+    case U::Ostatni: return lhc->AktualniOstatniKdyzJe();
+    }
+    return nullptr;
+}
+
+TRadekLHEvidence* TLHCPrezCele::AktualniRadekLHEvidenceVzdy() {
+    TLHC* lhc = lhc_.get();
+    if (!lhc) return nullptr;
+    TRadekLHEvidenceMN* radky = lhc->AktualniRadekLHEvidenceVzdy();
+    if (auto* aktualni = JakoTrida<TRadekLHEvidence>(radky->AktualniPrvek())) return aktualni;
+    const std::size_t pred = radky->MemberCount();
+    auto* radek = JakoTrida<TRadekLHEvidence>(radky->AktualniPrvekVzdy());
+    if (radek && radky->MemberCount() > pred) radek->OznacNaZadost();
+    return radek;
+}
+
+// --- Readers of their own ----------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t DilNazvu = 255;
+
+std::string nazevMajetku(TLHCPrezCele& f) {
+    auto* por = static_cast<TPorost*>(f.PrvekVzdy(U::Porost));
+    return por ? por->MAJ_NAZ() : std::string();
+}
+
+}  // namespace
+
+std::string TLHCPrezCele::MAJ_NAZ1() {
+    const std::string nazev = nazevMajetku(*this);
+    return txt::length(nazev) <= DilNazvu ? nazev : txt::substr(nazev, 0, DilNazvu);
+}
+
+std::string TLHCPrezCele::MAJ_NAZ2() {
+    const std::string nazev = nazevMajetku(*this);
+    return txt::length(nazev) <= DilNazvu ? std::string() : txt::substr(nazev, DilNazvu, DilNazvu);
+}
+
+std::string TLHCPrezCele::MAJ_NAZ3() {
+    const std::string nazev = nazevMajetku(*this);
+    return txt::length(nazev) <= 2 * DilNazvu ? std::string() : txt::substr(nazev, 2 * DilNazvu, DilNazvu);
+}
+
+std::string TLHCPrezCele::OddDilPorPskEtMinus() {
+    auto* odd = static_cast<TOddeleni*>(PrvekVzdy(U::Oddeleni));
+    if (!odd) return {};
+    std::string klic = DoplnZleva(std::to_string(odd->GetODD()), 4, U'-');
+    klic += static_cast<TDilec*>(PrvekVzdy(U::Dilec))->GetDIL();
+    klic += static_cast<TPorost*>(PrvekVzdy(U::Porost))->GetPOR();
+    klic += static_cast<TPorostniSkupina*>(PrvekVzdy(U::PorostniSkupina))->GetPSK();
+    klic += static_cast<TEtaz*>(PrvekVzdy(U::Etaz))->GetETAZ();
+    return klic;
+}
+
+std::string TLHCPrezCele::PSK_CELEOZNACENI() {
+    auto* psk = static_cast<TPorostniSkupina*>(PrvekVzdy(U::PorostniSkupina));
+    if (!psk) return {};
+    TPorost* por = psk->OwnerPorost();
+    TDilec* dil = por ? por->OwnerDilec() : nullptr;
+    const std::string cele = (dil ? dil->CeleOznaceni() : std::string()) + psk->GetPSK();
+    return BezMezer(txt::substr(cele, 4));
+}
+
+std::int32_t TLHCPrezCele::POSKOZ_RZaEtaz() {
+    TLHC* lhc = lhc_.get();
+    if (!lhc || !lhc->AktualniPorostniSkupinaKdyzJe()) return 0;
+    TDrevina* aktualni = lhc->AktualniDrevinaKdyzJe();
+    TPoskozeni* poskozeni = aktualni ? lhc->AktualniPoskozeniKdyzJe() : nullptr;
+    TEtaz* etaz = aktualni ? aktualni->OwnerEtaz() : nullptr;
+    if (!poskozeni || !etaz) return 0;
+    const std::int32_t druh = poskozeni->GetPOSKOZ_D();
+    double podil = 0;
+    bool pred = true;
+    for (TElement* clen : etaz->DrevinaMN()->Members()) {
+        auto* dr = JakoTrida<TDrevina>(clen);
+        if (!dr) continue;
+        if (dr == aktualni) pred = false;
+        for (TElement* radek : dr->PoskozeniMN()->Members()) {
+            auto* p = JakoTrida<TPoskozeni>(radek);
+            if (!p || p->GetPOSKOZ_D() != druh) continue;
+            // The total belongs to the first species that carries the code.
+            if (pred) return 0;
+            podil += (p->POSKOZ_R / 100.0) * (dr->ZAST / 100.0);
+        }
+    }
+    return static_cast<std::int32_t>(txt::roundHalfEvenToInt(podil * 100));
+}
+
+std::string TLHCPrezCele::ZkrUznDr() {
+    TEntity* radky = zkratky_.get();
+    return radky ? SpojRuzneZkratky(radky) : std::string("nil");
+}
+
+std::string TLHCPrezCele::KategorieVcetnePrekryvu() {
+    auto* por = static_cast<TPorost*>(PrvekVzdy(U::Porost));
+    return por ? por->Kategorie1MN()->KategorieVcetnePrekryvu() : std::string();
+}
+
+void TLHCPrezCele::SetKategorieVcetnePrekryvu(const std::string& text) {
+    auto* por = static_cast<TPorost*>(PrvekVzdy(U::Porost));
+    if (!por) return;
+    por->Kategorie1MN()->SetNovaKategorieVcetnePrekryvu(text);
+    por->Zhmotni();
+}
+
+std::int32_t TLHCPrezCele::MusiBytMZDi() {
+    auto* etaz = static_cast<TEtaz*>(PrvekVzdy(U::Etaz));
+    return etaz && etaz->MusiBytMZD() ? 1 : 0;
+}
+
+std::int32_t TLHCPrezCele::MusiBytDTOi() {
+    auto* etaz = static_cast<TEtaz*>(PrvekVzdy(U::Etaz));
+    return etaz && etaz->MusiBytDTO() ? 1 : 0;
+}
+
+// --- Species navigation and switches --------------------------------------------------------
+
+void TLHCPrezCele::NastavNaPrvniDrevinu() {
+    TLHC* lhc = lhc_.get();
+    TEtaz* etaz = lhc ? lhc->AktualniEtazKdyzJe() : nullptr;
+    if (etaz && etaz->DrevinaMN()->MemberCount() > 0) etaz->DrevinaMN()->SetAktualniPrvek(etaz->DrevinaMN()->Member(0));
+}
+
+void TLHCPrezCele::NastavNaDalsiDrevinu() {
+    TLHC* lhc = lhc_.get();
+    if (TEtaz* etaz = lhc ? lhc->AktualniEtazKdyzJe() : nullptr) etaz->DrevinaMN()->NaDalsiPrvek();
+}
+
+std::int32_t TLHCPrezCele::PosledniDrevina() {
+    TLHC* lhc = lhc_.get();
+    TEtaz* etaz = lhc ? lhc->AktualniEtazKdyzJe() : nullptr;
+    if (!etaz) return 0;
+    TDrevinaMN* dreviny = etaz->DrevinaMN();
+    return static_cast<std::int32_t>(dreviny->MemberCount()) == dreviny->PoradiAktualnihoPrvku() + 1 ? 1 : 0;
+}
+
+std::int32_t TLHCPrezCele::ProvadetDrevinaExit() { return Stav().ProvadetExitDreviny; }
+std::int32_t TLHCPrezCele::ZobrazovatPoskozeni() { return Stav().ZobrazovatPoskozeni; }
+std::int32_t TLHCPrezCele::NabizetZast100() { return Stav().NabizetZast100; }
+
+// --- The conditional bulk edit ------------------------------------------------------------
+
+namespace {
+
+// Visits the members of the set by index, each made current first.  The
+// count is taken at the start; the walk ends at the set's end when the set
+// shrinks on the way, and ends at once when the set itself is freed.
+template <class T, class F>
+void projdi(TLesniMnozina* mnozina, F&& navstiv) {
+    if (!mnozina) return;
+    const fw::Weak<TLesniMnozina> ziva(mnozina);
+    const std::size_t pocet = mnozina->MemberCount();
+    for (std::size_t i = 0; i < pocet; ++i) {
+        TLesniMnozina* m = ziva.get();
+        if (!m || i >= m->MemberCount()) return;
+        T* prvek = JakoTrida<T>(m->Member(i));
+        if (!prvek) continue;
+        m->SetAktualniPrvek(prvek);
+        navstiv(fw::Weak<T>(prvek));
+    }
+}
+
+}  // namespace
+
+void TLHCPrezCele::NastavVlastnostDlePodminky(std::string_view podminka, std::string_view jmeno,
+                                              std::string_view hodnota) {
+    TLHC* lhc = lhc_.get();
+    TOddeleni* odd = lhc ? lhc->Oddeleni() : nullptr;
+    if (!odd) return;
+    const std::unique_ptr<TCondition> strom = VytvorPodminku(podminka);
+    const fw::PropInfo* vlastnost = classInfo().findProp(jmeno);
+    auto pouzij = [&] {
+        if (SplnujePodminku(this, strom.get()) && vlastnost) SetPropFromString(this, *vlastnost, hodnota);
+    };
+    auto radek = [&](auto) { pouzij(); };
+
+    projdi<TDilec>(odd->DilecMN(), [&](fw::Weak<TDilec> d) {
+        projdi<TPorost>(d->PorostMN(), [&](fw::Weak<TPorost> s) {
+            if (s->PorostniSkupinaMN()->MemberCount() == 0) pouzij();
+            if (!s) return;
+            projdi<TPorostniSkupina>(s->PorostniSkupinaMN(), [&](fw::Weak<TPorostniSkupina> g) {
+                if (g->EtazMN()->MemberCount() == 0) pouzij();
+                if (!g) return;
+                projdi<TEtaz>(g->EtazMN(), [&](fw::Weak<TEtaz> e) {
+                    if (e->DrevinaMN()->MemberCount() == 0) pouzij();
+                    if (!e) return;
+                    projdi<TDrevina>(e->DrevinaMN(), [&](fw::Weak<TDrevina> r) {
+                        if (r->PoskozeniMN()->MemberCount() == 0) {
+                            pouzij();
+                            return;
+                        }
+                        projdi<TPoskozeni>(r->PoskozeniMN(), radek);
+                    });
+                });
+            });
+            if (!s) return;
+            projdi<TBezlesi>(s->BezlesiMN(), radek);
+            if (!s) return;
+            projdi<TJinyPozemek>(s->JinyPozemekMN(), radek);
+            if (!s) return;
+            projdi<TOstatni>(s->OstatniMN(), radek);
+        });
+    });
+}
+
+// --- Query columns --------------------------------------------------------------------------
+
+namespace {
+constexpr std::string_view NazvyTypu[] = {"Unknown", "Integer", "Char",   "Enumeration", "Float",     "String",
+                                          "Set",     "Class",   "Method", "WChar",       "LString",   "WString",
+                                          "Variant", "Array",   "Record", "Interface",   "Int64",     "DynArray"};
+}  // namespace
+
+std::string_view NazevTypuKolonky(int kod) {
+    return kod >= 0 && kod < static_cast<int>(std::size(NazvyTypu)) ? NazvyTypu[kod] : std::string_view();
+}
+
+void TKolonkaDotazu::SetExportovat(const std::string& text) {
+    exportovat_ = txt::upper(txt::trim(text)).starts_with('A') ? "ANO" : "NE";
+}
+
+std::string TKolonkaDotazu::GetTypeKind_nazev() const { return std::string(NazevTypuKolonky(TypKolonky)); }
+
+void TKolonkaDotazu::SetTypeKind_nazev(const std::string& nazev) {
+    for (std::size_t kod = 0; kod < std::size(NazvyTypu); ++kod)
+        if (NazvyTypu[kod] == nazev) TypKolonky = static_cast<std::uint8_t>(kod);
+}
+
+FP_DEFINE_CLASS(TKolonkaDotazu,
+    fw::field<&Self::Kolonka>("Kolonka"),
+    fw::field<&Self::Objekt>("Objekt"),
+    fw::field<&Self::Podminka>("Podminka"),
+    fw::prop<&Self::GetExportovat, &Self::SetExportovat>("Exportovat"),
+    fw::prop<&Self::GetTypeKind_nazev, &Self::SetTypeKind_nazev>("TypeKind_nazev"),
+    fw::field<&Self::DelkaFtString>("DelkaFtString"))
+
+TKolonkaDotazuMN::TKolonkaDotazuMN() {
+    NastavTriduPrvku(TKolonkaDotazu::staticClass());
+    PredponaName = "KOL_DOT";
+}
+
+FP_DEFINE_CLASS(TKolonkaDotazuMN,
+    fw::field<&Self::Nazev>("Nazev"),
+    fw::field<&Self::OdkudPochazi>("OdkudPochazi"))
+
+}  // namespace forest
