@@ -33,7 +33,9 @@ void pripravit() {
     (void)hotovo;
 }
 
-std::int32_t cislo(const std::string& text) { return static_cast<std::int32_t>(platform::text::textToInt(text).value_or(0)); }
+std::int32_t cislo(const std::string& text) {
+    return static_cast<std::int32_t>(platform::text::textToInt(text).value_or(0));
+}
 
 std::int64_t rucne(forest::TOddeleni& odd) {
     std::int64_t zapsano = 0;

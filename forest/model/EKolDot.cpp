@@ -205,7 +205,8 @@ std::int32_t TLHCPrezCele::MusiBytDTOi() {
 void TLHCPrezCele::NastavNaPrvniDrevinu() {
     TLHC* lhc = lhc_.get();
     TEtaz* etaz = lhc ? lhc->AktualniEtazKdyzJe() : nullptr;
-    if (etaz && etaz->DrevinaMN()->MemberCount() > 0) etaz->DrevinaMN()->SetAktualniPrvek(etaz->DrevinaMN()->Member(0));
+    TDrevinaMN* dreviny = etaz ? etaz->DrevinaMN() : nullptr;
+    if (dreviny && dreviny->MemberCount() > 0) dreviny->SetAktualniPrvek(dreviny->Member(0));
 }
 
 void TLHCPrezCele::NastavNaDalsiDrevinu() {
@@ -261,31 +262,33 @@ void TLHCPrezCele::NastavVlastnostDlePodminky(std::string_view podminka, std::st
     };
     auto radek = [&](auto) { pouzij(); };
 
+    // Sets a row lacks are not created: the walk adds nothing to the tree.
+    auto prazdna = [](TLesniMnozina* m) { return !m || m->MemberCount() == 0; };
     projdi<TDilec>(odd->DilecMN(), [&](fw::Weak<TDilec> d) {
-        projdi<TPorost>(d->PorostMN(), [&](fw::Weak<TPorost> s) {
-            if (s->PorostniSkupinaMN()->MemberCount() == 0) pouzij();
+        projdi<TPorost>(d->PorostMNKdyzJe(), [&](fw::Weak<TPorost> s) {
+            if (prazdna(s->PorostniSkupinaMNKdyzJe())) pouzij();
             if (!s) return;
-            projdi<TPorostniSkupina>(s->PorostniSkupinaMN(), [&](fw::Weak<TPorostniSkupina> g) {
-                if (g->EtazMN()->MemberCount() == 0) pouzij();
+            projdi<TPorostniSkupina>(s->PorostniSkupinaMNKdyzJe(), [&](fw::Weak<TPorostniSkupina> g) {
+                if (prazdna(g->EtazMNKdyzJe())) pouzij();
                 if (!g) return;
-                projdi<TEtaz>(g->EtazMN(), [&](fw::Weak<TEtaz> e) {
-                    if (e->DrevinaMN()->MemberCount() == 0) pouzij();
+                projdi<TEtaz>(g->EtazMNKdyzJe(), [&](fw::Weak<TEtaz> e) {
+                    if (prazdna(e->DrevinaMNKdyzJe())) pouzij();
                     if (!e) return;
-                    projdi<TDrevina>(e->DrevinaMN(), [&](fw::Weak<TDrevina> r) {
-                        if (r->PoskozeniMN()->MemberCount() == 0) {
+                    projdi<TDrevina>(e->DrevinaMNKdyzJe(), [&](fw::Weak<TDrevina> r) {
+                        if (prazdna(r->PoskozeniMNKdyzJe())) {
                             pouzij();
                             return;
                         }
-                        projdi<TPoskozeni>(r->PoskozeniMN(), radek);
+                        projdi<TPoskozeni>(r->PoskozeniMNKdyzJe(), radek);
                     });
                 });
             });
             if (!s) return;
-            projdi<TBezlesi>(s->BezlesiMN(), radek);
+            projdi<TBezlesi>(s->BezlesiMNKdyzJe(), radek);
             if (!s) return;
-            projdi<TJinyPozemek>(s->JinyPozemekMN(), radek);
+            projdi<TJinyPozemek>(s->JinyPozemekMNKdyzJe(), radek);
             if (!s) return;
-            projdi<TOstatni>(s->OstatniMN(), radek);
+            projdi<TOstatni>(s->OstatniMNKdyzJe(), radek);
         });
     });
 }

@@ -9,7 +9,10 @@
 // the level's property when the table is built, so the two cannot drift; a
 // line whose property the level lacks stops the build of the table.  Lines
 // marked zvlastni have readers of their own (EKolDot.cpp); the owner-register
-// and bark-beetle names are families made by a rule, one line each.
+// and bark-beetle names are families made by a rule, one line each.  The
+// field-state readers, the switches and the species navigation follow the
+// data names (tabulkaPrezentace); the action, check and message properties
+// belong after them.
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -641,7 +644,8 @@ std::vector<PropInfo> zvlastniCteni() {
 void pridejPrepinace(std::vector<PropInfo>& t) {
     using Self = TLHCPrezCele;
     t.push_back(fw::wo<[](Self&, bool) { Stav().ProvadetExitDreviny = 1; }>("NastavProvadetExitDreviny").notStored());
-    t.push_back(fw::wo<[](Self&, bool) { Stav().ProvadetExitDreviny = 0; }>("NastavNeProvadetExitDreviny").notStored());
+    t.push_back(
+        fw::wo<[](Self&, bool) { Stav().ProvadetExitDreviny = 0; }>("NastavNeProvadetExitDreviny").notStored());
     t.push_back(fw::ro<[](Self&) { return Self::ProvadetDrevinaExit(); }>("ProvadetDrevinaExit").notStored());
     t.push_back(fw::wo<[](Self&, bool) { Stav().ZobrazovatPoskozeni = 1; }>("NastavZobrazovatPoskozeni").notStored());
     t.push_back(

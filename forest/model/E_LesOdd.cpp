@@ -153,13 +153,19 @@ void TOrg_UrovenMN::NovyPrvek(const std::string& jmeno) {
 TLesniPrvek::TLesniPrvek() { Puvodni_oznaceni = std::string(NovyPrvekZnacka); }
 
 template <class M>
-M* TLesniPrvek::ZajistiMnozinu(fw::Weak<M>& ref, std::string_view jmeno) {
+M* TLesniPrvek::NajdiMnozinu(fw::Weak<M>& ref, std::string_view jmeno) {
     if (M* mnozina = ref.get()) return mnozina;
     for (TElement* clen : Members())
         if (auto* mnozina = JakoTrida<M>(clen); mnozina && mnozina->GetName() == jmeno) {
             ref = mnozina;
             return mnozina;
         }
+    return nullptr;
+}
+
+template <class M>
+M* TLesniPrvek::ZajistiMnozinu(fw::Weak<M>& ref, std::string_view jmeno) {
+    if (M* mnozina = NajdiMnozinu(ref, jmeno)) return mnozina;
     auto* mnozina = new M();
     mnozina->SetName(std::string(jmeno));
     ref = mnozina;
@@ -466,6 +472,7 @@ std::string TDilec::CeleOznaceniKratce() {
 }
 
 TPorostMN* TDilec::PorostMN() { return ZajistiMnozinu(porosty_, "PorostMN"); }
+TPorostMN* TDilec::PorostMNKdyzJe() { return NajdiMnozinu(porosty_, "PorostMN"); }
 TPorostMN* TDilec::SmazanyPorostMN() { return ZajistiMnozinu(smazanePorosty_, "SmazanyPorostMN"); }
 TPorost* TDilec::Porost() { return PorostMN()->Porost(); }
 TPorost* TDilec::PorostDlePoradi(int i) { return PorostMN()->DlePoradi(i); }
@@ -500,6 +507,10 @@ TPorostniSkupinaMN* TPorost::PorostniSkupinaMN() { return ZajistiMnozinu(skupiny
 TBezlesiMN* TPorost::BezlesiMN() { return ZajistiMnozinu(bezlesi_, "BezlesiMN"); }
 TOstatniMN* TPorost::OstatniMN() { return ZajistiMnozinu(ostatni_, "OstatniMN"); }
 TJinyPozemekMN* TPorost::JinyPozemekMN() { return ZajistiMnozinu(jinePozemky_, "JinyPozemekMN"); }
+TPorostniSkupinaMN* TPorost::PorostniSkupinaMNKdyzJe() { return NajdiMnozinu(skupiny_, "PorostniSkupinaMN"); }
+TBezlesiMN* TPorost::BezlesiMNKdyzJe() { return NajdiMnozinu(bezlesi_, "BezlesiMN"); }
+TOstatniMN* TPorost::OstatniMNKdyzJe() { return NajdiMnozinu(ostatni_, "OstatniMN"); }
+TJinyPozemekMN* TPorost::JinyPozemekMNKdyzJe() { return NajdiMnozinu(jinePozemky_, "JinyPozemekMN"); }
 TPorostniSkupinaMN* TPorost::SmazanyPorostniSkupinaMN() {
     return ZajistiMnozinu(smazaneSkupiny_, "SmazanyPorostniSkupinaMN");
 }
@@ -594,6 +605,7 @@ std::int32_t TPorostniSkupina::CelZakmZEtazi() {
 }
 
 TEtazMN* TPorostniSkupina::EtazMN() { return ZajistiMnozinu(etaze_, "EtazMN"); }
+TEtazMN* TPorostniSkupina::EtazMNKdyzJe() { return NajdiMnozinu(etaze_, "EtazMN"); }
 TEtazMN* TPorostniSkupina::SmazanyEtazMN() { return ZajistiMnozinu(smazaneEtaze_, "SmazanyEtazMN"); }
 TCastParcelyMN* TPorostniSkupina::CastParcelyMN() { return ZajistiMnozinu(castiParcel_, "CastParcelyMN"); }
 TEtaz* TPorostniSkupina::Etaz() { return EtazMN()->Etaz(); }
@@ -619,6 +631,7 @@ std::string TEtaz::CeleOznaceni() {
 }
 
 TDrevinaMN* TEtaz::DrevinaMN() { return ZajistiMnozinu(dreviny_, "DrevinaMN"); }
+TDrevinaMN* TEtaz::DrevinaMNKdyzJe() { return NajdiMnozinu(dreviny_, "DrevinaMN"); }
 TZalesneniMN* TEtaz::ZalesneniMN() { return ZajistiMnozinu(zalesneni_, "ZalesneniMN"); }
 TZalesneniMN* TEtaz::SmazanyZalesneniMN() { return ZajistiMnozinu(smazaneZalesneni_, "SmazanyZalesneniMN"); }
 TDrevinaMN* TEtaz::SmazanyDrevinaMN() { return ZajistiMnozinu(smazaneDreviny_, "SmazanyDrevinaMN"); }
@@ -731,6 +744,7 @@ std::string TDrevina::CeleOznaceni() {
 }
 
 TPoskozeniMN* TDrevina::PoskozeniMN() { return ZajistiMnozinu(poskozeni_, "PoskozeniMN"); }
+TPoskozeniMN* TDrevina::PoskozeniMNKdyzJe() { return NajdiMnozinu(poskozeni_, "PoskozeniMN"); }
 TPoskozeniMN* TDrevina::SmazanyPoskozeniMN() { return ZajistiMnozinu(smazanaPoskozeni_, "SmazanyPoskozeniMN"); }
 TPoskozeni* TDrevina::Poskozeni() { return PoskozeniMN()->Poskozeni(); }
 TPoskozeni* TDrevina::PoskozeniDlePoradi(int i) { return PoskozeniMN()->DlePoradi(i); }

@@ -363,6 +363,9 @@ protected:
     // name and class (a loaded tree), else a new one added as a member.
     template <class M>
     M* ZajistiMnozinu(fw::Weak<M>& ref, std::string_view jmeno);
+    // The same without creating one: null when the element has none.
+    template <class M>
+    M* NajdiMnozinu(fw::Weak<M>& ref, std::string_view jmeno);
     template <class M>
     static bool MaRadky(const fw::Weak<M>& ref) {
         M* m = ref.get();
@@ -729,6 +732,8 @@ public:
     TOddeleni* OwnerOddeleni();
 
     TPorostMN* PorostMN();
+    // The set when the element has one, none created (so for every ...KdyzJe set).
+    TPorostMN* PorostMNKdyzJe();
     TPorostMN* SmazanyPorostMN();
     TPorost* Porost();
     TPorost* PorostDlePoradi(int i);
@@ -837,6 +842,10 @@ public:
     TBezlesiMN* BezlesiMN();
     TOstatniMN* OstatniMN();
     TJinyPozemekMN* JinyPozemekMN();
+    TPorostniSkupinaMN* PorostniSkupinaMNKdyzJe();
+    TBezlesiMN* BezlesiMNKdyzJe();
+    TOstatniMN* OstatniMNKdyzJe();
+    TJinyPozemekMN* JinyPozemekMNKdyzJe();
     TPorostniSkupinaMN* SmazanyPorostniSkupinaMN();
     TBezlesiMN* SmazanyBezlesiMN();
     TOstatniMN* SmazanyOstatniMN();
@@ -920,6 +929,7 @@ public:
     std::string DTO_Text() const;
 
     TEtazMN* EtazMN();
+    TEtazMN* EtazMNKdyzJe();
     TEtazMN* SmazanyEtazMN();
     TCastParcelyMN* CastParcelyMN();
     TEtaz* Etaz();
@@ -1052,6 +1062,7 @@ public:
     void OdeberZalesneni(TZalesneni* radek);
 
     TDrevinaMN* DrevinaMN();
+    TDrevinaMN* DrevinaMNKdyzJe();
     TZalesneniMN* ZalesneniMN();
     TZalesneniMN* SmazanyZalesneniMN();
     TDrevinaMN* SmazanyDrevinaMN();
@@ -1168,6 +1179,7 @@ public:
     std::string Poskozeni_Ciselne_Prelamane();
 
     TPoskozeniMN* PoskozeniMN();
+    TPoskozeniMN* PoskozeniMNKdyzJe();
     TPoskozeniMN* SmazanyPoskozeniMN();
     TPoskozeni* Poskozeni();
     TPoskozeni* PoskozeniDlePoradi(int i);

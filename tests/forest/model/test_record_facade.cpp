@@ -593,8 +593,11 @@ TEST_F(RecordFacade, BulkEditSetsTheNamedPropertyWhereTheConditionHolds) {
     EXPECT_EQ(s.sm->DR_KVAL, "B");
     EXPECT_EQ(s.bk->DR_KVAL, "");
     EXPECT_FALSE(s.sm->GetBylEditovan());
-    // The storey without species: ZAST is guarded, so nothing was created.
+    // The storey without species: ZAST is guarded, so nothing was created;
+    // neither are the damage sets the species rows lack.
     EXPECT_EQ(druha->DrevinaMN()->MemberCount(), 0u);
+    EXPECT_EQ(s.bk->PoskozeniMNKdyzJe(), nullptr);
+    EXPECT_EQ(s.por->BezlesiMNKdyzJe(), nullptr);
     // Current rows stay on the last visited.
     EXPECT_EQ(s.psk->Etaz(), druha);
 
