@@ -71,7 +71,12 @@ FP_DEFINE_CLASS(TPocitajiciPrez,
         f.navstivene.push_back(f.radek());
         TDrevina* dr = f.LHC()->AktualniDrevinaKdyzJe();
         if (TPoskozeni* p = dr ? dr->Poskozeni() : nullptr) dr->PoskozeniMN()->FreeElement(p);
-    }>("SmazRadek").notStored())
+    }>("SmazRadek").notStored(),
+    fw::wo<[](TPocitajiciPrez& f, bool) {
+        f.navstivene.push_back(f.radek());
+        TDilec* dil = f.LHC()->AktualniDilecKdyzJe();
+        dil->PorostMN()->FreeElement(dil->Porost());
+    }>("SmazPorost").notStored())
 
 namespace {
 
@@ -644,6 +649,16 @@ TEST_F(RecordFacade, BulkEditSkipsRowsAddedAndStopsAtRowsRemoved) {
     EXPECT_EQ(mazani.navstivene.size(), 3u);
     EXPECT_EQ(t.sm->PoskozeniMN()->MemberCount(), 1u);
     EXPECT_EQ(mazani.navstivene.back(), "POR 1/SKUP  2 /ETAZ  1 /DREV BK ");
+
+    // The stand freed under the walk of its species: nothing below it is
+    // touched again, and the stand set has ended.
+    Strom u(Strom::Uplny);
+    u.dil->PorostMN()->NovyPrvek("2");
+    TPocitajiciPrez stand(u.lhc.get());
+    stand.NastavVlastnostDlePodminky("", "SmazPorost", "True");
+    EXPECT_EQ(stand.navstivene.size(), 1u);
+    ASSERT_EQ(u.dil->PorostMN()->MemberCount(), 1u);
+    EXPECT_EQ(u.dil->PorostDlePoradi(0)->GetName(), "POR 2");
 }
 
 // --- Query columns -----------------------------------------------------------------------------
