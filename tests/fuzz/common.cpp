@@ -34,6 +34,7 @@ const std::vector<Target>& targets() {
         {"fonty", initMap, runFonty, seedsFonty},
         {"keywords", initMap, runKeywords, seedsKeywords},
         {"rtf", initPlain, runRtf, seedsRtf},
+        {"dtd", initPlain, runDtd, seedsDtd},
     };
     return all;
 }

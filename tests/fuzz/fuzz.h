@@ -90,6 +90,8 @@ void runKeywords(std::string_view bytes);
 void seedsKeywords(const std::filesystem::path& folder);
 void runRtf(std::string_view bytes);
 void seedsRtf(const std::filesystem::path& folder);
+void runDtd(std::string_view bytes);
+void seedsDtd(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
