@@ -1,9 +1,13 @@
 #include "forest/unit/UnitRegistrace.h"
 
+#include "forest/unit/E_lesCel.h"
 #include "forest/unit/SeznamyCelku.h"
 
 namespace forest {
 
-void registerForestUnit() { registerSeznamyCelku(); }
+void registerForestUnit() {
+    registerSeznamyCelku();
+    registerLesniCelek();
+}
 
 }  // namespace forest
