@@ -1,5 +1,6 @@
 #include "map/Print.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "framework/E_type.h"
 #include "graphics/PrintDevices.h"
 #include "map/E_desktp.h"
+#include "map/I_view.h"
 #include "map/T_InterA.h"
 #include "platform/ini/ini.h"
 
@@ -121,14 +123,69 @@ void InstallPrinting() {
 // --- TPrintDialogTool -----------------------------------------------------------------
 
 TPrintDialogTool::TPrintDialogTool(TPrintDevice* device, TRectEntity* page, bool multiPage)
-    : device_(device), page_(page), multiPage_(multiPage), pages_(std::make_unique<TPrintPages>()),
-      view_(map::CreatePrintDialogView()), timer_([this] { Tick(); }, 500) {
+    : device_(device), page_(page), multiPage_(multiPage), preview_(std::make_unique<TDesktop>()),
+      pages_(std::make_unique<TPrintPages>()), view_(map::CreatePrintDialogView()), timer_([this] { Tick(); }, 500) {
     pages_->SetPrintDevice(device);
     pages_->SetOneSheet(multiPage);
     pages_->SetDrawing(page);
+    preview_->AddElement(pages_.get());
+    if (page) {
+        auto* frame = new TDrawRectangle;
+        frame->SetRectangle(new TRectangle(page->GetMinX(), page->GetMinY(), page->GetMaxX(), page->GetMaxY()));
+        frame->BrushStyle = gfx::bsClear;
+        frame->BrushColor = gfx::clWhite;
+        frame->PenStyle = gfx::psSolid;
+        frame->PenColor = gfx::clRed;
+        frame->PenWidth = 0.002;
+        preview_->AddElement(frame);
+    }
+    preview_->ResetRect();
 }
 
-TPrintDialogTool::~TPrintDialogTool() { timer_.stop(); }
+TPrintDialogTool::~TPrintDialogTool() {
+    timer_.stop();
+    if (previewRenderer_) previewRenderer_->DetachDevice();
+    if (previewDevice_) previewDevice_->SetBitmap(nullptr);  // the view's picture goes with the view
+    if (pages_) preview_->RemoveElement(pages_.get());
+}
+
+void TPrintDialogTool::RedrawPreview() {
+    gfx::Bitmap* bitmap = view_ ? view_->PreviewBitmap() : nullptr;
+    // The page renderer lets pending events run, which may ask again.
+    if (!bitmap || drawingPreview_) return;
+    drawingPreview_ = true;
+    try {
+        if (!previewDevice_) previewDevice_ = std::make_unique<TBitmapDevice>();
+        if (previewDevice_->Bitmap() != bitmap) previewDevice_->SetBitmap(bitmap);
+        if (!previewRenderer_) previewRenderer_ = std::make_unique<TDesktopInterpret>();
+        TBitmapDevice& device = *previewDevice_;
+        device.UpdatePage();
+        device.Page()->SetColor(gfx::clGray);
+        preview_->ResetRect();
+        if (preview_->IsValid()) {
+            // A little grey around, so that the outer outlines show.
+            TWorldBox box = preview_->Box();
+            const double margin = std::max(box.MaxX - box.MinX, box.MaxY - box.MinY) * 0.02;
+            box.MinX -= margin;
+            box.MinY -= margin;
+            box.MaxX += margin;
+            box.MaxY += margin;
+            device.Projection()->ZoomToRect(box);
+        }
+        previewRenderer_->AttachDevice(&device);
+        previewRenderer_->SetInput(preview_.get());
+        device.BeginDraw();
+        previewRenderer_->Execute();
+        device.EndDraw();
+        previewRenderer_->SetInput(nullptr);
+        previewRenderer_->DetachDevice();
+    } catch (const std::exception&) {
+        // A preview that cannot be drawn leaves the picture as it was.
+        if (previewRenderer_) previewRenderer_->DetachDevice();
+    }
+    drawingPreview_ = false;
+    view_->PreviewDrawn();
+}
 
 bool TPrintDialogTool::Run() {
     if (!page_) return false;
@@ -156,6 +213,7 @@ std::optional<std::string> TPrintDialogTool::FitToPage() {
                                      pages_->PaperWidth(), pages_->PaperHeight(), pages_->GetOverlap());
     if (!scale) return std::nullopt;
     pages_->SetScale(*scale);
+    RedrawPreview();
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", *scale);
     return std::string(buf);
@@ -166,6 +224,7 @@ bool TPrintDialogTool::ScaleChanged(const std::string& text) {
     if (!scale) return false;
     pages_->SetScale(*scale);
     FitToPageDown = false;
+    RedrawPreview();
     if (!pages_->Problem().empty()) ui::message(pages_->Problem(), ui::Kind::Warning);
     return true;
 }
@@ -175,11 +234,15 @@ bool TPrintDialogTool::OverlapChanged(const std::string& text) {
     if (!millimetres) return false;
     pages_->SetOverlap(static_cast<double>(*millimetres) / 1000);
     FitToPageDown = false;
+    RedrawPreview();
     if (!pages_->Problem().empty()) ui::message(pages_->Problem(), ui::Kind::Warning);
     return true;
 }
 
-void TPrintDialogTool::CenterChanged(bool down) { pages_->SetCenter(down); }
+void TPrintDialogTool::CenterChanged(bool down) {
+    pages_->SetCenter(down);
+    RedrawPreview();
+}
 
 void TPrintDialogTool::RasterLinesChanged(bool down) {
     rasterLines_ = down;
@@ -202,8 +265,7 @@ void TPrintDialogTool::StartPrinting() {
 
 void TPrintDialogTool::SetStartTime(std::chrono::system_clock::time_point start) {
     start_ = start;
-    view_->SetStartText(map::DurationText(std::chrono::duration_cast<std::chrono::seconds>(
-        start.time_since_epoch() % std::chrono::hours(24))));
+    view_->SetStartText(map::timeText(start, "%H:%M:%S"));
 }
 
 void TPrintDialogTool::Tick() {
@@ -220,7 +282,8 @@ void TPrintDialogTool::Finish() {
     if (closed_) return;
     closed_ = true;
     timer_.stop();
-    if (started_ && !gfx::printer().printing()) {
+    // A job the user cancelled gets no closing message.
+    if (started_ && !cancelled_ && !gfx::printer().printing()) {
         const auto now = std::chrono::system_clock::now();
         ui::message(map::timeText(now, "%d.%m.%Y %H:%M:%S") + "\r\rUkončen tisk na \"" + gfx::printer().name() +
                     "\"\r\rTrvání: " +
@@ -238,6 +301,7 @@ void TPrint::SetInput(TElement* input) {
 }
 
 void TPrint::HandOver(std::unique_ptr<TPrintDialogTool> tool) {
+    if (tool->Closed()) return;  // its dialog closed while the sheets were sent
     auto& list = map::finishing();
     list.push_back(std::move(tool));
     const auto it = std::prev(list.end());

@@ -38,6 +38,10 @@ public:
     virtual void SetElapsedText(const std::string& text) { (void)text; }
     // The dialog is closed (the tool frees the view afterwards).
     virtual void Close() {}
+    // The picture the preview is drawn on (none: no preview), and the news
+    // that a new preview was drawn on it.
+    virtual platform::gfx::Bitmap* PreviewBitmap() { return nullptr; }
+    virtual void PreviewDrawn() {}
 };
 
 using PrintDialogViewFactory = std::function<std::unique_ptr<PrintDialogView>()>;
@@ -68,6 +72,12 @@ public:
 
     TPrintPages* Pages() const { return pages_.get(); }
     TRectEntity* Page() const { return page_.get(); }
+    // The preview: a drawing page holding the tiling and a red frame of the
+    // page being printed; its rectangle spans both.
+    TDesktop* PreviewPage() const { return preview_.get(); }
+    // Draws the preview page on the view's picture (nothing without one):
+    // grey around, white sheets outlined in black, the red frame.
+    void RedrawPreview();
     bool MultiPage() const { return multiPage_; }
     map::PrintDialogView& View() { return *view_; }
 
@@ -94,7 +104,8 @@ public:
     std::string PageList;
 
     // --- the job
-    // Cancel pressed while sheets are sent: no more sheets are sent.
+    // Cancel pressed while sheets are sent: no more sheets are sent, the job
+    // is aborted, and the dialog closes without the closing message.
     void Cancel() { cancelled_ = true; }
     bool Cancelled() const { return cancelled_; }
     void StartPrinting();
@@ -105,6 +116,7 @@ public:
     // Closes the dialog; after a started job, the closing message names the
     // printer and the duration.  Runs `onClosed` last.
     void Finish();
+    bool Closed() const { return closed_; }
     std::function<void()> onClosed;
     platform::ui::Timer& Timer() { return timer_; }
 
@@ -112,6 +124,11 @@ private:
     fw::Weak<TPrintDevice> device_;
     fw::Weak<TRectEntity> page_;
     bool multiPage_;
+    // Declared before the tiling, its member, so that it is freed after it.
+    std::unique_ptr<TDesktop> preview_;
+    std::unique_ptr<TBitmapDevice> previewDevice_;
+    std::unique_ptr<TInterpret> previewRenderer_;
+    bool drawingPreview_ = false;
     std::unique_ptr<TPrintPages> pages_;
     std::unique_ptr<map::PrintDialogView> view_;
     platform::ui::Timer timer_;

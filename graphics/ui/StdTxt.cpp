@@ -65,8 +65,7 @@ TStdtxtForm::TStdtxtForm(QWidget* parent) : QWidget(parent) {
     Open = action("Otevřít", "Otevření souboru", [this] { OpenExecute(); });
     Save = action("Uložit", "Uložení do souboru", [this] { SaveExecute(); });
     FindText = action("Najít text", "Vyhledání textu", [this] { FindTextExecute(); });
-    SetFont = action("Změna písma", "Nastavení písma", [] {});
-    SetFont->setEnabled(false);
+    SetFont = action("Změna písma", "Nastavení písma", [this] { SetFontExecute(); });
     Abort = action("Přerušit", "Přerušení výpisu", [this] { AbortExecute(); });
     Abort->setToolTip(QString::fromUtf8("Přerušit výpis"));
     CloseForm = action("Zavřít", "Zavření formuláře", [this] { close(); });
@@ -227,6 +226,25 @@ bool TStdtxtForm::FindNext(const std::string& text) {
 
 void TStdtxtForm::FindTextExecute() {
     if (const auto text = ui::inputText("Najít text", "Hledaný text:")) FindNext(*text);
+}
+
+void TStdtxtForm::SetFontExecute() {
+    const QFont current = RichEdit->font();
+    ui::FontChoice initial;
+    initial.family = current.family().toStdString();
+    initial.pointSize = current.pointSize() > 0 ? current.pointSize() : 10;
+    initial.bold = current.bold();
+    initial.italic = current.italic();
+    initial.underline = current.underline();
+    initial.strikeOut = current.strikeOut();
+    const auto chosen = ui::chooseFont("Písmo", initial);
+    if (!chosen) return;
+    QFont font(q(chosen->family), chosen->pointSize);
+    font.setBold(chosen->bold);
+    font.setItalic(chosen->italic);
+    font.setUnderline(chosen->underline);
+    font.setStrikeOut(chosen->strikeOut);
+    RichEdit->setFont(font);
 }
 
 void TStdtxtForm::AbortExecute() {

@@ -44,6 +44,9 @@ public:
     void OpenExecute();
     void SaveExecute();
     void FindTextExecute();
+    // The font chooser starts with the editor's font; on OK the editor takes
+    // the chosen one.
+    void SetFontExecute();
     void AbortExecute();
     // Saves the editor's text to the file: plain text in Windows-1250 when
     // the extension is ".TXT" (any case), otherwise RTF.  Throws naming the

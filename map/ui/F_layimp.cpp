@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <iterator>
@@ -130,17 +131,15 @@ TF_layimpForm::TF_layimpForm(QWidget* parent) : QDialog(parent) {
         menu.exec(OutLayers->viewport()->mapToGlobal(at));
     });
 
-    connect(DriveList, &QComboBox::currentTextChanged, this, [this](const QString& drive) {
-        const std::string d = drive.toStdString();
+    connect(DriveList, &QComboBox::currentTextChanged, this,
+            [this](const QString& drive) { SetDrive(drive.toStdString()); });
+    connect(DirectoryList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const std::string name = item->text().toStdString();
         try {
-            SetDirectory(d == "/" ? fs::path("/") : platform::fs::toNative(d + ":\\"));
+            SetDirectory(name == ".." ? directory_.parent_path() : directory_ / name);
         } catch (const std::exception& e) {
             platform::ui::message(std::string("Chyba při změně adresáře: ") + e.what(), platform::ui::Kind::Error);
         }
-    });
-    connect(DirectoryList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const std::string name = item->text().toStdString();
-        SetDirectory(name == ".." ? directory_.parent_path() : directory_ / name);
     });
     connect(FileList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { FileDoubleClicked(item->text().toStdString()); });
@@ -150,7 +149,13 @@ TF_layimpForm::TF_layimpForm(QWidget* parent) : QDialog(parent) {
     });
     connect(FilterList, &QComboBox::currentIndexChanged, this, [this](int index) { SetFilter(index); });
     masks_ = kFilters[0].masks;
-    SetDirectory(fs::current_path());
+    std::error_code ec;
+    const fs::path start = fs::current_path(ec);
+    try {
+        SetDirectory(ec ? fs::path("/") : start);
+    } catch (const std::exception&) {
+        SetDirectory("/");
+    }
 }
 
 std::vector<std::string> TF_layimpForm::Drives() const {
@@ -160,8 +165,65 @@ std::vector<std::string> TF_layimpForm::Drives() const {
     return drives;
 }
 
-void TF_layimpForm::SetDirectory(const fs::path& folder) {
+std::string TF_layimpForm::DriveOf(const fs::path& folder) const {
+    std::string drive = "/";
+    std::size_t longest = 0;
+    const std::string path = folder.lexically_normal().string();
+    for (const auto& [letter, root] : platform::SuiteSettings::current().drives) {
+        std::string prefix = root.lexically_normal().string();
+        while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+        const bool inside = path == prefix || (path.rfind(prefix, 0) == 0 && path.size() > prefix.size() &&
+                                               (path[prefix.size()] == '/' || prefix == "/"));
+        if (inside && prefix.size() > longest) {
+            longest = prefix.size();
+            drive = std::string(1, letter);
+        }
+    }
+    return drive;
+}
+
+fs::path TF_layimpForm::RootOf(const std::string& drive) {
+    return drive == "/" ? fs::path("/") : platform::fs::toNative(drive + ":\\");
+}
+
+void TF_layimpForm::SetDrive(const std::string& drive) {
+    const auto last = driveFolders_.find(drive);
+    try {
+        SetDirectory(last != driveFolders_.end() ? last->second : RootOf(drive));
+        return;
+    } catch (const std::exception&) {
+    }
+    try {
+        SetDirectory(RootOf(drive));
+        return;
+    } catch (const std::exception& e) {
+        platform::ui::message(std::string("Chyba při změně adresáře: ") + e.what(), platform::ui::Kind::Error);
+    }
+    try {
+        SetDirectory(RootOf(drive));
+    } catch (const std::exception&) {
+        // The folder stays where it was; the drive list shows its drive again.
+        ShowDrive(DriveOf(directory_));
+    }
+}
+
+void TF_layimpForm::ShowDrive(const std::string& drive) {
+    const QSignalBlocker quiet(DriveList);
+    const int index = DriveList->findText(q(drive));
+    if (index >= 0) DriveList->setCurrentIndex(index);
+}
+
+void TF_layimpForm::SetDirectory(const fs::path& shown) {
+    // Without a trailing separator, so that ".." leads to the parent.
+    fs::path folder = shown.lexically_normal();
+    if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();
+    std::error_code ec;
+    fs::directory_iterator probe(folder, ec);
+    if (ec) throw std::runtime_error("adresář \"" + folder.string() + "\" nelze otevřít (" + ec.message() + ")");
     directory_ = folder;
+    const std::string drive = DriveOf(folder);
+    driveFolders_[drive] = folder;
+    ShowDrive(drive);
     DirectoryList->clear();
     if (folder.has_parent_path() && folder != folder.root_path()) DirectoryList->addItem("..");
     for (const auto& e : platform::fs::list(folder, "*", platform::fs::AttrDirectory))
@@ -250,14 +312,9 @@ void TF_layimpForm::MoveDown() {
 void TF_layimpForm::ChooseColor() {
     const std::vector<std::string> rows = Lines();
     const int row = SelectedRow();
+    if (row >= static_cast<int>(rows.size())) return;
     const std::int32_t start = ll::ColorOf(rows[static_cast<std::size_t>(row)]);
-    const auto text = platform::ui::inputText("@COLOR", "Barva:", std::to_string(start));
-    std::int32_t color = 0;
-    if (text) try {
-            color = std::stoi(*text);
-        } catch (const std::exception&) {
-            color = 0;
-        }
+    const std::int32_t color = platform::ui::chooseColor("Barva", start).value_or(0);
     EditRow([color](const std::string&) { return ll::Color(color); });
 }
 
@@ -271,9 +328,14 @@ std::function<int(TF_layimpForm&)>& TLayerImportDialog::Exec() {
 void TLayerImportDialog::DoExecute() {
     TF_layimpForm form;
     if (!InitialDir.empty()) {
-        std::error_code ec;
-        const fs::path dir = platform::fs::toNative(InitialDir);
-        if (fs::is_directory(dir, ec)) form.SetDirectory(dir);
+        // A start folder that is not there (or on an unmapped drive) leaves
+        // the current one.
+        try {
+            std::error_code ec;
+            const fs::path dir = platform::fs::toNative(InitialDir);
+            if (fs::is_directory(dir, ec)) form.SetDirectory(dir);
+        } catch (const std::exception&) {
+        }
     }
     auto* input = dynamic_cast<TStringListElement*>(GetInput());
     std::vector<std::string> lines;

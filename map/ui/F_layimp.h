@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ public:
 
     // The drives: the letters of the drive map, then the root "/".
     std::vector<std::string> Drives() const;
+    // The drive whose folder holds the path ("/" when no mapped one does).
+    std::string DriveOf(const std::filesystem::path& folder) const;
+    // The root of a drive: its mapped folder, or "/".
+    static std::filesystem::path RootOf(const std::string& drive);
+    // A new drive: the folder last shown on it, else its root; when that
+    // fails its root; when that fails too, a message and the root again.
+    void SetDrive(const std::string& drive);
+    // Shows the folder and selects its drive; raises naming the folder when
+    // it cannot be read.
     void SetDirectory(const std::filesystem::path& folder);
     const std::filesystem::path& Directory() const { return directory_; }
     // The masks of the filter entry (0 .. 8).
@@ -53,8 +63,11 @@ public:
 
 private:
     void FillFiles();
+    // Selects the drive in the list without acting on it.
+    void ShowDrive(const std::string& drive);
     void SetRows(const std::vector<std::string>& rows, int selected);
     std::filesystem::path directory_;
+    std::map<std::string, std::filesystem::path> driveFolders_;
     std::string masks_;
 };
 

@@ -11,6 +11,7 @@
 #include "map/MapTools.h"
 #include "map/ui/F_STDImg.h"
 #include "map/ui/F_setscl.h"
+#include "map/ui/PrnDlg.h"
 
 namespace map::ui {
 
@@ -62,6 +63,7 @@ void installQtMapWindows() {
         return std::make_unique<TStandardImageForm>(&manager);
     });
     SetDialogs(std::make_shared<QtMapDialogs>());
+    installPrintDialog();
 }
 
 }  // namespace map::ui

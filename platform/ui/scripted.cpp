@@ -1,12 +1,17 @@
 #include "platform/ui/scripted.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "platform/gfx/types.h"
+
 namespace platform::ui {
+
+namespace gfx = platform::gfx;
 
 namespace {
 
@@ -49,6 +54,10 @@ std::string_view whatName(ScriptedBackend::Shown::What what) {
             return "file chooser (save)";
         case What::Folder:
             return "folder chooser";
+        case What::Font:
+            return "font chooser";
+        case What::Color:
+            return "colour chooser";
     }
     return "dialog";
 }
@@ -321,6 +330,74 @@ std::optional<std::filesystem::path> ScriptedBackend::chooseFolder(
     else if (answer != kCancel)
         result = resolve(answer);
     d.answer = result ? result->string() : std::string(kCancel);
+    record(std::move(d));
+    return result;
+}
+
+std::string fontText(const FontChoice& font) {
+    std::string text = font.family + ", " + std::to_string(font.pointSize);
+    if (font.bold) text += ", bold";
+    if (font.italic) text += ", italic";
+    if (font.underline) text += ", underline";
+    if (font.strikeOut) text += ", strikeout";
+    return text;
+}
+
+std::optional<FontChoice> fontFromText(std::string_view text) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        parts.push_back(trim(text.substr(0, comma)));
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    if (parts.size() < 2 || parts[0].empty()) return std::nullopt;
+    FontChoice font;
+    font.family = std::string(parts[0]);
+    const auto [end, ec] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), font.pointSize);
+    if (ec != std::errc() || end != parts[1].data() + parts[1].size() || font.pointSize <= 0) return std::nullopt;
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const std::string word = folded(parts[i]);
+        if (word == "bold")
+            font.bold = true;
+        else if (word == "italic")
+            font.italic = true;
+        else if (word == "underline")
+            font.underline = true;
+        else if (word == "strikeout")
+            font.strikeOut = true;
+        else
+            return std::nullopt;
+    }
+    return font;
+}
+
+std::optional<FontChoice> ScriptedBackend::chooseFont(std::string_view title, const FontChoice& initial) {
+    Shown d{Shown::What::Font, Kind::Plain, std::string(title), fontText(initial), {}, {}};
+    const std::string answer = take(d);
+    std::optional<FontChoice> result;
+    if (answer == kDefault) {
+        result = initial;
+    } else if (answer != kCancel) {
+        result = fontFromText(answer);
+        if (!result) fail(d, "the answer \"" + answer + "\" is not a font for the " + describe(d));
+    }
+    d.answer = result ? fontText(*result) : std::string(kCancel);
+    record(std::move(d));
+    return result;
+}
+
+std::optional<std::int32_t> ScriptedBackend::chooseColor(std::string_view title, std::int32_t initial) {
+    Shown d{Shown::What::Color, Kind::Plain, std::string(title), gfx::ColorToString(initial), {}, {}};
+    const std::string answer = take(d);
+    std::optional<std::int32_t> result;
+    if (answer == kDefault) {
+        result = initial;
+    } else if (answer != kCancel) {
+        result = gfx::StringToColor(answer);
+        if (!result) fail(d, "the answer \"" + answer + "\" is not a colour for the " + describe(d));
+    }
+    d.answer = result ? gfx::ColorToString(*result) : std::string(kCancel);
     record(std::move(d));
     return result;
 }

@@ -12,8 +12,13 @@
 //     path is taken from the folder of the answers file (from the current
 //     folder for answers queued by code);
 //   - a folder chooser: the path, taken the same way;
+//   - a font chooser: the family, the size in points and any of the words
+//     "bold", "italic", "underline" and "strikeout", separated by commas
+//     ("Courier New, 12, bold");
+//   - a colour chooser: a colour name ("clRed"), "$" and hexadecimal digits
+//     of the colour value $00BBGGRR ("$0000FF"), or the value in decimal;
 //   - "<default>": the default button, the offered text, the offered file
-//     name in the start folder, the start folder;
+//     name in the start folder, the start folder, the offered font or colour;
 //   - "<cancel>": the dialog closed without a choice.
 // An answer may name the dialog it is meant for: "expected => answer".  The
 // expected text must equal the dialog's title or occur in its title or text;
@@ -37,11 +42,23 @@ class ScriptedBackend : public Backend {
 public:
     // What a dialog showed and how it was answered.
     struct Shown {
-        enum class What { Message, Question, Choice, Input, OpenFile, SaveFile, Folder };
+        enum class What {
+            Message,
+            Question,
+            Choice,
+            Input,
+            OpenFile,
+            SaveFile,
+            Folder,
+            Font,
+            Color,
+        };
         What what = What::Message;
         Kind kind = Kind::Plain;
         std::string title;
-        // The message, question or prompt; for a chooser the start folder.
+        // The message, question or prompt; for a file or folder chooser the
+        // start folder; for a font or colour chooser the offered font or
+        // colour, written as its answer is.
         std::string text;
         // The offered buttons' captions (questions and choices).
         std::vector<std::string> buttons;
@@ -96,6 +113,8 @@ public:
     std::optional<FileChoice> chooseSaveFile(const FileDialog& dialog) override;
     std::optional<std::filesystem::path> chooseFolder(std::string_view title,
                                                       const std::filesystem::path& start) override;
+    std::optional<FontChoice> chooseFont(std::string_view title, const FontChoice& initial) override;
+    std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) override;
     void setBusyCursor(bool busy) override { busy_ = busy; }
     void beep() override { ++beeps_; }
     void processEvents() override { runPending(); }
@@ -140,5 +159,11 @@ private:
 
 // Installs a new scripted backend and answers it (for tests).
 std::shared_ptr<ScriptedBackend> installScripted();
+
+// A font as the scripted backend writes and reads it: "Courier New, 12, bold".
+std::string fontText(const FontChoice& font);
+// Nothing when the text is not a family and a size above 0 followed by
+// known style words.
+std::optional<FontChoice> fontFromText(std::string_view text);
 
 }  // namespace platform::ui

@@ -341,6 +341,18 @@ bool showHelp(const std::filesystem::path& file, std::string_view keyword) {
     return backend().showHelp(file, keyword);
 }
 
+std::optional<FontChoice> Backend::chooseFont(std::string_view, const FontChoice&) { return std::nullopt; }
+
+std::optional<std::int32_t> Backend::chooseColor(std::string_view, std::int32_t) { return std::nullopt; }
+
+std::optional<FontChoice> chooseFont(std::string_view title, const FontChoice& initial) {
+    return backend().chooseFont(title, initial);
+}
+
+std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) {
+    return backend().chooseColor(title, initial);
+}
+
 std::shared_ptr<Backend> installBackend(std::shared_ptr<Backend> backend) {
     State& s = state();
     if (!backend) backend = std::make_shared<ScriptedBackend>();

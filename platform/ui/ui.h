@@ -136,6 +136,26 @@ std::optional<std::filesystem::path> chooseFolder(std::string_view title,
                                                   const std::filesystem::path& start = {});
 
 // ---------------------------------------------------------------------------
+// Choosers of fonts and colours
+
+// A font as the font chooser shows and answers it.
+struct FontChoice {
+    std::string family;
+    int pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+
+// The font chooser, starting with `initial`; nothing when the user cancelled.
+std::optional<FontChoice> chooseFont(std::string_view title, const FontChoice& initial);
+// The colour chooser, starting with `initial`; nothing when the user
+// cancelled.  Colours are colour values $00BBGGRR (platform::gfx::TColor).
+std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial);
+
+// ---------------------------------------------------------------------------
 // Help
 
 // Opens the program's help file at the topic of the keyword (an empty
@@ -277,6 +297,9 @@ public:
     virtual std::unique_ptr<TimerImpl> createTimer(std::function<void()> tick) = 0;
     // Shows the help file at the keyword's topic; false here (no viewer).
     virtual bool showHelp(const std::filesystem::path& file, std::string_view keyword);
+    // The font and colour choosers; nothing here (as if cancelled).
+    virtual std::optional<FontChoice> chooseFont(std::string_view title, const FontChoice& initial);
+    virtual std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial);
 };
 
 // Installs the backend all functions use and answers the previous one; a null

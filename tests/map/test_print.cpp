@@ -12,30 +12,14 @@
 #include "map/Print.h"
 #include "platform/ini/ini.h"
 #include "tests/graphics/devices_fixture.h"
+#include "tests/map/print_fixture.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-// A renderer that counts its runs, remembers what it was centred on, and
-// can fail or cancel on a chosen run.
-class TCountingInterpret : public TInterpret {
-public:
-    int runs = 0;
-    int failOnRun = 0;
-    std::function<void(int)> onRun;
-    std::vector<TElement*> inputs;
-    std::vector<double> centresX;
-
-protected:
-    void DoExecute() override {
-        ++runs;
-        inputs.push_back(GetInput());
-        centresX.push_back(GetDevice()->Projection()->GetCenterX());
-        if (onRun) onRun(runs);
-        if (runs == failOnRun) throw std::runtime_error("disk full");
-    }
-};
+using printtest::addPage;
+using printtest::TCountingInterpret;
 
 // Records what the print run does with its dialog and answers like a user.
 struct View : map::PrintDialogView {
@@ -83,14 +67,6 @@ protected:
         TPrint print;
         print.SetInput(renderer.get());
         print.Execute();
-    }
-    // A page of paper 0.1 x 0.14 (the recording printer's sheet) wide
-    // `width` metres.
-    TDesktop* addPage(TEntity* owner, double minX, double width, double height) {
-        auto* page = new TDesktop;
-        page->SetRectangle(new TRectangle(minX, 0, minX + width, height));
-        owner->AddElement(page);
-        return page;
     }
     int count(const std::string& event) const {
         return static_cast<int>(std::count(printer.events.begin(), printer.events.end(), event));

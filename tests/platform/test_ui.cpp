@@ -171,6 +171,32 @@ TEST_F(Ui, InputText) {
     EXPECT_THROW(ui::inputText("Název", "Zadej název:"), ui::AnswerError);
 }
 
+TEST_F(Ui, FontAndColourChoosers) {
+    const ui::FontChoice courier{"Courier New", 10};
+    for (const char* a : {"Arial, 12, bold, italic", "<default>", "<cancel>", "Arial, x", "Arial, 9, heavy"})
+        scripted->answer(a);
+    EXPECT_EQ(ui::chooseFont("Písmo", courier), (ui::FontChoice{"Arial", 12, true, true}));
+    EXPECT_EQ(ui::chooseFont("Písmo", courier), courier);
+    EXPECT_EQ(ui::chooseFont("Písmo", courier), std::nullopt);
+    EXPECT_THROW(ui::chooseFont("Písmo", courier), ui::AnswerError);  // no size
+    EXPECT_THROW(ui::chooseFont("Písmo", courier), ui::AnswerError);  // no such style
+    EXPECT_EQ(scripted->shown()[0].what, What::Font);
+    EXPECT_EQ(scripted->shown()[0].text, "Courier New, 10");
+    EXPECT_EQ(scripted->shown()[0].answer, "Arial, 12, bold, italic");
+
+    scripted->clearShown();
+    for (const char* a : {"clRed", "$FF8000", "65280", "<default>", "<cancel>", "red"}) scripted->answer(a);
+    EXPECT_EQ(ui::chooseColor("Barva", 0), 0x0000FF);
+    EXPECT_EQ(ui::chooseColor("Barva", 0), 0xFF8000);
+    EXPECT_EQ(ui::chooseColor("Barva", 0), 0x00FF00);
+    EXPECT_EQ(ui::chooseColor("Barva", 0x123456), 0x123456);
+    EXPECT_EQ(ui::chooseColor("Barva", 0), std::nullopt);
+    EXPECT_THROW(ui::chooseColor("Barva", 0), ui::AnswerError);
+    EXPECT_EQ(scripted->shown()[0].what, What::Color);
+    EXPECT_EQ(scripted->shown()[0].text, "clBlack");
+    EXPECT_EQ(scripted->shown()[0].answer, "clRed");
+}
+
 TEST_F(Ui, FileChoosers) {
     ui::FileDialog save;
     save.title = "Uložení protokolu do souboru";

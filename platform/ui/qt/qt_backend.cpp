@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -267,6 +269,41 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return pathOf(dialog.selectedFiles().front());
+    }
+
+    std::optional<FontChoice> chooseFont(std::string_view title, const FontChoice& initial) override {
+        if (dialogs_) return dialogs_->chooseFont(title, initial);
+        QFont font(qs(initial.family));
+        if (initial.pointSize > 0) font.setPointSize(initial.pointSize);
+        font.setBold(initial.bold);
+        font.setItalic(initial.italic);
+        font.setUnderline(initial.underline);
+        font.setStrikeOut(initial.strikeOut);
+        QFontDialog dialog(font, parentWindow());
+        dialog.setWindowTitle(titleFor(Kind::Plain, title));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QFont chosen = dialog.selectedFont();
+        FontChoice result;
+        result.family = chosen.family().toStdString();
+        result.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : initial.pointSize;
+        result.bold = chosen.bold();
+        result.italic = chosen.italic();
+        result.underline = chosen.underline();
+        result.strikeOut = chosen.strikeOut();
+        return result;
+    }
+
+    // Colour values are $00BBGGRR; the dialog works in RGB.
+    std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) override {
+        if (dialogs_) return dialogs_->chooseColor(title, initial);
+        const auto v = static_cast<std::uint32_t>(initial);
+        const QColor start = initial >= 0 ? QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF))
+                                          : QColor(Qt::black);
+        QColorDialog dialog(start, parentWindow());
+        dialog.setWindowTitle(titleFor(Kind::Plain, title));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QColor chosen = dialog.selectedColor();
+        return static_cast<std::int32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
     }
 
     void setBusyCursor(bool busy) override {

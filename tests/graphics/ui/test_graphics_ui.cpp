@@ -101,6 +101,24 @@ TEST_F(TextWindow, SavesPlainAndRichTextAndContinuesTheLine) {
     EXPECT_EQ(text(), "Žluť\nab");
 }
 
+TEST_F(TextWindow, TheChosenFontIsTheEditorsAndTheRichFilesFont) {
+    ASSERT_TRUE(form->SetFont->isEnabled());
+    ui->answer("Písmo", "<cancel>");
+    ui->answer("Písmo", "Liberation Serif, 14, bold");
+    form->SetFontExecute();  // cancelled: the font stays
+    EXPECT_EQ(ui->shown().back().text, "Courier New, 10");
+    EXPECT_EQ(form->RichEdit->font().pointSize(), 10);
+    form->SetFont->trigger();
+    EXPECT_EQ(form->RichEdit->font().family().toStdString(), "Liberation Serif");
+    EXPECT_EQ(form->RichEdit->font().pointSize(), 14);
+    EXPECT_TRUE(form->RichEdit->font().bold());
+    device->WriteLine("a");
+    form->SaveTo((dir / "font.rtf").string());
+    const std::string rich = read(dir / "font.rtf");
+    EXPECT_NE(rich.find("Liberation Serif"), std::string::npos) << rich;
+    EXPECT_NE(rich.find("\\fs28"), std::string::npos) << rich;
+}
+
 TEST_F(TextWindow, AbortWithoutUniversalInterpretAddsTheTwoLines) {
     device->WriteLine("x");
     form->AbortExecute();

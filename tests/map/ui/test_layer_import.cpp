@@ -1,6 +1,7 @@
 // The layer import dialog on the offscreen Qt platform.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QTableWidget>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "framework/E_type.h"
 #include "framework/Framework.h"
 #include "map/ui/F_layimp.h"
+#include "platform/fs/settings.h"
 #include "platform/ui/scripted.h"
 
 namespace {
@@ -51,6 +53,49 @@ TEST_F(LayerImport, DoubleClickFillsTheSelectedRowAndAFullGridGrows) {
     EXPECT_EQ(form.Lines()[0], "ARE=X!");
     form.DeleteRow();
     EXPECT_EQ(form.OutLayers->rowCount(), 50);
+}
+
+TEST_F(LayerImport, ColourComesFromTheColourChooser) {
+    TF_layimpForm form;
+    form.SetLines({"@COLOR=255", "LIN=X"});
+    form.SelectRow(0);
+    ui->answer("Barva", "$00FF00");
+    form.ChooseColor();
+    EXPECT_EQ(ui->shown().back().text, "clRed");  // the chooser starts with the row's colour
+    EXPECT_EQ(form.Lines()[0], "@COLOR=65280");
+    form.SelectRow(1);
+    ui->answer("<cancel>");
+    form.ChooseColor();
+    EXPECT_EQ(form.Lines()[1], "@COLOR=0");
+}
+
+TEST_F(LayerImport, ANewDriveFallsBackToItsRootThenShowsTheFailure) {
+    platform::SuiteSettings& settings = platform::SuiteSettings::current();
+    const platform::SuiteSettings saved = settings;
+    settings.drives = {{'G', dir}, {'Q', dir / "missing"}};
+    {
+        TF_layimpForm form;
+        form.SetDirectory(dir / "B1.BLK");
+        EXPECT_EQ(form.DriveList->currentText().toStdString(), "G");
+        form.SetDrive("/");
+        EXPECT_EQ(form.Directory(), fs::current_path());  // where the dialog started
+        form.SetDrive("G");  // the folder last shown on the drive
+        EXPECT_EQ(form.Directory(), dir / "B1.BLK");
+        fs::create_directories(dir / "gone");
+        form.SetDirectory(dir / "gone");
+        form.SetDrive("/");
+        fs::remove(dir / "gone");
+        form.SetDrive("G");  // that folder is gone: the drive's root
+        EXPECT_EQ(form.Directory(), dir);
+        EXPECT_TRUE(ui->texts().empty());
+        form.DriveList->setCurrentText("Q");  // no folder at all: the message, the folder stays
+        ASSERT_EQ(ui->texts().size(), 1u);
+        EXPECT_EQ(ui->texts()[0].rfind("Chyba při změně adresáře: ", 0), 0u) << ui->texts()[0];
+        EXPECT_NE(ui->texts()[0].find("missing"), std::string::npos);
+        EXPECT_EQ(form.Directory(), dir);
+        EXPECT_EQ(form.DriveList->currentText().toStdString(), "G");
+    }
+    settings = saved;
 }
 
 TEST_F(LayerImport, OkGivesTheGridLinesAndCancelTheInput) {

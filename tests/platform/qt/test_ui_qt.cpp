@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -141,6 +143,36 @@ TEST_F(QtUi, InputTextAndFileChooser) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->file(), dir / "LHC.DB");
     EXPECT_EQ(chosen->filterIndex, 1);
+}
+
+TEST_F(QtUi, FontAndColourDialogs) {
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QFontDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->currentFont().pointSize(), 11);
+        EXPECT_TRUE(dialog->currentFont().italic());
+        QFont bigger = dialog->currentFont();
+        bigger.setPointSize(14);
+        dialog->setCurrentFont(bigger);
+        dialog->accept();
+    });
+    // (The styles a family offers depend on the fonts installed.)
+    const auto font = ui::chooseFont("Písmo", {"Sans", 11, false, true});
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->pointSize, 14);
+
+    onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui::chooseFont("Písmo", {"Sans", 11}), std::nullopt);
+
+    // Colour values are $00BBGGRR: 0x0000FF is red.
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
+        dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+        dialog->accept();
+    });
+    EXPECT_EQ(ui::chooseColor("Barva", 0x0000FF), 0x302010);
 }
 
 TEST_F(QtUi, PostedMessagesRideTheEventLoop) {
