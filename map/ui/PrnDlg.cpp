@@ -140,6 +140,9 @@ bool TPrnDlg::RunModal(TPrintDialogTool& tool) {
     r_Pages->setChecked(!tool.AllPages);
     ed_Pages->setText(q(tool.PageList));
     scaleEdited_ = overlapEdited_ = false;
+    // Drawn before the window shows: the page renderer lets pending events
+    // run, which must not reach a dialog whose modal loop has not begun.
+    tool.RedrawPreview();
     if (exec() != QDialog::Accepted) return false;
     tool.AllPages = r_AllPages->isChecked();
     tool.PageList = ed_Pages->text().toStdString();
@@ -166,11 +169,6 @@ platform::gfx::Bitmap* TPrnDlg::PreviewBitmap() { return &Image->Bitmap(); }
 void TPrnDlg::PreviewDrawn() { Image->update(); }
 
 // --- the controls ----------------------------------------------------------------------
-
-void TPrnDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (tool_ && !printing_) tool_->RedrawPreview();
-}
 
 void TPrnDlg::FitToPageClick() {
     if (!tool_ || printing_) return;

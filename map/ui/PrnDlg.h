@@ -63,7 +63,6 @@ public:
     void CancelBtnClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // Escape and the close box: as "Storno".
     void reject() override;
 
