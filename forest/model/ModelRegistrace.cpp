@@ -5,6 +5,7 @@
 #include "forest/model/Dreviny.h"
 #include "forest/model/E_LesOdd.h"
 #include "forest/model/EKolDot.h"
+#include "forest/model/EKursor.h"
 #include "forest/model/LHEvidence.h"
 #include "forest/model/ObjemoveRovnice.h"
 #include "framework/E_Class.h"
@@ -48,6 +49,8 @@ void registerForestModel() {
     // (the record facade itself is not registered).
     RegisterElementClass(TKolonkaDotazu::staticClass());
     RegisterElementClass(TKolonkaDotazuMN::staticClass());
+    // The data-entry cursor rules, loaded from model files.
+    registerEKursor();
 
     VychoziStavModelu();
     NastavTabulkoveZasoby({&ZasobyBezKury, &NastavZasobyBezKury, &PrepocitejTabulkovouZasobu});
