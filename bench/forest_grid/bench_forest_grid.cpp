@@ -1,6 +1,6 @@
 // Refreshing the element grid: 2,000 species rows by 30 columns, one cell
 // of one row changed since the last refresh, against reading the same 60,000
-// properties by index in a plain loop.  The counter "pomer" is the grid's
+// stored properties by index in a plain loop.  The counter "pomer" is the grid's
 // time over the loop's, both measured in the same iterations.
 #include <benchmark/benchmark.h>
 
@@ -49,7 +49,9 @@ struct Mrizka {
         int viditelne = 0;
         for (TElement* clen : sloupce->Members()) {
             auto* s = static_cast<forest::TVlastnostiSloupcu*>(clen);
-            s->Viditelny = viditelne < kSloupcu;
+            // Stored fields: what a data-entry grid shows, and what costs the
+            // property read least, so the grid's own work weighs most.
+            s->Viditelny = viditelne < kSloupcu && !drMN->TridaPrvku().prop(s->IndexProperty).neverStored();
             if (s->Viditelny) {
                 ++viditelne;
                 indexy.push_back(s->IndexProperty);
