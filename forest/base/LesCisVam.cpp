@@ -90,6 +90,7 @@ FP_DEFINE_CLASS(TOLH,
     fw::field<&Self::JMENO>("JMENO"),
     fw::field<&Self::OKR_URAD>("OKR_URAD"),
     fw::field<&Self::CIS_LIC>("CIS_LIC"),
+    fw::field<&Self::ICO_RC>("ICO_RC"),
     fw::ro<&Self::LHC_KODOwnEnt>("LHC_KOD").notStored())
 
 FP_DEFINE_CLASS(TTransforDleMajitele,

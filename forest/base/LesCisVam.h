@@ -101,6 +101,9 @@ public:
     std::string JMENO;
     std::string OKR_URAD;
     std::string CIS_LIC;  // licence number
+    // The company or birth number of the manager's row, kept as read from the
+    // management-set table so that writing the row back keeps it.
+    std::string ICO_RC;
 };
 
 // A stand that changes its owner.

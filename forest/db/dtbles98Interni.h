@@ -1,0 +1,39 @@
+#pragma once
+// The loader and writer of one operation on a generation-98 data set (a
+// compartment loaded or saved): the module, the colour switch and the column
+// plans of the operation.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forest/db/Sp_ovr98.h"
+#include "forest/db/dtbles98Sloupce.h"
+#include "forest/model/E_LesOdd.h"
+
+namespace forest::gen98 {
+
+void PrevedStaryUrad(TLesniPlosnyPrvek& p, TOvr98& m);
+
+struct Nacitani {
+    TOvr98& m;
+    bool bezBarev;
+    Sloupce98 sloupce;
+    // The thinning and regeneration-felling rows of the current storey.
+    std::vector<std::vector<platform::db::Value>> tenkovani, tezby;
+
+    std::unique_ptr<TOddeleni> NactiOddeleni();
+    void NactiPorost(TDilec& dil);
+    void NactiPOR(TPorost& p);
+    void NactiZvlSt(TPorost& p);
+    void NactiPSK(TPorostniSkupina& s);
+    void NactiEtaze(TPorostniSkupina& s);
+    void NactiETAZ(TEtaz& e);
+    void NactiZAL(TZalesneni& z, TEtaz& e);
+    void NactiDR(TDrevina& d, TEtaz& e, int k);
+    void NactiPlosny(TLesniPlosnyNeporostniPrvek& p, platform::db::Table& t, std::string_view cislo);
+    void NactiStanoviste(TLesniPlosnyPrvek& p, platform::db::Table& t);
+    void NactiNavrhy(platform::db::Table& pohled, std::vector<std::vector<platform::db::Value>>& radky);
+};
+
+}  // namespace forest::gen98

@@ -1,0 +1,625 @@
+// Loading compartments from a generation-98 data set.  The tables of the data
+// module are linked parent to child, so each child table shows the rows of
+// its parent's current row; the loader walks them depth first, making one
+// element per row.  A duplicate or faulty row is reported and skipped; an
+// error in a species, afforestation, damage, land, category or status row is
+// reported with the element's designation and the loading goes on.
+#include <algorithm>
+
+#include "forest/base/LesniFunkce.h"
+#include "forest/base/Lescisel.h"
+#include "forest/db/dtbles98.h"
+#include "forest/db/dtbles98Interni.h"
+#include "forest/model/Dreviny.h"
+#include "forest/model/E_LesOddUpravy.h"
+#include "platform/db/query.h"
+#include "platform/text/text.h"
+#include "platform/ui/ui.h"
+
+namespace forest {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace txt = platform::text;
+using gen98::Cele;
+using gen98::CtiBarvu;
+using gen98::Realne;
+using gen98::Text;
+
+namespace gen98 {
+
+namespace {
+
+std::string idText(db::Table& t) { return t.hasField("ID") ? Text(t, "ID") : std::string(); }
+
+// "<parent><value><text>vazba=<VAZBA>  id=<ID>"
+void duplicita(const std::string& rodic, const std::string& hodnota, std::string_view text, db::Table& t) {
+    ui::message(rodic + hodnota + std::string(text) + "vazba=" + Text(t, "VAZBA") + "  id=" + idText(t));
+}
+
+void idAVazba(TObecnyLesniPrvek& p, db::Table& t) {
+    p.RId = static_cast<std::int32_t>(Cele(t, "ID"));
+    p.Vazba = static_cast<std::int32_t>(Cele(t, "VAZBA"));
+}
+
+// The volume stored without bark back to the volume with bark: the total
+// takes the rounding rest kept in the mark, the per-hectare value is only
+// converted.
+int celkovyObjemSKurou(int ulozeny, int znacka, std::string_view zkratka) {
+    return ObjemSKurou(ulozeny, zkratka) - znacka + 5;
+}
+
+}  // namespace
+
+// An old forest-office code (100000 to 199999) with a six-digit cadastral
+// code becomes the district of the cadastral unit's municipality + 200000.
+void PrevedStaryUrad(TLesniPlosnyPrvek& p, TOvr98& m) {
+    if (p.LLES_URAD < 100000 || p.LLES_URAD > 199999 || p.KU_KOD < 100000 || p.KU_KOD > 999999) return;
+    try {
+        p.LLES_URAD = ORPKatastru(p.KU_KOD, m.TbKU6, m.TbObce6);
+    } catch (const std::exception&) {
+        p.LLES_URAD = 0;
+    }
+}
+
+void Nacitani::NactiStanoviste(TLesniPlosnyPrvek& p, db::Table& t) {
+    // LT, SLT, PLT and the protection columns come with the row's plan; the
+    // kind's own site attributes take the same colours.
+    if (bezBarev) return;
+    const char* lt = nullptr;
+    const char* plt = nullptr;
+    const char* slt = nullptr;
+    if (JakoTrida<TBezlesi>(&p)) {
+        lt = "LT_BZL";
+        plt = "PLT_BZL";
+        slt = "SLT_BZL";
+    } else if (JakoTrida<TJinyPozemek>(&p)) {
+        lt = "LT_JP";
+        plt = "PLT_JP";
+    }
+    if (lt && t.hasField("LT")) CtiBarvu(p, t, "LT_br", lt);
+    if (plt && t.hasField("PLT")) CtiBarvu(p, t, "PLT_br", plt);
+    if (slt && t.hasField("SLT")) CtiBarvu(p, t, "SLT_br", slt);
+}
+
+// Non-stocked land, other land, remaining areas: the office code is read
+// as stored into LLES_URAD (never through the cadastre mode).
+void Nacitani::NactiPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, std::string_view cislo) {
+    idAVazba(p, t);
+    p.Puvodni_oznaceni = Text(t, cislo);
+    CtiRadek(p, t, sloupce.Plan(t, p.classInfo(), {"LES_URAD"}), bezBarev);
+    p.LLES_URAD = static_cast<std::int32_t>(Cele(t, "LES_URAD"));
+    PrevedStaryUrad(p, m);
+    NactiStanoviste(p, t);
+}
+
+// Rows of a proposal view of the current storey, read once per storey.
+void Nacitani::NactiNavrhy(db::Table& pohled, std::vector<std::vector<db::Value>>& radky) {
+    radky.clear();
+    if (!pohled.active()) return;
+    for (pohled.first(); !pohled.eof(); pohled.next()) {
+        std::vector<db::Value> r(static_cast<std::size_t>(pohled.fieldCount()));
+        for (int i = 0; i < pohled.fieldCount(); ++i) r[static_cast<std::size_t>(i)] = pohled.value(i);
+        radky.push_back(std::move(r));
+    }
+}
+
+namespace {
+
+struct RadekNavrhu {
+    const std::vector<db::Value>* r;
+    const db::Table* t;
+    const db::Value& operator[](std::string_view pole) const {
+        static const db::Value nic;
+        const int i = t->fieldIndex(pole);
+        return i < 0 ? nic : (*r)[static_cast<std::size_t>(i)];
+    }
+    std::string text(std::string_view pole) const {
+        const int i = t->fieldIndex(pole);
+        return i < 0 ? std::string() : Text((*r)[static_cast<std::size_t>(i)], t->fieldDefs()[static_cast<std::size_t>(i)].type);
+    }
+};
+
+// The k-th row (from 1) of the view whose trimmed species code is the code.
+const std::vector<db::Value>* ktyRadek(const db::Table& t, const std::vector<std::vector<db::Value>>& radky,
+                                       const std::string& kod, int k) {
+    const int i = t.fieldIndex("N_Zkratka_Dreviny");
+    if (i < 0) return nullptr;
+    for (const auto& r : radky) {
+        const db::Value& v = r[static_cast<std::size_t>(i)];
+        if (txt::trim(v.textPtr() ? *v.textPtr() : v.text()) == kod && --k == 0) return &r;
+    }
+    return nullptr;
+}
+
+void barvaZRadku(TObecnyLesniPrvek& p, const RadekNavrhu& r, std::string_view pole, std::string_view atribut) {
+    if (r.t->fieldIndex(pole) < 0) return;
+    ZajistiVlastnosti(&p);
+    NastavBarvuVlastnosti(&p, atribut, KodNaBarvu(static_cast<int>(Cele(r[pole])), clInfoBk));
+}
+
+}  // namespace
+
+void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
+    const std::string oznaceni = d.CeleOznaceni();
+    try {
+        PozastaveniBezKury sKurou;
+        db::Table& t = m.TB_DR;
+        idAVazba(d, t);
+        d.Puvodni_oznaceni = Text(t, "DR_ZKR");
+        CtiRadek(d, t, sloupce.Plan(t, d.classInfo()), bezBarev);
+        if (const int znacka = CeleCisloZTextu(JenCislice(d.DR_STAV_ZPRAC)); znacka != 0) {
+            d.ZasCel = celkovyObjemSKurou(d.ZasCel, znacka, d.GetDR_ZKR());
+            d.ZasHa = ObjemSKurou(d.ZasHa, d.GetDR_ZKR());
+        }
+        const std::string kod = txt::trim(d.GetDR_ZKR());
+        if (!tenkovani.empty()) {
+            try {
+                const auto* radek = ktyRadek(m.TB_NAVRH, tenkovani, kod, k);
+                if (radek) {
+                    const RadekNavrhu r{radek, &m.TB_NAVRH};
+                    d.TV = static_cast<std::int32_t>(Cele(r["N_Objem"]));
+                    d.N_ProcentoTV = static_cast<std::int32_t>(Cele(r["N_Procento"]));
+                    d.ObjemHaTV = static_cast<std::int32_t>(Cele(r["N_ObjemHa"]));
+                    d.ZpZadTV = r.text("ZpZadTV");
+                    d.TV_STAV_ZPRAC = r.text("STAV_ZPRAC");
+                    if (const int znacka = CeleCisloZTextu(JenCislice(d.TV_STAV_ZPRAC)); znacka != 0) {
+                        d.TV = celkovyObjemSKurou(d.TV, znacka, d.GetDR_ZKR());
+                        d.ObjemHaTV = ObjemSKurou(d.ObjemHaTV, d.GetDR_ZKR());
+                    }
+                    d.JedinaProTV_P = Realne(r["N_Plocha"]) > 0.001;
+                    if (!bezBarev) {
+                        barvaZRadku(d, r, "N_Objem_br", "DR_TV");
+                        barvaZRadku(d, r, "N_Procento_br", "N_ProcentoTV");
+                        barvaZRadku(d, r, "N_ObjemHa_br", "N_ObjemHaTV");
+                    }
+                } else {
+                    d.TV = d.N_ProcentoTV = d.ObjemHaTV = 0;
+                    d.ZpZadTV.clear();
+                    d.TV_STAV_ZPRAC.clear();
+                }
+            } catch (const std::exception&) {
+                ui::message("Chyba při načítání těžby výchovné : " + oznaceni);
+            }
+        }
+        d.TO = 0;
+        d.ZpZadTO.clear();
+        d.TO_STAV_ZPRAC.clear();
+        d.DR_TVYB = 0;
+        d.JedinaProTO_P = false;
+        if (!tezby.empty()) {
+            try {
+                const auto* radek = ktyRadek(m.TB_TEZOB, tezby, kod, k);
+                if (!radek) {
+                    ui::message(oznaceni + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
+                } else {
+                    const RadekNavrhu r{radek, &m.TB_TEZOB};
+                    d.TO = static_cast<std::int32_t>(Cele(r["N_Objem"]));
+                    d.ZpZadTO = r.text("ZpZadTV");
+                    d.TO_STAV_ZPRAC = r.text("STAV_ZPRAC");
+                    if (const int znacka = CeleCisloZTextu(JenCislice(d.TO_STAV_ZPRAC)); znacka != 0)
+                        d.TO = celkovyObjemSKurou(d.TO, znacka, d.GetDR_ZKR());
+                    d.JedinaProTO_P = Realne(r["N_Plocha"]) > 0.001;
+                    if (!bezBarev) {
+                        barvaZRadku(d, r, "N_Objem_br", "DR_TO");
+                        const std::string zp = txt::trim(d.ZpZadTO);
+                        if (zp == "2" || zp == "3") {
+                            ZajistiVlastnosti(&e);
+                            NastavBarvuVlastnosti(&e, "TO_P_KEV", clAqua);
+                        }
+                        if (zp == "2") NastavBarvuVlastnosti(&d, "DR_TO", clAqua);
+                    }
+                }
+            } catch (const std::exception&) {
+                ui::message("Chyba při načítání těžby obnovní : " + oznaceni);
+            }
+        }
+    } catch (const std::exception&) {
+        ui::message("Chyba při načítání dřeviny : " + oznaceni);
+    }
+}
+
+void Nacitani::NactiETAZ(TEtaz& e) {
+    db::Table& t = m.TB_ETAZ;
+    idAVazba(e, t);
+    e.Puvodni_oznaceni = Text(t, "ETAZ");
+    if (m.VerzeProTremaly)
+        CtiRadek(e, t, sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby"}), bezBarev);
+    else
+        CtiRadek(e, t, sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby", "STR_VRS"}), bezBarev);
+    auto rok = static_cast<std::int32_t>(Cele(t, "Rok_zjisteni_zasoby"));
+    if (rok < 50) rok += 2000;
+    if (rok >= 50 && rok <= 99) rok += 1900;
+    e.Rok_zjisteni_zasoby = rok;
+
+    // The storey's area proposals: the first row of each kind view.
+    NactiNavrhy(m.TB_NAVRH, tenkovani);
+    NactiNavrhy(m.TB_TEZOB, tezby);
+    std::vector<std::vector<db::Value>> prorezavky;
+    NactiNavrhy(m.TB_Pror, prorezavky);
+    auto prvni = [&](db::Table& pohled, const std::vector<std::vector<db::Value>>& radky, double& plocha,
+                     std::string& nal, std::int32_t* pocet, std::string* duvod, const char* aPlocha,
+                     const char* aNal, const char* aPocet) {
+        if (radky.empty()) {
+            plocha = 0;
+            nal.clear();
+            if (pocet) *pocet = 0;
+            if (duvod) duvod->clear();
+            return;
+        }
+        const RadekNavrhu r{&radky.front(), &pohled};
+        plocha = Realne(r["N_Plocha"]);
+        nal = r.text("N_Nalehavost");
+        if (pocet) *pocet = static_cast<std::int32_t>(Cele(r["Pocet_Zasahu"]));
+        if (duvod) *duvod = r.text("Duvod");
+        if (bezBarev) return;
+        barvaZRadku(e, r, "N_Plocha_br", aPlocha);
+        barvaZRadku(e, r, "N_Nalehavost_br", aNal);
+        barvaZRadku(e, r, "Pocet_Zasahu_br", aPocet);
+    };
+    prvni(m.TB_Pror, prorezavky, e.PRO_P, e.PRO_NAL, &e.PRO_POC, nullptr, "PRO_P", "PRO_NAL", "PRO_POC");
+    prvni(m.TB_NAVRH, tenkovani, e.TV_P, e.TV_NAL, &e.TV_POC, nullptr, "TV_P_KEV", "TV_NAL", "TV_POC");
+    prvni(m.TB_TEZOB, tezby, e.TO_P, e.TO_NAL, nullptr, &e.TO_DUVOD, "TO_P_KEV", "TO_NAL", "TO_POC");
+}
+
+void Nacitani::NactiZAL(TZalesneni& z, TEtaz& e) {
+    db::Table& t = m.TB_ZAL;
+    std::string krok = "a1";
+    try {
+        idAVazba(z, t);
+        krok = "a2";
+        z.ZAL_DRUH = Text(t, "N_Druh_Vykonu");
+        z.Puvodni_oznaceni = z.ZAL_DRUH;
+        krok = "a3";
+        z.ZAL_P = Realne(t, "N_Plocha");
+        krok = "a4";
+        z.SetZAL_DR(Text(t, "N_Zkratka_Dreviny"));
+        krok = "a5";
+        z.ZAL_DR_P = static_cast<std::int32_t>(Cele(t, "N_Procento"));
+        krok = "a6";
+        z.ZpZadZal = CeleCisloZTextu(JenCislice(Text(t, "ZpZadTV")));
+        if (!bezBarev) {
+            krok = "a7";
+            CtiBarvu(z, t, "N_Plocha_br", "ZAL_P");
+            krok = "a8";
+            CtiBarvu(z, t, "N_Zkratka_dreviny_br", "ZAL_DR");
+            krok = "a9";
+            CtiBarvu(z, t, "N_Procento_br", "ZAL_DR_P");
+            krok = "a10";
+            CtiBarvu(e, t, "N_Druh_vykonu_br", "ZAL_DRUH");
+        }
+    } catch (const std::exception&) {
+        ui::message("Chyba při načítání zalesnění : " + krok);
+        ui::message("Chyba při načítání zalesnění : " + z.CeleOznaceni());
+    }
+}
+
+void Nacitani::NactiEtaze(TPorostniSkupina& s) {
+    db::Table& t = m.TB_ETAZ;
+    for (t.first(); !t.eof(); t.next()) {
+        if (m.NastavRozsahy) m.NastavRozsahy(m);
+        const std::string oznaceni = Text(t, "ETAZ");
+        s.EtazMN()->NovyPrvek(oznaceni);
+        TEtaz* e = s.EtazMN()->Etaz();
+        if (!e) {
+            duplicita(s.CeleOznaceni(), oznaceni, " vyskytuje se duplicitní označení etáže.", t);
+            continue;
+        }
+        NactiETAZ(*e);
+
+        for (m.TB_ZAL.first(); !m.TB_ZAL.eof(); m.TB_ZAL.next()) {
+            const std::string zkratka = Text(m.TB_ZAL, "N_Zkratka_Dreviny");
+            e->ZalesneniMN()->NovyPrvek(zkratka);
+            TZalesneni* z = e->ZalesneniMN()->Zalesneni();
+            if (!z) {
+                duplicita(e->CeleOznaceni(), zkratka, " vyskytuje se duplicitní drevina k zalesnění.", m.TB_ZAL);
+                continue;
+            }
+            NactiZAL(*z, *e);
+        }
+
+        // The species codes of the storey's rows in order: the k-th row of a
+        // code takes the k-th proposal row of that code.
+        std::vector<std::string> kody;
+        for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next()) kody.push_back(txt::trim(Text(m.TB_DR, "DR_ZKR")));
+        std::size_t radek = 0;
+        TDrevinaMN* dreviny = e->DrevinaMN();
+        for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next(), ++radek) {
+            const std::string text = Text(m.TB_DR, "DR_ZKR");
+            const std::string kod = UpravKodNa3Znaky(text);
+            const std::string holy = txt::trim(kod);
+            const int k = static_cast<int>(std::count(kody.begin(), kody.begin() + static_cast<std::ptrdiff_t>(radek) + 1,
+                                                      radek < kody.size() ? kody[radek] : holy));
+            dreviny->NovyPrvek(kod);
+            TDrevina* d = dreviny->Drevina();
+            std::string jmeno;
+            if (!d) {
+                // The code is taken: standing dead trees (PROC_SOUS 100) keep a
+                // row of their own.
+                dreviny->SetJmenoAktualnihoPrvku(kod);
+                if (TDrevina* stavajici = dreviny->Drevina(); stavajici && stavajici->PROC_SOUS == 100) {
+                    stavajici->SetName(dreviny->PredponaName + " " + holy + "s DREV");
+                    dreviny->NovyPrvek(kod);
+                }
+                if (Cele(m.TB_DR, "PROC_SOUS") == 100) dreviny->NovyPrvek(holy + "s");
+                d = dreviny->Drevina();
+                if (d) jmeno = d->GetName();
+            }
+            if (!d) {
+                duplicita(e->CeleOznaceni(), text, " vyskytuje se duplicitní drevina.", m.TB_DR);
+                continue;
+            }
+            NactiDR(*d, *e, std::max(k, 1));
+            if (!jmeno.empty()) d->SetName(jmeno);
+
+            for (m.Tb_Poskoz.first(); !m.Tb_Poskoz.eof(); m.Tb_Poskoz.next()) {
+                const auto druh = Cele(m.Tb_Poskoz, "Druh_poskozeni");
+                if (druh == 0 && Cele(m.Tb_Poskoz, "Stupen_poskozeni") == 0) continue;
+                const std::string stitek = std::to_string(druh);
+                d->PoskozeniMN()->NovyPrvek(stitek);
+                TPoskozeni* p = d->PoskozeniMN()->Poskozeni();
+                if (!p) {
+                    duplicita(d->CeleOznaceni(), stitek, " vyskytuje se duplicitní označení poškození.", m.Tb_Poskoz);
+                    continue;
+                }
+                try {
+                    CtiRadek(*p, m.Tb_Poskoz, sloupce.Plan(m.Tb_Poskoz, p->classInfo()), bezBarev);
+                    p->RId = 0;
+                    p->Vazba = static_cast<std::int32_t>(Cele(m.Tb_Poskoz, "VAZBA"));
+                    p->Puvodni_oznaceni = std::to_string(p->GetPOSKOZ_D());
+                } catch (const std::exception&) {
+                    ui::message("Chyba při načítání poškození : " + p->CeleOznaceni());
+                }
+            }
+        }
+        if (dreviny->MemberCount() > 0) dreviny->SetAktualniPrvek(dreviny->Member(0));
+    }
+}
+
+void Nacitani::NactiPSK(TPorostniSkupina& s) {
+    db::Table& t = m.TB_SK;
+    idAVazba(s, t);
+    s.Puvodni_oznaceni = Text(t, "PSK");
+    const auto& plan = m.VerzeProDolmansko ? sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP"})
+                                           : sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "TypManag"});
+    CtiRadek(s, t, plan, bezBarev);
+    s.LLES_URAD = static_cast<std::int32_t>(Cele(t, "LES_URAD"));
+    PrevedStaryUrad(s, m);
+    const std::string terTyp = Text(t, "TER_TYP");
+    s.TER_TYP = BezMezer(terTyp) == "0" ? std::string() : terTyp;
+    NactiStanoviste(s, t);
+    m.TB_PS_POZN.first();
+    if (!m.TB_PS_POZN.eof()) {
+        s.PSK_TEXT = Text(m.TB_PS_POZN, "POZNAMKA");
+        if (!bezBarev) CtiBarvu(s, m.TB_PS_POZN, "Poznamka_br", "PSK_TEXT");
+    }
+}
+
+void Nacitani::NactiPOR(TPorost& p) {
+    db::Table& t = m.TB_Porost;
+    idAVazba(p, t);
+    p.Puvodni_oznaceni = Text(t, "POR");
+    const auto& plan = m.VerzeProTremaly ? sloupce.Plan(t, p.classInfo())
+                                         : sloupce.Plan(t, p.classInfo(), {"ZONACE", "CISLO_ZONY"});
+    CtiRadek(p, t, plan, bezBarev);
+    TZvlStMN* statuty = p.ZvlStMN();
+    if (statuty->MemberCount() == 1) {
+        if (auto* z = JakoTrida<TZvlSt>(statuty->Member(0))) z->Z_Porostu = true;
+    } else if (statuty->MemberCount() >= 2) {
+        ui::message(" V porostu " + p.CeleOznaceni() + " už jsou zvláštní statuty.");
+    }
+    const auto o1 = Cele(t, "ORG_UROVEN1"), o2 = Cele(t, "ORG_UROVEN2"), o3 = Cele(t, "ORG_UROVEN3");
+    auto uroven = [&](std::int64_t hodnota) {
+        const std::string text = std::to_string(hodnota);
+        p.Org_UrovenMN()->NovyPrvek(text);
+        if (TOrg_Uroven* u = p.Org_UrovenMN()->Org_Uroven()) {
+            u->ORG_UROVEN = static_cast<std::int32_t>(hodnota);
+            u->Puvodni_oznaceni = text;
+        }
+    };
+    if (o1 > 0 || o2 > 0) uroven(o1);
+    if (o2 > 0) uroven(o2);
+    if (o3 > 0) uroven(o3);
+}
+
+void Nacitani::NactiZvlSt(TPorost& p) {
+    db::Table& t = m.Tb_ZvlSt;
+    TZvlStMN* statuty = p.ZvlStMN();
+    try {
+        for (t.first(); !t.eof(); t.next()) {
+            const std::string kod = Text(t, "ZVL_STATUT");
+            statuty->NovyPrvek(kod);
+            TZvlSt* z = statuty->ZvlSt();
+            if (!z) {
+                statuty->SetJmenoAktualnihoPrvku(kod);
+                z = statuty->ZvlSt();
+                if (z && !z->BylNoveVytvoren()) {
+                    ui::message(p.CeleOznaceni() + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + kod +
+                                "\" vazba=" + Text(t, "VAZBA") + "  id=" + Text(t, "ID"));
+                    continue;
+                }
+                if (!z) continue;
+            }
+            try {
+                idAVazba(*z, t);
+                CtiRadek(*z, t, sloupce.Plan(t, z->classInfo(), {"IZVL_STAT"}), bezBarev);
+                z->Puvodni_oznaceni = kod;
+            } catch (const std::exception&) {
+                ui::message("Chyba při načítání ZvlSt : " + z->CeleOznaceni());
+            }
+        }
+        // The stand's column named a status no row holds: the first row's
+        // status takes its place.
+        if (statuty->MemberCount() > 1) {
+            auto* prvni = JakoTrida<TZvlSt>(statuty->Member(0));
+            auto* druhy = JakoTrida<TZvlSt>(statuty->Member(1));
+            if (prvni && druhy && prvni->BylNoveVytvoren()) {
+                druhy->SetZVL_STATUT(prvni->GetZVL_STATUT());
+                p.SetBylEditovan(true);
+                druhy->SetBylEditovan(true);
+                statuty->FreeElement(prvni);
+            }
+        }
+    } catch (const std::exception&) {
+        // a failure here leaves the statuses read so far
+    }
+    statuty->SeradDleCisloZvlStInduktDopredu();
+}
+
+void Nacitani::NactiPorost(TDilec& dil) {
+    db::Table& t = m.TB_Porost;
+    const std::string por = Text(t, "POR");
+    dil.PorostMN()->NovyPrvek(por);
+    TPorost* p = dil.PorostMN()->Porost();
+    if (!p) {
+        duplicita(dil.CeleOznaceni(), por, " vyskytuje se duplicitní označení porostu.", t);
+        return;
+    }
+    NactiPOR(*p);
+
+    // Stand text: one row per line.
+    db::Table& pozn = m.TB_POR_POZN;
+    pozn.first();
+    if (!pozn.eof() && !bezBarev) CtiBarvu(*p, pozn, "Poznamka_br", "POR_TEXT_Vse");
+    for (; !pozn.eof(); pozn.next()) p->POR_TEXT()->NextValue(Text(pozn, "POZNAMKA"));
+
+    for (m.TB_PREKRYV1.first(); !m.TB_PREKRYV1.eof(); m.TB_PREKRYV1.next()) {
+        const std::string ktg = Text(m.TB_PREKRYV1, "KTG_Str");
+        p->Kategorie1MN()->NovyPrvek(ktg);
+        TKategorie1* k = p->Kategorie1MN()->Kategorie1();
+        if (!k) {
+            duplicita(p->CeleOznaceni(), ktg, " vyskytuje se duplicitní označení kategorie v překryvu.", m.TB_PREKRYV1);
+            continue;
+        }
+        try {
+            idAVazba(*k, m.TB_PREKRYV1);
+            CtiRadek(*k, m.TB_PREKRYV1, sloupce.Plan(m.TB_PREKRYV1, k->classInfo()), true);
+            k->Puvodni_oznaceni = ktg;
+        } catch (const std::exception&) {
+            ui::message("Chyba při načítání kategorie : " + k->CeleOznaceni());
+        }
+    }
+
+    if (m.Tb_ZvlSt.active()) NactiZvlSt(*p);
+
+    for (m.Tb_BZL.first(); !m.Tb_BZL.eof(); m.Tb_BZL.next()) {
+        const auto cislo = Cele(m.Tb_BZL, "BZL");
+        if (cislo == 0) {
+            ui::message(p->CeleOznaceni() + " vyskytuje se chybné označení bezlesi.");
+            continue;
+        }
+        TBezlesiMN* mn = p->BezlesiMN();
+        std::string stitek = std::to_string(cislo);
+        mn->NovyPrvek(stitek);
+        // A taken number gets the next letter: 3, 3a, 3b ...
+        for (char pismeno = 'a'; !mn->Bezlesi() && pismeno <= 'z'; ++pismeno) {
+            stitek = std::to_string(cislo) + pismeno;
+            mn->NovyPrvek(stitek);
+        }
+        TBezlesi* b = mn->Bezlesi();
+        if (!b) continue;
+        const std::string jmeno = b->GetName();
+        try {
+            NactiPlosny(*b, m.Tb_BZL, "BZL");
+        } catch (const std::exception&) {
+            ui::message("Chyba při načítání bezlesí : " + b->CeleOznaceni());
+        }
+        b->SetName(jmeno);
+    }
+
+    for (m.TB_SK.first(); !m.TB_SK.eof(); m.TB_SK.next()) {
+        const std::string psk = Text(m.TB_SK, "PSK");
+        p->PorostniSkupinaMN()->NovyPrvek(psk);
+        TPorostniSkupina* s = p->PorostniSkupinaMN()->PorostniSkupina();
+        if (!s) {
+            duplicita(p->CeleOznaceni(), psk, " vyskytuje se duplicitní označení porostní skupiny.", m.TB_SK);
+            continue;
+        }
+        NactiPSK(*s);
+        NactiEtaze(*s);
+    }
+
+    for (m.Tb_jine.first(); !m.Tb_jine.eof(); m.Tb_jine.next()) {
+        p->JinyPozemekMN()->NovyPrvekVzdy(Text(m.Tb_jine, "JP"));
+        TJinyPozemek* j = p->JinyPozemekMN()->JinyPozemek();
+        if (!j) continue;
+        try {
+            NactiPlosny(*j, m.Tb_jine, "JP");
+        } catch (const std::exception&) {
+            ui::message("Chyba při načítání jiného pozemku : " + j->CeleOznaceni());
+        }
+    }
+    for (m.Tb_OST.first(); !m.Tb_OST.eof(); m.Tb_OST.next()) {
+        p->OstatniMN()->NovyPrvekVzdy(Text(m.Tb_OST, "OST"));
+        TOstatni* o = p->OstatniMN()->Ostatni();
+        if (!o) continue;
+        try {
+            NactiPlosny(*o, m.Tb_OST, "OST");
+        } catch (const std::exception&) {
+            ui::message("Chyba při načítání ostatní plochy : " + o->CeleOznaceni());
+        }
+    }
+}
+
+std::unique_ptr<TOddeleni> Nacitani::NactiOddeleni() {
+    db::Table& t = m.TB_ODD;
+    if (!t.active() || t.eof()) return nullptr;
+    auto odd = std::make_unique<TOddeleniMoje>();
+    idAVazba(*odd, t);
+    CtiRadek(*odd, t, sloupce.Plan(t, odd->classInfo()), bezBarev);
+    odd->Puvodni_oznaceni = std::to_string(odd->GetODD());
+
+    for (m.TB_DL.first(); !m.TB_DL.eof(); m.TB_DL.next()) {
+        const std::string oznaceni = Text(m.TB_DL, "DIL");
+        odd->DilecMN()->NovyPrvekVzdy(oznaceni);
+        TDilec* dil = odd->Dilec();
+        idAVazba(*dil, m.TB_DL);
+        CtiRadek(*dil, m.TB_DL, sloupce.Plan(m.TB_DL, dil->classInfo()), bezBarev);
+        dil->Puvodni_oznaceni = oznaceni;
+        for (m.TB_Porost.first(); !m.TB_Porost.eof(); m.TB_Porost.next()) NactiPorost(*dil);
+    }
+    m.TB_DL.first();
+    m.TB_Porost.first();
+    odd->NastavAktualniNaPrvni();
+    for (TElement* d : odd->DilecMN()->Members())
+        if (auto* dil = JakoTrida<TDilec>(d))
+            for (TElement* p : dil->PorostMN()->Members())
+                if (auto* por = JakoTrida<TPorost>(p)) por->SmazNuloveKodyOchrany();
+    t.next();
+    return odd;
+}
+
+}  // namespace gen98
+
+std::unique_ptr<TOddeleni> NactiOddeleni_DB98(TOvr98& modul, bool BezBarev) {
+    gen98::Nacitani n{modul, BezBarev};
+    return n.NactiOddeleni();
+}
+
+std::unique_ptr<TOddeleni> NactiOddeleniDleJmena_DB98(std::string_view jmeno, TOvr98& modul, bool BezBarev) {
+    if (!modul.JeOddeleniVLHC(jmeno)) return nullptr;
+    return NactiOddeleni_DB98(modul, BezBarev);
+}
+
+void NactiPoradiSkupin(std::string_view cestaTabulky, TOddeleni& oddeleni) {
+    const std::string tabulka = "'" + ZdvojApostrofy(cestaTabulky) + "'";
+    for (TElement* prvek : oddeleni.DilecMN()->Members()) {
+        auto* dil = JakoTrida<TDilec>(prvek);
+        if (!dil) continue;
+        db::Query q;
+        auto dotaz = [&](const char* sloupec) {
+            q.setSql("SELECT SKUPINA FROM " + tabulka + " WHERE ODDELENI = :odd AND " + sloupec +
+                     " = :dil ORDER BY SKUPINA");
+            q.setParam("odd", db::Value(oddeleni.GetODD()));
+            q.setParam("dil", db::Value(dil->GetDIL()));
+            q.open();
+        };
+        dotaz("POROST");
+        if (q.isEmpty()) dotaz("DILEC");
+        std::vector<std::string> seznamy;
+        for (q.first(); !q.eof(); q.next()) seznamy.push_back(q.field(0).asString());
+        for (const std::string& s : seznamy) SlucSkupinyDleSeznamu(*dil, s, false);
+    }
+}
+
+}  // namespace forest

@@ -1,0 +1,180 @@
+#include "forest/db/dtbles98Sloupce.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "forest/base/LesniFunkce.h"
+#include "platform/text/regional.h"
+#include "platform/text/text.h"
+
+namespace forest::gen98 {
+
+namespace db = platform::db;
+
+namespace {
+
+bool jeOchrana(std::string_view sloupec) {
+    for (std::string_view s : {"EVL_KOD", "NPP_KOD", "NPR_KOD", "PO_KOD", "CHKO_KOD", "CHKO_Z_KOD", "NP_KOD",
+                               "NP_Z_KOD", "PP_KOD", "PR_KOD", "SCHU_KOD", "MNG_REZIM"})
+        if (db::sameName(s, sloupec)) return true;
+    return false;
+}
+
+bool jeRetezec(const fw::PropInfo& p) { return p.getStr || p.setStr; }
+bool jeRealne(const fw::PropInfo& p) { return p.getFloat || p.setFloat; }
+bool jeCele(const fw::PropInfo& p) { return p.getOrd || p.setOrd; }
+
+}  // namespace
+
+const std::vector<Sloupec>& Sloupce98::Plan(db::Table& t, const fw::ClassInfo& trida,
+                                            std::initializer_list<std::string_view> vlastni) {
+    auto klic = std::make_pair(static_cast<const db::Table*>(&t), &trida);
+    if (auto it = plany_.find(klic); it != plany_.end()) return it->second;
+
+    std::vector<Sloupec> plan;
+    const bool maOchranu = t.hasField("EVL_KOD");
+    const bool maBarvyOchrany = t.hasField("EVL_KOD_br");
+    std::vector<std::string_view> ctene;  // columns whose value a line reads already
+    for (const SloupecGen98* r : SloupceTabulky98(t.name())) {
+        if (db::sameName(r->sloupec, "ID") || db::sameName(r->sloupec, "VAZBA")) continue;
+        const std::string_view jmeno = r->sloupec.empty() ? r->barva : r->sloupec;
+        const bool jenBarva =
+            std::any_of(vlastni.begin(), vlastni.end(), [&](std::string_view v) { return db::sameName(v, jmeno); });
+        Sloupec s;
+        s.radek = r;
+        if (!r->sloupec.empty()) s.pole = t.fieldIndex(r->sloupec);
+        if (!r->barva.empty()) s.barva = t.fieldIndex(r->barva);
+        if (!r->sloupec.empty() && jeOchrana(r->sloupec)) {
+            if (!maOchranu) s.pole = s.barva = -1;
+            if (!maBarvyOchrany && !db::sameName(r->sloupec, "MNG_REZIM")) s.barva = -1;
+        }
+        if (!r->vlastnost.empty()) s.vlastnost = trida.findProp(r->vlastnost);
+        if (s.pole >= 0 && s.vlastnost && !jenBarva) {
+            const bool uzCten = std::any_of(ctene.begin(), ctene.end(),
+                                            [&](std::string_view c) { return db::sameName(c, r->sloupec); });
+            s.cteniHodnoty = r->smer != SmerSloupce::JenZapis && s.vlastnost->writable() && !uzCten;
+            if (s.cteniHodnoty) ctene.push_back(r->sloupec);
+            s.zapisHodnoty = r->smer != SmerSloupce::JenCteni && s.vlastnost->readable();
+        }
+        // Written-only colours: the category row's and the felling percentage's.
+        s.cteniBarvy = s.barva >= 0 && !db::sameName(r->tabulka, "PREKRYV") && !db::sameName(r->sloupec, "PROC_HS");
+        if (s.pole < 0 && s.barva < 0) continue;
+        if (!s.cteniHodnoty && !s.zapisHodnoty && s.barva < 0) continue;
+        plan.push_back(s);
+    }
+    return plany_.emplace(klic, std::move(plan)).first->second;
+}
+
+// --- Single values ---------------------------------------------------------------------------
+
+std::int64_t Cele(const db::Value& v) {
+    switch (v.kind()) {
+        case db::Value::Kind::Integer: return v.integer();
+        case db::Value::Kind::Float: return platform::text::roundHalfEvenToInt(v.real());
+        case db::Value::Kind::Text: {
+            const std::string s = platform::text::trim(*v.textPtr());
+            std::int64_t n = 0;
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+            return ec == std::errc() && p == s.data() + s.size() ? n : 0;
+        }
+        case db::Value::Kind::Null: break;
+    }
+    return 0;
+}
+
+double Realne(const db::Value& v) {
+    double x = 0;
+    switch (v.kind()) {
+        case db::Value::Kind::Integer: return static_cast<double>(v.integer());
+        case db::Value::Kind::Float: x = v.real(); break;
+        case db::Value::Kind::Text: x = CisloZTextu(*v.textPtr()); break;
+        case db::Value::Kind::Null: return 0;
+    }
+    return ZaokrouhliNaMiliontiny(x);
+}
+
+std::string Text(const db::Value& v, db::FieldType typ) {
+    if (const std::string* s = v.textPtr()) return *s;
+    if (v.isNull()) return {};
+    return db::fieldText(v, typ);
+}
+
+std::int64_t Cele(db::Table& t, std::string_view pole) {
+    const int i = t.fieldIndex(pole);
+    return i < 0 ? 0 : Cele(t.value(i));
+}
+double Realne(db::Table& t, std::string_view pole) {
+    const int i = t.fieldIndex(pole);
+    return i < 0 ? 0 : Realne(t.value(i));
+}
+std::string Text(db::Table& t, std::string_view pole) {
+    const int i = t.fieldIndex(pole);
+    return i < 0 ? std::string() : Text(t.value(i), t.fieldDefs()[static_cast<std::size_t>(i)].type);
+}
+
+void CtiBarvu(TObecnyLesniPrvek& prvek, db::Table& t, std::string_view pole, std::string_view atribut) {
+    const int i = t.fieldIndex(pole);
+    if (i < 0) return;
+    ZajistiVlastnosti(&prvek);
+    NastavBarvuVlastnosti(&prvek, atribut, KodNaBarvu(static_cast<int>(Cele(t.value(i))), clInfoBk));
+}
+
+void ZapisBarvu(TObecnyLesniPrvek& prvek, db::Table& t, std::string_view pole, std::string_view atribut) {
+    const int i = t.fieldIndex(pole);
+    if (i < 0) return;
+    t.field(i).setValue(db::Value(BarvaNaKod(BarvaVlastnosti(&prvek, atribut))));
+}
+
+void Zapis(db::Table& t, std::string_view pole, const db::Value& v) {
+    const int i = t.fieldIndex(pole);
+    if (i >= 0) t.field(i).setValue(v);
+}
+
+// --- Rows ------------------------------------------------------------------------------------
+
+void CtiRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>& plan, bool bezBarev) {
+    const auto& pole = t.fieldDefs();
+    for (const Sloupec& s : plan) {
+        if (!s.cteniHodnoty) continue;
+        const db::Value& v = t.value(s.pole);
+        const fw::PropInfo& p = *s.vlastnost;
+        if (jeRetezec(p))
+            p.setStr(prvek, p, Text(v, pole[static_cast<std::size_t>(s.pole)].type));
+        else if (jeRealne(p))
+            p.setFloat(prvek, p, Realne(v));
+        else if (jeCele(p))
+            p.setOrd(prvek, p, Cele(v));
+    }
+    if (bezBarev) return;
+    bool zajisteno = false;
+    for (const Sloupec& s : plan) {
+        if (!s.cteniBarvy) continue;
+        if (!zajisteno) {
+            ZajistiVlastnosti(&prvek);
+            zajisteno = true;
+        }
+        NastavBarvuVlastnosti(&prvek, s.radek->atribut, KodNaBarvu(static_cast<int>(Cele(t.value(s.barva))), clInfoBk));
+    }
+}
+
+void ZapisRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>& plan, bool bezBarev) {
+    for (const Sloupec& s : plan) {
+        if (!s.zapisHodnoty) continue;
+        const fw::PropInfo& p = *s.vlastnost;
+        db::Value v;
+        if (p.getStr)
+            v = db::Value(p.getStr(prvek, p));
+        else if (p.getFloat)
+            v = db::Value(p.getFloat(prvek, p));
+        else if (p.getOrd)
+            v = db::Value(static_cast<long long>(p.getOrd(prvek, p)));
+        else
+            continue;
+        t.field(s.pole).setValue(v);
+    }
+    if (bezBarev) return;
+    for (const Sloupec& s : plan)
+        if (s.barva >= 0) t.field(s.barva).setValue(db::Value(BarvaNaKod(BarvaVlastnosti(&prvek, s.radek->atribut))));
+}
+
+}  // namespace forest::gen98
