@@ -564,6 +564,9 @@ void Nacitani::NactiPorost(TDilec& dil) {
 std::unique_ptr<TOddeleni> Nacitani::NactiOddeleni() {
     db::Table& t = m.TB_ODD;
     if (!t.active() || t.eof()) return nullptr;
+    // The compartment's rows read against one state of the data set, its
+    // lock taken once.
+    db::ReadTransaction cteni(*t.database());
     auto odd = std::make_unique<TOddeleniMoje>();
     idAVazba(*odd, t);
     CtiRadek(*odd, t, sloupce.Plan(t, odd->classInfo()), bezBarev);

@@ -667,6 +667,21 @@ void Database::rollback() {
 
 bool Database::inTransaction() const { return userTransaction_; }
 
+void Database::beginRead() {
+    if (reading_ || !exists()) return;
+    sqlite3* db = connection();
+    if (!sqlite3_get_autocommit(db)) return;
+    detail::execSql(db, "BEGIN", file().string());
+    reading_ = true;
+}
+
+void Database::endRead() {
+    if (!reading_) return;
+    reading_ = false;
+    // A write made meanwhile went into this transaction: it is committed now.
+    if (!sqlite3_get_autocommit(db_)) detail::execSql(db_, "COMMIT", file().string());
+}
+
 void Database::runSchema(std::string_view sql) {
     auto statements = detail::splitStatements(sql);
     atomically([&] {

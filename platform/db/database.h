@@ -117,6 +117,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // A read of many statements against one state of the folder: the shared
+    // lock is taken once for all of them instead of once per statement.
+    // Inside a transaction, or a read already begun, it does nothing.
+    void beginRead();
+    void endRead();
 
     // Runs the local SQL statements of a schema file (separated by ";";
     // "--" comments) in one transaction: CREATE TABLE, CREATE INDEX, ALTER
@@ -165,6 +170,7 @@ private:
     int atomicDepth_ = 0;
     std::vector<bool> atomicOwn_;  // per level: a transaction of its own, else a savepoint
     bool userTransaction_ = false;
+    bool reading_ = false;
     std::uint64_t anyChange_ = 1;
     std::uint64_t schemaVersion_ = 1;
     std::map<std::string, std::uint64_t> counters_;
@@ -208,6 +214,23 @@ public:
 private:
     Database& db_;
     bool done_ = false;
+};
+
+// Holds a read of the folder (Database::beginRead) for its lifetime.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db) : db_(db) { db_.beginRead(); }
+    ~ReadTransaction() {
+        try {
+            db_.endRead();
+        } catch (...) {
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
 };
 
 // The name of the table store in every folder.

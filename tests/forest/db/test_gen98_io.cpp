@@ -581,3 +581,40 @@ TEST_F(Gen98IO, CodeListsLoadTheirRowsAndAppendOnASecondLoad) {
 
 }  // namespace
 }  // namespace fptest
+
+namespace fptest {
+namespace {
+
+TEST_F(Gen98IO, StoreyYearsAndTheStandsStatusFollowTheirRules) {
+    sql(data(),
+        "INSERT INTO ODDELENI (ID, VAZBA, ODD) VALUES (10, 1, 5);"
+        "INSERT INTO DILEC (ID, VAZBA, DIL) VALUES (20, 10, 'a');"
+        "INSERT INTO POROST (ID, VAZBA, POR, ZVL_STATUS) VALUES (30, 20, '1', '7');"
+        "INSERT INTO ZvlSt (VAZBA, ID, ZVL_STATUT) VALUES (30, 1, '29');"
+        "INSERT INTO PS (ID, VAZBA, PSK) VALUES (40, 30, '1'), (42, 30, '2');"
+        "INSERT INTO ETAZ (ID, VAZBA, ETAZ, Rok_zjisteni_zasoby) VALUES"
+        "  (50, 40, '1', 0), (51, 40, '2', 49), (52, 40, '3', 50), (53, 40, '4', 1995), (54, 42, '5', 7);");
+    reopen();
+    auto odd = nacti();
+    TPorost* por = odd->Dilec()->Porost();
+    // The stand's column named a status no row holds: the row's status takes its place.
+    ASSERT_EQ(por->ZvlStMN()->MemberCount(), 1u);
+    EXPECT_EQ(por->ZvlStDlePoradi(0)->GetZVL_STATUT(), "7");
+    EXPECT_TRUE(por->GetBylEditovan());
+    TPorostniSkupina* psk = por->PorostniSkupinaDlePoradi(0);
+    std::vector<int> roky;
+    for (int i = 0; i < 4; ++i) roky.push_back(psk->EtazDlePoradi(i)->Rok_zjisteni_zasoby);
+    EXPECT_EQ(roky, (std::vector<int>{2000, 2049, 1950, 1995}));
+
+    // Merging groups after loading as an outside table lists them.
+    const stdfs::path venku = dir_.path() / "venku";
+    stdfs::create_directories(venku);
+    sql(venku, "CREATE TABLE PORADI (ODDELENI INTEGER, POROST CHAR(5), DILEC CHAR(5), SKUPINA CHAR(20));"
+               "INSERT INTO PORADI VALUES (5, 'x', 'a', '1/2')");
+    NactiPoradiSkupin((venku / "PORADI.DB").string(), *odd);
+    EXPECT_EQ(por->PorostniSkupinaMN()->MemberCount(), 1u);
+    EXPECT_EQ(por->PorostniSkupinaDlePoradi(0)->EtazMN()->MemberCount(), 5u);
+}
+
+}  // namespace
+}  // namespace fptest
