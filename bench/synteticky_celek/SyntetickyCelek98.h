@@ -1,0 +1,34 @@
+#pragma once
+// Synthetic forest units as generation-98 data sets: a data folder and its
+// management-set folder "MRV" beside it, founded from the empty templates,
+// holding compartments built by the plan tree's builder of synthetic
+// compartments with texts, categories, land rows, thinning proposals and
+// damages added.  The rows are written straight into the tables, so the
+// data set does not depend on the savers it is used to measure.  The same
+// seed and size always give the same data set.
+#include <cstdint>
+#include <filesystem>
+
+namespace forest {
+
+struct ParametrySyntezy98 {
+    int porostu = 20000;            // stands in the unit
+    int porostuVOddeleni = 20;      // stands per compartment
+    std::uint32_t seed = 1;
+};
+
+struct VysledekSyntezy98 {
+    int oddeleni = 0, porostu = 0, drevin = 0, navrhu = 0, poskozeni = 0;
+};
+
+// Founds an empty data set: `slozkaDat` and its sibling "MRV" from the
+// template folders "ZDROJ" and "MRV" of `sablony` (existing files replaced).
+void ZalozPrazdnyZdroj98(const std::filesystem::path& slozkaDat, const std::filesystem::path& sablony);
+
+// Founds `slozkaDat` and its sibling "MRV" from the template folders
+// (`sablony` holds "ZDROJ" and "MRV") and fills the data set.  Existing
+// tables of the folders are replaced.
+VysledekSyntezy98 VytvorSyntetickyCelek98(const std::filesystem::path& slozkaDat,
+                                          const std::filesystem::path& sablony, const ParametrySyntezy98& p);
+
+}  // namespace forest
