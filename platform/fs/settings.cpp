@@ -48,6 +48,15 @@ SuiteSettings SuiteSettings::load(const std::filesystem::path& file) {
         const std::string name = text::upper(key);
         if (!s.aliases.count(name)) s.aliases[name] = value;
     }
+    auto loginValue = [&](const char* key, std::string& value) {
+        if (ini.valueExists("Login", key)) value = ini.readString("Login", key);
+    };
+    loginValue("PlanUser", s.login.planUser);
+    loginValue("PlanAlias", s.login.planAlias);
+    loginValue("PlanPassword", s.login.planPassword);
+    loginValue("CustomerUser", s.login.customerUser);
+    loginValue("CustomerAlias", s.login.customerAlias);
+    loginValue("CustomerPassword", s.login.customerPassword);
     return s;
 }
 

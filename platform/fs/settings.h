@@ -8,6 +8,10 @@
 //   [Paths]      WindowsDir=/...     the "Windows directory"
 //   [Aliases]    VIZ=postgresql://host=... dbname=...   server aliases -> SOCI
 //                                    connection strings (without login)
+//   [Login]      PlanUser=LHP  PlanAlias=LHP  PlanPassword=zvx
+//                CustomerUser=KPV  CustomerAlias=KPV  CustomerPassword=ZVX
+//                                    the login values of the plan database and
+//                                    of the customer schema
 //
 // Tests replace the whole object through SuiteSettings::current().
 #include <filesystem>
@@ -17,10 +21,23 @@
 
 namespace platform {
 
+// The login values of the plan database server: the plan database's user
+// name, alias and default password (offered by its login dialog), and the
+// customer schema's, with which it logs in without asking.
+struct ServerLogin {
+    std::string planUser = "LHP";
+    std::string planAlias = "LHP";
+    std::string planPassword = "zvx";
+    std::string customerUser = "KPV";
+    std::string customerAlias = "KPV";
+    std::string customerPassword = "ZVX";
+};
+
 struct SuiteSettings {
     std::map<char, std::filesystem::path> drives;   // upper-case letter -> folder
     std::filesystem::path windowsDir;               // empty: the configuration folder
     std::map<std::string, std::string> aliases;     // upper-case alias -> connection string
+    ServerLogin login;
 
     // The settings of the process, loaded from the settings file on first use.
     static SuiteSettings& current();

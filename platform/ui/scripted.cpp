@@ -261,6 +261,20 @@ std::optional<std::string> ScriptedBackend::inputText(std::string_view title,
     return result;
 }
 
+std::optional<std::string> ScriptedBackend::inputPassword(std::string_view title,
+                                                          std::string_view prompt) {
+    Shown d{Shown::What::Input, Kind::Plain, std::string(title), std::string(prompt), {}, {}};
+    std::string answer = take(d);
+    std::optional<std::string> result;
+    if (answer == kEmpty || answer == kDefault)
+        result = std::string();
+    else if (answer != kCancel)
+        result = std::move(answer);
+    d.answer = result ? "***" : std::string(kCancel);
+    record(std::move(d));
+    return result;
+}
+
 std::filesystem::path ScriptedBackend::resolve(const std::string& path) const {
     std::filesystem::path p(path);
     if (p.is_relative() && !base_.empty()) p = base_ / p;

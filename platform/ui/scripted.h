@@ -7,7 +7,8 @@
 //   - a question (ask): the button's caption or English name, any case
 //     ("Ano", "yes", "Storno", "Cancel", "Ano všem", "YesToAll");
 //   - a choice (choose): the button's caption, any case, "&" left out;
-//   - a text input: the text itself ("<empty>" for an empty text);
+//   - a text input: the text itself ("<empty>" for an empty text); a
+//     password input likewise, recorded and echoed as "***";
 //   - a file chooser: the path; several files separated by "|"; a relative
 //     path is taken from the folder of the answers file (from the current
 //     folder for answers queued by code);
@@ -109,6 +110,8 @@ public:
                const std::vector<std::string>& buttons, int defaultIndex, int escapeIndex) override;
     std::optional<std::string> inputText(std::string_view title, std::string_view prompt,
                                          std::string_view initial) override;
+    std::optional<std::string> inputPassword(std::string_view title,
+                                             std::string_view prompt) override;
     std::optional<FileChoice> chooseOpenFile(const FileDialog& dialog) override;
     std::optional<FileChoice> chooseSaveFile(const FileDialog& dialog) override;
     std::optional<std::filesystem::path> chooseFolder(std::string_view title,

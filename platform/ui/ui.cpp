@@ -143,6 +143,10 @@ std::optional<std::string> inputText(std::string_view title, std::string_view pr
     return backend().inputText(title, prompt, initial);
 }
 
+std::optional<std::string> inputPassword(std::string_view title, std::string_view prompt) {
+    return backend().inputPassword(title, prompt);
+}
+
 std::vector<std::pair<std::string, std::string>> filterPairs(std::string_view filter) {
     std::vector<std::pair<std::string, std::string>> pairs;
     std::vector<std::string> parts;
@@ -336,6 +340,10 @@ void setErrorHandler(ErrorHandler handler) { state().errorHandler = std::move(ha
 Backend::~Backend() = default;
 
 bool Backend::showHelp(const std::filesystem::path&, std::string_view) { return false; }
+
+std::optional<std::string> Backend::inputPassword(std::string_view, std::string_view) {
+    return std::nullopt;
+}
 
 bool showHelp(const std::filesystem::path& file, std::string_view keyword) {
     return backend().showHelp(file, keyword);

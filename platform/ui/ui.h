@@ -101,6 +101,11 @@ int choose(std::string_view title, std::string_view text, const std::vector<std:
 std::optional<std::string> inputText(std::string_view title, std::string_view prompt,
                                      std::string_view initial = {});
 
+// A password typed by the user, never shown: the Qt backend masks what is
+// typed, the scripted backend records and echoes "***" in place of the
+// answer.  Nothing when the user cancelled.
+std::optional<std::string> inputPassword(std::string_view title, std::string_view prompt);
+
 // ---------------------------------------------------------------------------
 // Choosers of files and folders.  Paths are native paths of this machine.
 
@@ -281,6 +286,9 @@ public:
                        int escapeIndex) = 0;
     virtual std::optional<std::string> inputText(std::string_view title, std::string_view prompt,
                                                  std::string_view initial) = 0;
+    // A backend that cannot hide what is typed answers nothing (cancelled).
+    virtual std::optional<std::string> inputPassword(std::string_view title,
+                                                     std::string_view prompt);
     virtual std::optional<FileChoice> chooseOpenFile(const FileDialog& dialog) = 0;
     virtual std::optional<FileChoice> chooseSaveFile(const FileDialog& dialog) = 0;
     virtual std::optional<std::filesystem::path> chooseFolder(

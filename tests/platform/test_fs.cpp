@@ -316,8 +316,16 @@ TEST(SuiteSettings, LoadsDrivesPathsAndAliases) {
     fptest::writeFile(dir / "suite.ini",
                       "[Drives]\r\nC=/srv/lhp\r\nd = data\r\nXX=/ignored\r\nc=/second\r\n"
                       "[Paths]\r\nWindowsDir=win\r\n"
-                      "[Aliases]\r\nviz=postgresql://host=127.0.0.1 dbname=viz\r\n");
+                      "[Aliases]\r\nviz=postgresql://host=127.0.0.1 dbname=viz\r\n"
+                      "[Login]\r\nPlanPassword=tajne\r\nCustomerUser=\r\n");
     const auto s = platform::SuiteSettings::load(dir / "suite.ini");
+    // Login values not in the file keep their defaults; a key given empty is empty.
+    EXPECT_EQ(s.login.planUser, "LHP");
+    EXPECT_EQ(s.login.planAlias, "LHP");
+    EXPECT_EQ(s.login.planPassword, "tajne");
+    EXPECT_EQ(s.login.customerUser, "");
+    EXPECT_EQ(s.login.customerAlias, "KPV");
+    EXPECT_EQ(s.login.customerPassword, "ZVX");
     EXPECT_EQ(s.drives, (std::map<char, stdfs::path>{{'C', "/srv/lhp"}, {'D', dir / "data"}}));
     EXPECT_EQ(s.windowsDir, dir / "win");
     EXPECT_EQ(s.alias("Viz"), "postgresql://host=127.0.0.1 dbname=viz");
@@ -327,6 +335,7 @@ TEST(SuiteSettings, LoadsDrivesPathsAndAliases) {
     EXPECT_TRUE(empty.drives.empty());
     EXPECT_TRUE(empty.windowsDir.empty());
     EXPECT_TRUE(empty.aliases.empty());
+    EXPECT_EQ(empty.login.planPassword, "zvx");
 
     const char* old = std::getenv("FP_SETTINGS");
     const std::string saved = old ? old : "";

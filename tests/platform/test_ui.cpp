@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,22 @@ TEST_F(Ui, FontAndColourChoosers) {
     EXPECT_EQ(scripted->shown()[0].what, What::Color);
     EXPECT_EQ(scripted->shown()[0].text, "clBlack");
     EXPECT_EQ(scripted->shown()[0].answer, "clRed");
+}
+
+TEST_F(Ui, PasswordIsNeverRecordedOrEchoed) {
+    std::ostringstream echo;
+    scripted->setEcho(&echo);
+    for (const char* a : {"tajneHeslo", "<empty>", "<cancel>"}) scripted->answer(a);
+    EXPECT_EQ(ui::inputPassword("Přihlášení", "PASSWORD :"), "tajneHeslo");
+    EXPECT_EQ(ui::inputPassword("Přihlášení", "PASSWORD :"), "");
+    EXPECT_EQ(ui::inputPassword("Přihlášení", "PASSWORD :"), std::nullopt);
+    EXPECT_EQ(scripted->shown()[0].what, What::Input);
+    EXPECT_EQ(scripted->shown()[0].text, "PASSWORD :");
+    EXPECT_EQ(scripted->shown()[0].answer, "***");
+    EXPECT_EQ(scripted->shown()[2].answer, "<cancel>");
+    EXPECT_EQ(echo.str().find("tajneHeslo"), std::string::npos);
+    EXPECT_NE(echo.str().find("-> ***"), std::string::npos);
+    scripted->setEcho(nullptr);
 }
 
 TEST_F(Ui, FileChoosers) {

@@ -250,6 +250,20 @@ public:
         return dialog.textValue().toStdString();
     }
 
+    std::optional<std::string> inputPassword(std::string_view title,
+                                             std::string_view prompt) override {
+        if (dialogs_) return dialogs_->inputPassword(title, prompt);
+        QInputDialog dialog(parentWindow());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextEchoMode(QLineEdit::Password);
+        dialog.setWindowTitle(titleFor(Kind::Plain, title));
+        dialog.setLabelText(qs(prompt));
+        dialog.setOkButtonText(qs(buttonText(Ok)));
+        dialog.setCancelButtonText(qs(buttonText(Cancel)));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue().toStdString();
+    }
+
     std::optional<FileChoice> chooseOpenFile(const FileDialog& dialog) override {
         if (dialogs_) return dialogs_->chooseOpenFile(dialog);
         return chooseFile(dialog, false);
