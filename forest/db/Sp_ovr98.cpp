@@ -6,6 +6,7 @@
 #include "forest/base/LesniProstredi.h"
 #include "forest/base/ParadoxDatabaze.h"
 #include "forest/base/SdileneDialogy.h"
+#include "forest/db/SpOraKPV.h"
 #include "forest/db/Sp_vyhso.h"
 #include "platform/db/database.h"
 #include "platform/fs/fs.h"
@@ -51,7 +52,10 @@ bool otevriTise(db::Table& t) {
 
 void NastavModelu98(NastaveniModelu98 nastaveni) { modelu98() = std::move(nastaveni); }
 
-void registerForestDb() { registerSpVyhso(); }
+void registerForestDb() {
+    registerSpVyhso();
+    registerSpOraKPV();
+}
 
 // --- Creation ------------------------------------------------------------------------------
 
