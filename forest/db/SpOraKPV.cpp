@@ -9,7 +9,10 @@ namespace forest {
 FP_DEFINE_CLASS(TFOraKPV,
     fw::prop<&Self::GetVLHC_ID, &Self::SetVLHC_ID>("VLHC_ID").notStored())
 
-TFOraKPV::TFOraKPV() : ciselniky_(&databaze_.Sezeni()) {}
+TFOraKPV::TFOraKPV() : ciselniky_(&databaze_.Sezeni()) {
+    const auto& login = platform::SuiteSettings::current().login;
+    databaze_.NastavPrihlaseni(login.customerAlias, login.planUser, login.planPassword);
+}
 
 bool TFOraKPV::PripojDatabazi() {
     const auto& login = platform::SuiteSettings::current().login;

@@ -29,12 +29,7 @@ protected:
     }
     void TearDown() override {
         if (!scripted_) return;
-        // The password never shows: not in a recorded dialog, not in the echo.
-        for (const auto& s : scripted_->shown()) {
-            EXPECT_EQ(s.text.find(server_->heslo()), std::string::npos) << s.text;
-            EXPECT_EQ(s.answer.find(server_->heslo()), std::string::npos) << s.answer;
-        }
-        EXPECT_EQ(echo_.str().find(server_->heslo()), std::string::npos);
+        fptest::ocekavejSkryteHeslo(*scripted_, echo_.str(), server_->heslo());
         NastavCestuChybyORA({});
         ui::installBackend(nullptr);
     }

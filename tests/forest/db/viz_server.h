@@ -16,6 +16,9 @@
 
 #include "platform/db/server.h"
 #include "platform/fs/settings.h"
+#include "platform/ui/scripted.h"
+
+#include <gtest/gtest.h>
 
 namespace fptest {
 
@@ -102,5 +105,15 @@ private:
     std::string uzivatel_, heslo_, schema_, spojeni_;
     std::unique_ptr<platform::db::ServerSession> admin_;
 };
+
+// The password never shows: not in a recorded dialog, not in the echo.
+inline void ocekavejSkryteHeslo(const platform::ui::ScriptedBackend& dialogy, const std::string& echo,
+                                const std::string& heslo) {
+    for (const auto& s : dialogy.shown()) {
+        EXPECT_EQ(s.text.find(heslo), std::string::npos) << s.text;
+        EXPECT_EQ(s.answer.find(heslo), std::string::npos) << s.answer;
+    }
+    EXPECT_EQ(echo.find(heslo), std::string::npos);
+}
 
 }  // namespace fptest
