@@ -17,8 +17,9 @@
 // a phantom labelled "Vzdy" (no data until a value is written into it or
 // below it, so the change test and the savers pass it over); the readers of
 // species, damage and afforestation rows are guarded: when the row is missing
-// they answer a default and create nothing.  The facade never marks an
-// element edited and never changes a field state.
+// they answer a default and create nothing.  Reading and writing data names
+// never marks an element edited and never changes a field state; the actions
+// do (EKolDotAkce.h), the checks never change anything.
 //
 // The data names are one table (EKolDotSlovnik.cpp): name, level, access,
 // guard, and the level's property where the name differs; each name takes

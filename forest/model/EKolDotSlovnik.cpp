@@ -21,6 +21,7 @@
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesMajetky.h"
 #include "forest/model/EKolDot.h"
+#include "forest/model/EKolDotAkce.h"
 #include "forest/model/LHEvidence.h"
 
 namespace forest {
@@ -678,6 +679,8 @@ std::vector<PropInfo> tabulkaPrezentace() {
     }
     pridejBarvy(t);
     pridejPrepinace(t);
+    PridejAkcePrezentace(t);
+    PridejVypoctyPrezentace(t);
     return t;
 }
 

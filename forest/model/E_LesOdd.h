@@ -106,6 +106,9 @@ struct StavModelu {
     std::int32_t ZobrazovatPoskozeni = 0;
     std::int32_t NabizetZast100 = 0;
     std::int32_t RokKurovce = 0;
+    // Thinning proposals from the thinning table of the management-set
+    // folder (its settings file sets it, key probirky_Z_Tabulky).
+    bool ProbirkyZTabulky = false;
 };
 StavModelu& Stav();
 // The start-up values of every switch.
