@@ -10,6 +10,9 @@
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace forest {
 
 namespace db = platform::db;
@@ -54,7 +57,27 @@ bool zadejLHC(std::string& kod, std::string& id, const std::function<bool()>& je
 
 }  // namespace
 
+TTabulkaOra::TTabulkaOra(std::string tabulka, db::ServerSession& sezeni)
+    : tabulka_(std::move(tabulka)), data_(sezeni) {}
+
+void TTabulkaOra::Otevri() {
+    data_.close();
+    data_.clearParams();
+    // The name comes from the form's fixed list, never from input.
+    std::string sql = "select * from " + tabulka_;
+    if (master_) {
+        sql += " where LHC_KOD = :LHC_KOD and LHC_KOD_ID = :LHC_KOD_ID";
+        data_.setParam("LHC_KOD", cislo(pole(*master_, "LHC_KOD")));
+        data_.setParam("LHC_KOD_ID", cislo(pole(*master_, "LHC_KOD_ID")));
+    }
+    data_.setSql(sql + " order by LHC_KOD , LHC_KOD_ID");
+    data_.open();
+}
+
 TFU_DTB_LES::TFU_DTB_LES() : quLHC_(lhp_.Sezeni()) {
+    for (const char* t : {"LHC", "MAJETEK", "POROST", "PREKRYV", "POROST_SKUP", "ETAZ", "DREVINA", "SKODY",
+                          "DREV_ZALES", "BEZLESI", "JINE_POZ", "PARC_PL_JP"})
+        tabulky_.push_back(std::make_unique<TTabulkaOra>(t, lhp_.Sezeni()));
     // Until a login replaces them: the plan database's alias, user name and
     // default password (a caller may connect with them without the dialog).
     const auto& login = platform::SuiteSettings::current().login;
@@ -64,6 +87,7 @@ TFU_DTB_LES::TFU_DTB_LES() : quLHC_(lhp_.Sezeni()) {
 
 TFU_DTB_LES::~TFU_DTB_LES() {
     try {
+        zavriKomponenty();
         if (lhp_.Pripojena()) lhp_.Commit();
     } catch (...) {
     }
@@ -83,6 +107,90 @@ void TFU_DTB_LES::NastavRadek(int radek) {
     if (!quLHC_.active()) return;
     quLHC_.first();
     for (int i = 0; i < radek && !quLHC_.eof(); ++i) quLHC_.next();
+    obnovNavazane();
+}
+
+TTabulkaOra& TFU_DTB_LES::TU(std::string_view tabulka) {
+    for (auto& t : tabulky_)
+        if (t->Tabulka() == tabulka) return *t;
+    throw std::out_of_range("TFU_DTB_LES: no table component for " + std::string(tabulka));
+}
+
+void TFU_DTB_LES::obnovNavazane() {
+    for (auto& t : tabulky_)
+        if (t->MaVazbu() && t->Otevrena()) t->Otevri();
+}
+
+void TFU_DTB_LES::zavriKomponenty() {
+    for (auto& t : tabulky_) t->Zavri();
+}
+
+bool TFU_DTB_LES::OtevriTabulky() {
+    Prubeh("Přihašení do databáze");
+    if (!PripojDatabazi()) {
+        ui::message("V datbázi LHC nebudou tabulky otevřeny.");
+        return false;
+    }
+    Prubeh("Otvírání tabulek ");
+    Prubeh("Otvírám tabulku QuLHC");
+    if (quLHC_.sql().empty()) quLHC_.setSql("select * from LHC order by LHC_KOD , LHC_KOD_ID");
+    if (!quLHC_.active()) quLHC_.open();
+    for (auto& t : tabulky_) {
+        if (t->Tabulka() == "LHC") continue;
+        Prubeh("Otvírám tabulku " + t->Jmeno());
+        t->Otevri();
+    }
+    Prubeh("Tabulky otevřeny ");
+    return true;
+}
+
+void TFU_DTB_LES::ZavriTabulky() {
+    static const std::pair<const char*, const char*> poradi[] = {
+        {"PREKRYV", "Zavíráni tabulek PREKRYV "},       {"SKODY", "Zavíráni tabulky SKODY"},
+        {"DREV_ZALES", "Zavíráni tabulky DREV_ZALES"},   {"BEZLESI", "Zavíráni tabulky BEZLESI"},
+        {"JINE_POZ", "Zavíráni tabulky JINE_POZ"},       {"PARC_PL_JP", "Zavíráni tabulky PARC_PL_JP"},
+        {"DREVINA", "Zavíráni tabulek DREVINA"},         {"ETAZ", "Zavíráni tabulek ETAZ "},
+        {"POROST_SKUP", "Zavíráni tabulek POROST_SKUP"}, {"POROST", "Zavíráni tabulek POROST "},
+        {"MAJETEK", "Zavíráni tabulek MAJETEK "},        {"LHC", "Zavíráni tabulky LHC "}};
+    for (const auto& [tabulka, text] : poradi) {
+        Prubeh(text);
+        TU(tabulka).Zavri();
+    }
+    // A connection always holds an open transaction.
+    if (lhp_.Pripojena()) {
+        Prubeh("Zavíráni tabulky commit");
+        lhp_.Commit();
+    }
+    quLHC_.close();
+    lhp_.Odpoj();
+    Prubeh("Tabulky zavřeny");
+}
+
+void TFU_DTB_LES::NastavVazby() {
+    const std::string kod = LHC_KOD(), id = LHC_KOD_ID();
+    zavriKomponenty();
+    Prubeh("Probíhá nastavení vazeb pro LHC");
+    for (auto& t : tabulky_)
+        if (t->Tabulka() != "LHC" && t->Tabulka() != "PARC_PL_JP") t->NastavVazbu(&quLHC_);
+    if (!OtevriTabulky()) return;
+    if (!kod.empty()) NajdiLHC(kod, id);
+    Prubeh("Vazby pro LHC nastaveny");
+}
+
+void TFU_DTB_LES::ZrusVazby() {
+    zavriKomponenty();
+    Prubeh("Probíhá rušení vazeb");
+    for (auto& t : tabulky_) t->NastavVazbu(nullptr);
+    if (!OtevriTabulky()) return;
+    Prubeh("Vazby zruseny");
+}
+
+void TFU_DTB_LES::OprCarka() {
+    db::ServerQuery q(lhp_.Sezeni());
+    q.setSql("SELECT LHC_KOD, ODD, DIL, POR, PSK FROM POROST_SKUP WHERE PSK_TEXT LIKE :a");
+    q.setParam("a", db::Value("%'%"));
+    q.open();
+    q.close();
 }
 
 int TFU_DTB_LES::Radek() const {
@@ -126,6 +234,7 @@ void TFU_DTB_LES::NajdiLHC(std::string_view lhcKod, std::string_view lhcKodId) {
     while (!quLHC_.eof() && k() < kod) quLHC_.next();
     if (!quLHC_.eof() && k() == kod)
         while (!quLHC_.eof() && k() == kod && i() < id) quLHC_.next();
+    obnovNavazane();
 }
 
 void TFU_DTB_LES::SmazRadkyLHC(const std::string& kod, const std::string& id, const std::string& nazev) {
@@ -242,6 +351,7 @@ void TFU_DTB_LES::PrecislujLHC() {
 }
 
 void TFU_DTB_LES::VyprazdniTabulky() {
+    zavriKomponenty();
     Prubeh("Zajišťění exkluzivního přístupu ");
     if (!PripojDatabazi()) {
         ui::message("Tabulky nebudou vyprázdněny.");
@@ -267,7 +377,7 @@ void TFU_DTB_LES::VyprazdniTabulky() {
     }
     Prubeh("Rušení exkluzivního nastavení");
     Prubeh("Tabulky jsou prázdné");
-    quLHC_.open();
+    OtevriTabulky();
 }
 
 void TFU_DTB_LES::tabulkaDrevinychRad1(const std::filesystem::path& slozka) {

@@ -10,6 +10,7 @@
 // leaves the unit whole.  Emptying commits table by table.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,33 @@
 #include "platform/db/server.h"
 
 namespace forest {
+
+// A table component of the plan-database form (TU_LHC, TU_POROST …): the rows
+// of one plan table, all of them, or — linked to the unit list — those of the
+// list's current unit, ordered by LHC_KOD and LHC_KOD_ID.  A linked table
+// follows the list: moving the list reopens it on the new unit.
+class TTabulkaOra {
+public:
+    TTabulkaOra(std::string tabulka, platform::db::ServerSession& sezeni);
+
+    // "TU_" + the table's name.
+    std::string Jmeno() const { return "TU_" + tabulka_; }
+    const std::string& Tabulka() const { return tabulka_; }
+    platform::db::ServerQuery& Data() { return data_; }
+
+    // The master whose current LHC_KOD and LHC_KOD_ID select the rows (null:
+    // no link).  Takes effect at the next opening.
+    void NastavVazbu(const platform::db::ServerQuery* master) { master_ = master; }
+    bool MaVazbu() const { return master_ != nullptr; }
+    void Otevri();
+    void Zavri() { data_.close(); }
+    bool Otevrena() const { return data_.active(); }
+
+private:
+    std::string tabulka_;
+    platform::db::ServerQuery data_;
+    const platform::db::ServerQuery* master_ = nullptr;
+};
 
 class TFU_DTB_LES {
 public:
@@ -41,7 +69,8 @@ public:
     std::string LHC_KOD() const;
     std::string LHC_KOD_ID() const;
     std::string LHC_NAZ() const;
-    // Moves the list to the row (the grid's selection).
+    // Moves the list to the row (the grid's selection); linked open tables
+    // follow.
     void NastavRadek(int radek);
     int Radek() const;
 
@@ -73,14 +102,36 @@ public:
     // The unit tables in the order deleting and renumbering go.
     static const std::vector<std::string>& TabulkyLHC();
 
+    // The table components: TU_LHC and the eleven data tables.  `TU` takes
+    // the table's name ("POROST"); raises std::out_of_range for another.
+    TTabulkaOra& TU(std::string_view tabulka);
+    // Logs in and opens the unit list and the eleven data tables, with the
+    // links they have.
+    bool OtevriTabulky();
+    // Closes every table, commits the open transaction and disconnects.
+    void ZavriTabulky();
+    // Links the data tables but PARC_PL_JP to the unit list (each then holds
+    // only the current unit's rows) and opens them; the list keeps its row.
+    void NastavVazby();
+    // Removes the links and opens the tables again, each with all its rows.
+    void ZrusVazby();
+    // "OprČarka": opens the stand-group texts and closes them again; changes
+    // nothing.
+    void OprCarka();
+
 protected:
     void Prubeh(std::string_view text) { ZobrazPrubehOra(EditPrubehu, text); }
     // Deletes the unit's rows, then its LHC row, in one transaction.
     void SmazRadkyLHC(const std::string& kod, const std::string& id, const std::string& nazev);
 
 private:
+    // Closes the table components (the list and the connection stay).
+    void zavriKomponenty();
+    void obnovNavazane();
+
     TDatabazeOra lhp_, nova_;
     platform::db::ServerQuery quLHC_;
+    std::vector<std::unique_ptr<TTabulkaOra>> tabulky_;
 };
 
 }  // namespace forest

@@ -56,6 +56,14 @@ TFU_DTB_LESOkno::TFU_DTB_LESOkno(TFU_DTB_LES& form, QWidget* parent) : QDialog(p
     Button6 = tlacitko(this, radek, "Zobraz jen LHC", [this] { OtevriSeznam(); });
     ButCopyLHC = tlacitko(this, radek, "Kopíruj LHC", [this] { Proved([this] { form_.KopirujLHC(); }); });
     Button3 = tlacitko(this, radek, "Přečísluj  LHC ", [this] { Proved([this] { form_.PrecislujLHC(); }); });
+    Button7 = tlacitko(this, radek, "OprČarka", [this] { Proved([this] { form_.OprCarka(); }); });
+    Button1 = tlacitko(this, radek, "Zobraz bez vazeb", [this] {
+        Proved([this] { form_.ZrusVazby(); });
+        Obnov();
+    });
+    Button2 = tlacitko(this, radek, "EDITOR", [] {});
+    Button1->hide();
+    Button2->hide();
     layout->addLayout(radek);
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);

@@ -38,6 +38,10 @@ public:
     QPushButton* Button6;
     QPushButton* ButCopyLHC;
     QPushButton* Button3;
+    QPushButton* Button7;
+    // Hidden: "Zobraz bez vazeb" and "EDITOR" (no action).
+    QPushButton* Button1;
+    QPushButton* Button2;
 
     // The list opened (FormShow, "Zobraz jen LHC").
     void OtevriSeznam();

@@ -80,6 +80,7 @@ protected:
     fptest::TempDir dir_;
     TFU_DTB_LES form_;
     std::string oddId_;
+    std::vector<std::string> prubeh_;
 };
 
 // --- The unit list ----------------------------------------------------------------------
@@ -94,6 +95,39 @@ TEST_F(UdrzbaOraTest, TheListFindsUnitsAndKeepsItsRow) {
     EXPECT_EQ(form_.LHC_KOD(), "77");  // beyond the last unit: the last row
     form_.NajdiLHC("41", "5");
     EXPECT_EQ(form_.LHC_KOD(), "50");
+}
+
+TEST_F(UdrzbaOraTest, LinkedTablesHoldTheRowsOfTheListsUnit) {
+    server_->sql("INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (50, 0, 1, 1, 'a', '1')");
+    form_.EditPrubehu = [this](std::string_view t) { prubeh_.emplace_back(t); };
+    auto radku = [this](const char* t) { return form_.TU(t).Data().recordCount(); };
+
+    ASSERT_TRUE(form_.OtevriTabulky());
+    EXPECT_EQ(radku("POROST"), 3);
+    EXPECT_FALSE(form_.TU("LHC").Otevrena());
+
+    form_.NastavVazby();
+    EXPECT_EQ(form_.LHC_KOD(), "41");
+    EXPECT_EQ(radku("POROST"), 2);
+    EXPECT_EQ(radku("PARC_PL_JP"), 1);  // never linked
+    form_.NajdiLHC("50", "0");
+    EXPECT_EQ(radku("POROST"), 1);
+    EXPECT_EQ(radku("SKODY"), 0);
+    form_.NastavRadek(2);
+    EXPECT_EQ(form_.LHC_KOD(), "77");
+    EXPECT_EQ(radku("POROST"), 0);
+
+    form_.ZrusVazby();
+    EXPECT_EQ(radku("POROST"), 3);
+    EXPECT_EQ(prubeh_.back(), "Vazby zruseny");
+
+    form_.OprCarka();
+    form_.ZavriTabulky();
+    EXPECT_FALSE(form_.LHP_DATABASE().Pripojena());
+    EXPECT_FALSE(form_.TU("POROST").Otevrena());
+    EXPECT_EQ(prubeh_.back(), "Tabulky zavřeny");
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM POROST"), 3);
+    EXPECT_THROW(form_.TU("LHC_KPV"), std::out_of_range);
 }
 
 TEST_F(UdrzbaOraTest, DeletingAUnitAsksAndRemovesItFromEveryTableButParcels) {

@@ -8,6 +8,7 @@
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesCisVamMrv.h"
 #include "forest/model/E_LesOddHS.h"
+#include "forest/model/E_LesOddPrepocty.h"
 #include "forest/model/ModelRegistrace.h"
 #include "framework/Framework.h"
 #include "platform/ui/scripted.h"
@@ -135,6 +136,55 @@ TEST_F(FacadeComputations, HandEnteredSetIsKeptOnNo) {
     EXPECT_EQ(BarvaNaKod(BarvaVlastnosti(etaz_, "HS")), 2);
 }
 
+// --- Values derived from a hand-entered source -----------------------------------------------------
+
+TEST_F(FacadeComputations, ThinningPerHectareWithoutThinningAreaIsZero) {
+    TDrevina* sm = druh("SM", 100);
+    sm->VytvorVlastnosti();
+    sm->ObjemHaTV = 7;
+    ASSERT_TRUE(sm->SetPropertyValue("DR_TV", "40"));
+    NastavBarvuVlastnosti(sm, "DR_TV", clAqua);
+    etaz_->TV_P = 0;
+    spust("DopoctiTVHa_Proc");
+    EXPECT_EQ(sm->GetPropertyValue("N_ObjemHaTV"), "0");
+    EXPECT_EQ(sm->N_ProcentoTV, 0);  // no total stock to take a share of
+
+    etaz_->TV_P = 2.0;
+    spust("DopoctiTVHa_Proc");
+    EXPECT_EQ(sm->GetPropertyValue("N_ObjemHaTV"), "20");
+}
+
+TEST_F(FacadeComputations, StockDerivationsLeaveSpeciesWithoutABlueSource) {
+    TDrevina* sm = druh("SM", 30);
+    TDrevina* bk = druh("BK", 70);
+    sm->VytvorVlastnosti();
+    bk->VytvorVlastnosti();
+    ASSERT_TRUE(bk->SetPropertyValue("DR_ZAS_HA", "250"));
+    NastavBarvuVlastnosti(bk, "DR_ZAS_HA", clAqua);
+    const TColor barvaZast = BarvaVlastnosti(sm, "ZAST");
+    const std::string zasobaHa = sm->GetPropertyValue("DR_ZAS_HA");
+    spust("DopoctiPoDR_ZAS_HA");
+    EXPECT_EQ(sm->ZAST, 30);
+    EXPECT_EQ(sm->GetPropertyValue("DR_ZAS_HA"), zasobaHa);
+    EXPECT_EQ(BarvaVlastnosti(sm, "ZAST"), barvaZast);
+    EXPECT_FALSE(sm->GetBylEditovan());
+}
+
+TEST_F(FacadeComputations, StockMethodFilledOnlyWhenEmptyAndNotEntered) {
+    struct Pripad {
+        std::int32_t pred;
+        bool modra;
+        std::int32_t po;
+    };
+    for (const Pripad& p : {Pripad{0, false, 4}, Pripad{2, false, 2}, Pripad{0, true, 0}}) {
+        etaz_->VytvorVlastnosti();
+        etaz_->M_Z_ZASOBY = p.pred;
+        NastavBarvuVlastnosti(etaz_, "M_Z_ZASOBY", p.modra ? clAqua : clWhite);
+        spust("M_Z_ZASOBYVypln4");
+        EXPECT_EQ(etaz_->M_Z_ZASOBY, p.po) << p.pred << " " << p.modra;
+    }
+}
+
 // --- Thinning -------------------------------------------------------------------------------------------
 
 TEST_F(FacadeComputations, ThinningAreaByAge) {
@@ -215,6 +265,19 @@ TEST_F(FacadeComputations, AfforestationProposal) {
     // An afforestation area in place: nothing more.
     spust("NavrhniZalesneni");
     EXPECT_EQ(etaz_->ZalesneniMN()->MemberCount(), 1u);
+}
+
+TEST_F(FacadeComputations, AfforestationAreaInPlaceIsNotProposedAgain) {
+    etaz_->VEK = 0;
+    spust("PridejZalesneni");
+    SetZAL_P_KEV(*etaz_, 0.5);
+    etaz_->SetZAL_DRUH("2");
+    etaz_->SetBylEditovan(false);
+    spust("NavrhniZalesneni");
+    EXPECT_DOUBLE_EQ(etaz_->ZAL_P_KEV(), 0.5);
+    EXPECT_EQ(etaz_->ZAL_DRUH_Cteni(), "2");
+    EXPECT_EQ(etaz_->ZalesneniMN()->MemberCount(), 1u);
+    EXPECT_FALSE(etaz_->GetBylEditovan());
 }
 
 TEST_F(FacadeComputations, RecommendedIntervention) {

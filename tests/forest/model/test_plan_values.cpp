@@ -2,6 +2,7 @@
 // intervention codes, code-list names, categories and organisation levels,
 // protection codes, owner and office codes.
 #include "forest/model/E_LesOdd.h"
+#include "forest/model/EKolDot.h"
 
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesCisVamKPV.h"
@@ -568,6 +569,24 @@ TEST_F(PlanValues, ManagerAndOwnerFromTheContainer) {
     // An existing owner row is left as it is.
     zapis(por_, "MAJ_NAZ_xml", "Jiný");
     EXPECT_EQ(cti(por_, "MAJ_NAZ"), "Obec Lhota");
+}
+
+TEST_F(PlanValues, ManagerAndManagementSetChecksReadTheTables) {
+    sql(mrv(), "INSERT INTO OLH (KOD, POPIS) VALUES ('1', ''), ('2', '*zz2*12'), ('3', 'Ing. Dvořák');"
+               "INSERT INTO TAB_HS (CISLO_HS, NAZEV_HS) VALUES (21, '');");
+    tciselnik* hub = pripojHub();
+    hub->SetTb_HS(otevri(mrv(), "TAB_HS.DB"));
+    TLHCPrezCele prez(lhc_.get());
+    for (const auto& [olh, vPoradku] : {std::pair{"1", 0}, std::pair{"2", 0}, std::pair{"3", 1}, std::pair{"9", 0}}) {
+        por_->OLH_98 = olh;
+        EXPECT_EQ(prez.GetPropertyValue("CisOLHvPoradku"), std::to_string(vPoradku)) << olh;
+    }
+    // An empty management-set name is in order; a code the table lacks is not.
+    etaz_->HS = 21;
+    EXPECT_EQ(prez.GetPropertyValue("CisHSvPoradku"), "1");
+    etaz_->HS = 99;
+    EXPECT_EQ(prez.GetPropertyValue("CisHSvPoradku"), "0");
+    prez.NastavLHC(nullptr);
 }
 
 TEST_F(PlanValues, ProtectionNamesAndCodesWithoutAName) {
