@@ -192,6 +192,17 @@ public:
     void PridejRadekOST();
     void PridejRadekBZL();
 
+    // Cascade deletions: the current row of the level's table goes after every
+    // row under it (the rows of each child table deleted from the last).  A
+    // storey takes its proposals of every kind, its species rows and their
+    // damages; a stand its groups, land rows, notes, categories and special
+    // statuses.  The caller holds the transaction.
+    void SmazOddeleni();
+    void SmazDilec();
+    void SmazPorost();
+    void SmazSkupinu();
+    void SmazEtaz();
+
     // The rules of the data tables (table events), attached at creation.  The
     // saver detaches the rules of TB_DR, TB_NAVRH and TB_TEZOB while it writes
     // a compartment and attaches them again afterwards.

@@ -116,6 +116,46 @@ TEST_F(Ovr98Radky, WipeAsksOnlyForRealCompartmentsAndKeepsTheCounters) {
     EXPECT_EQ(m_->TB_ODD.recordCount(), 2);
 }
 
+TEST_F(Ovr98Radky, CascadeDeletionTakesEveryRowUnderTheLevelAndNothingElse) {
+    const auto pocet = [&](const char* tabulka) {
+        db::Table t(data().string(), std::string(tabulka) + ".DB");
+        t.open();
+        return t.recordCount();
+    };
+    strom();
+    m_->PridejRadekDreviny();
+    m_->TB_DR.field("DR_ZKR").setString("SM");
+    m_->TB_DR.post();
+    m_->PridejRadekPoskozeni();
+    m_->Tb_Poskoz.field("Druh_poskozeni").setInteger(3);
+    m_->Tb_Poskoz.post();
+    m_->PridejRadekNavrhu1();
+    m_->Tb_navrh1.field("N_Druh_vykonu").setInteger(9);  // a kind none of the four views shows
+    m_->Tb_navrh1.post();
+    m_->PridejRadekPsPozn();
+    m_->TB_PS_POZN.post();
+    const std::pair<void (TOvr98::*)(), db::Table TOvr98::*> radkyPorostu[] = {
+        {&TOvr98::PridejRadekBZL, &TOvr98::Tb_BZL},          {&TOvr98::PridejRadekJP, &TOvr98::Tb_jine},
+        {&TOvr98::PridejRadekOST, &TOvr98::Tb_OST},          {&TOvr98::PridejRadekPorPozn, &TOvr98::TB_POR_POZN},
+        {&TOvr98::PridejRadekKategorie, &TOvr98::TB_PREKRYV1}, {&TOvr98::PridejZvlSt, &TOvr98::Tb_ZvlSt}};
+    for (const auto& [pridavac, tabulka] : radkyPorostu) {
+        (m_.get()->*pridavac)();
+        (m_.get()->*tabulka).post();
+    }
+    // A second compartment with a stand of its own stays.
+    pridej(&TOvr98::PridejRadekOddeleni, m_->TB_ODD, "ODD", 6);
+    pridej(&TOvr98::PridejRadekDilce, m_->TB_DL, "DIL", "a");
+    pridej(&TOvr98::PridejRadekPorostu, m_->TB_Porost, "POR", "1");
+
+    ASSERT_TRUE(m_->JeOddeleniVLHC("5"));
+    m_->SmazOddeleni();
+    for (const char* t : {"ODDELENI", "DILEC", "POROST"}) EXPECT_EQ(pocet(t), 1) << t;
+    for (const char* t : {"PS", "ETAZ", "DREVINA", "POSKOZ", "NAVRH", "PS_POZN", "BEZLESI", "JINE_POZ", "OST_POZ",
+                          "POR_POZN", "PREKRYV", "ZvlSt"})
+        EXPECT_EQ(pocet(t), 0) << t;
+    EXPECT_TRUE(m_->JeOddeleniVLHC("6"));
+}
+
 TEST_F(Ovr98Radky, DeletingAllRowsOfAClosedTableLeavesItOpenAndEmpty) {
     pridej(&TOvr98::PridejRadekOddeleni, m_->TB_ODD, "ODD", 1);
     pridej(&TOvr98::PridejRadekOddeleni, m_->TB_ODD, "ODD", 2);
