@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/fs/fs.h"
+#include "programs/quellan/XmlProstredi.h"
 #include "platform/ui/ui.h"
 
 namespace quellan {
@@ -100,63 +101,6 @@ Deklarace deklaraceElementu(const xmlElement* e) {
     return d;
 }
 
-// --- The parser's surroundings -------------------------------------------------------
-
-struct Chyba {
-    bool je = false;
-    int radek = 0;
-    std::string zprava;
-};
-
-#if LIBXML_VERSION >= 21200
-void zachytChybu(void* kontext, const xmlError* e)
-#else
-void zachytChybu(void* kontext, xmlErrorPtr e)
-#endif
-{
-    auto* chyba = static_cast<Chyba*>(kontext);
-    if (chyba->je || !e || e->level < XML_ERR_ERROR || e->domain == XML_FROM_VALID) return;
-    chyba->je = true;
-    chyba->radek = e->line;
-    chyba->zprava = e->message ? e->message : "";
-    while (!chyba->zprava.empty() && (chyba->zprava.back() == '\n' || chyba->zprava.back() == ' '))
-        chyba->zprava.pop_back();
-}
-
-void mlc(void*, const char*, ...) {}
-
-// Nothing outside the file is read: external entities and subsets are refused.
-xmlParserInputPtr zadnaEntita(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
-
-// Routes libxml2's diagnostics into `chyba` and refuses external entities
-// while it lives; restores the previous handlers afterwards.
-class ProstrediParseru {
-public:
-    explicit ProstrediParseru(Chyba& chyba)
-        : strukturovana_(xmlStructuredError),
-          strukturovanaKontext_(xmlStructuredErrorContext),
-          obecna_(xmlGenericError),
-          obecnaKontext_(xmlGenericErrorContext),
-          nacitac_(xmlGetExternalEntityLoader()) {
-        xmlSetStructuredErrorFunc(&chyba, zachytChybu);
-        xmlSetGenericErrorFunc(nullptr, mlc);
-        xmlSetExternalEntityLoader(zadnaEntita);
-    }
-    ~ProstrediParseru() {
-        xmlSetExternalEntityLoader(nacitac_);
-        xmlSetGenericErrorFunc(obecnaKontext_, obecna_);
-        xmlSetStructuredErrorFunc(strukturovanaKontext_, strukturovana_);
-    }
-    ProstrediParseru(const ProstrediParseru&) = delete;
-    ProstrediParseru& operator=(const ProstrediParseru&) = delete;
-
-private:
-    xmlStructuredErrorFunc strukturovana_;
-    void* strukturovanaKontext_;
-    xmlGenericErrorFunc obecna_;
-    void* obecnaKontext_;
-    xmlExternalEntityLoader nacitac_;
-};
 
 // The declarations of the DTD text, or the parser's first error.
 std::shared_ptr<const NactenaDTD> rozeber(const std::string& obsah, Chyba& chyba) {
@@ -165,12 +109,12 @@ std::shared_ptr<const NactenaDTD> rozeber(const std::string& obsah, Chyba& chyba
     xmlParserInputBufferPtr vstup =
         xmlParserInputBufferCreateMem(obsah.data(), static_cast<int>(obsah.size()), XML_CHAR_ENCODING_NONE);
     if (!vstup) {
-        chyba = {true, 0, "nedostatek paměti"};
+        chyba = {true, 0, 0, "nedostatek paměti"};
         return nullptr;
     }
     xmlDtdPtr dtd = xmlIOParseDTD(nullptr, vstup, XML_CHAR_ENCODING_NONE);  // frees `vstup`
     if (!dtd) {
-        if (!chyba.je) chyba = {true, 0, "DTD nelze přečíst"};
+        if (!chyba.je) chyba = {true, 0, 0, "DTD nelze přečíst"};
         return nullptr;
     }
     auto vysledek = std::make_shared<NactenaDTD>();

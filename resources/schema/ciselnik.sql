@@ -1,6 +1,8 @@
 -- Code lists of the folder "ciselnik" beside the programs.
 -- One table per table file; the table keeps the file's name without the extension.
 
+-- Cadastral areas by code (names of the cadastral rows after an XML import).
+CREATE TABLE "KatasCel" ("Kod" INTEGER, "POPIS" CHAR(60), PRIMARY KEY ("Kod"));
 CREATE TABLE "Cis_LT" ("KOD" CHAR(3), "POPIS" CHAR(30), PRIMARY KEY ("KOD"));
 CREATE TABLE "Cis_SLT" ("KOD" CHAR(2), "POPIS" CHAR(30), PRIMARY KEY ("KOD"));
 CREATE TABLE "Kategori" ("KOD" CHAR(3), "POPIS" CHAR(45), "KATEGOR" CHAR(3), PRIMARY KEY ("KOD"));

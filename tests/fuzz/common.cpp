@@ -35,6 +35,7 @@ const std::vector<Target>& targets() {
         {"keywords", initMap, runKeywords, seedsKeywords},
         {"rtf", initPlain, runRtf, seedsRtf},
         {"dtd", initPlain, runDtd, seedsDtd},
+        {"xmlimport", initXmlImport, runXmlImport, seedsXmlImport},
     };
     return all;
 }

@@ -92,6 +92,9 @@ void runRtf(std::string_view bytes);
 void seedsRtf(const std::filesystem::path& folder);
 void runDtd(std::string_view bytes);
 void seedsDtd(const std::filesystem::path& folder);
+bool initXmlImport(const std::vector<std::filesystem::path>& writable);
+void runXmlImport(std::string_view bytes);
+void seedsXmlImport(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
