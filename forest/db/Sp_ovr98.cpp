@@ -6,6 +6,7 @@
 #include "forest/base/LesniProstredi.h"
 #include "forest/base/ParadoxDatabaze.h"
 #include "forest/base/SdileneDialogy.h"
+#include "forest/db/Dtb_les.h"
 #include "forest/db/SpOraKPV.h"
 #include "forest/db/Sp_vyhso.h"
 #include "platform/db/database.h"
@@ -54,6 +55,7 @@ void NastavModelu98(NastaveniModelu98 nastaveni) { modelu98() = std::move(nastav
 
 void registerForestDb() {
     registerSpVyhso();
+    registerDtbLes();
     registerSpOraKPV();
 }
 

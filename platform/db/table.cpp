@@ -122,6 +122,7 @@ void Table::close() {
 }
 
 void Table::loadDefinition() {
+    fieldEventsDirty_ = true;
     def_ = db_->tableDef(table_);
     fields_ = def_.fields;
     stored_ = static_cast<int>(fields_.size());
@@ -781,6 +782,35 @@ void Table::setValue(int index, const Value& v) {
         throw DbError(displayName() + ": tabulka není v režimu úprav (pole " + def.name + ").");
     edit_.values[static_cast<std::size_t>(index)] = toFieldValue(v, def, label_);
     changed_[static_cast<std::size_t>(index)] = true;
+    if (fieldEvents_.empty()) return;
+    if (fieldEventsDirty_ || fieldEventOf_.size() != fields_.size()) {
+        // Events are kept by name; each field's event is found once per layout.
+        fieldEventOf_.assign(fields_.size(), -1);
+        for (std::size_t f = 0; f < fields_.size(); ++f)
+            for (std::size_t e = 0; e < fieldEvents_.size(); ++e)
+                if (sameName(fieldEvents_[e].first, fields_[f].name)) fieldEventOf_[f] = static_cast<int>(e);
+        fieldEventsDirty_ = false;
+    }
+    if (const int e = fieldEventOf_[static_cast<std::size_t>(index)]; e >= 0) {
+        // A copy: the event may detach or replace itself while it runs.
+        const FieldEvent run = fieldEvents_[static_cast<std::size_t>(e)].second;
+        run(*this);
+    }
+}
+
+Table::FieldEvent Table::setOnFieldChange(std::string_view field, FieldEvent event) {
+    fieldEventsDirty_ = true;
+    for (auto it = fieldEvents_.begin(); it != fieldEvents_.end(); ++it) {
+        if (!sameName(it->first, field)) continue;
+        FieldEvent previous = std::move(it->second);
+        if (event)
+            it->second = std::move(event);
+        else
+            fieldEvents_.erase(it);
+        return previous;
+    }
+    if (event) fieldEvents_.emplace_back(std::string(field), std::move(event));
+    return {};
 }
 
 // --- Keys -------------------------------------------------------------------------------------

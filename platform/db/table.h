@@ -144,6 +144,12 @@ public:
     // A field whose value onCalcFields computes for every row; never stored.
     void addCalculatedField(FieldDef def);
 
+    // The change event of a field: called after a value is written into that
+    // field of the row being edited or inserted.  An empty event detaches it;
+    // the previous event is returned so a caller can put it back.
+    using FieldEvent = std::function<void(Table&)>;
+    FieldEvent setOnFieldChange(std::string_view field, FieldEvent event);
+
     // Events as the programs use them.  A before-event may throw Abort to
     // stop the operation quietly.
     Event beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit, beforePost, afterPost,
@@ -260,6 +266,9 @@ private:
 
     std::unordered_map<std::uint64_t, detail::Stmt> stmts_;
     std::unordered_map<std::string, detail::Stmt> updateStmts_;
+    std::vector<std::pair<std::string, FieldEvent>> fieldEvents_;
+    std::vector<int> fieldEventOf_;  // per field: its event in fieldEvents_, -1 none
+    bool fieldEventsDirty_ = true;
 };
 
 }  // namespace platform::db

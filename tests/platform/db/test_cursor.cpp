@@ -348,6 +348,30 @@ TEST(Cursor, EventsAndCalculatedFields) {
     EXPECT_THROW(t.field("DELKA").setInteger(1), DbError);
 }
 
+TEST(Cursor, FieldChangeEventsFollowTheirFieldAndCanBeDetached) {
+    Folder f;
+    f.db->createTable("PS", simpleDef());
+    Table t(f.path(), "PS.DB");
+    std::vector<std::string> log;
+    t.setOnFieldChange("popis", [&](Table& tb) { log.push_back("popis " + tb.field("POPIS").asString()); });
+    t.open();
+    t.append();
+    t.field("KOD").setInteger(1);
+    t.field("POPIS").setString("a");
+    EXPECT_EQ(log, std::vector<std::string>{"popis a"});
+    // Detached, it does not run; the event handed back can be attached again.
+    Table::FieldEvent puvodni = t.setOnFieldChange("POPIS", {});
+    ASSERT_TRUE(puvodni);
+    t.field("POPIS").setString("b");
+    EXPECT_EQ(log.size(), 1u);
+    t.setOnFieldChange("POPIS", std::move(puvodni));
+    t.setOnFieldChange("KOD", [&](Table& tb) { tb.field("POPIS").setString("z kódu"); });
+    t.field("KOD").setInteger(2);
+    EXPECT_EQ(log.back(), "popis z kódu");
+    t.post();
+    EXPECT_EQ(log.size(), 2u);  // posting changes no field
+}
+
 TEST(Cursor, TwoCursorsSeeEachOthersRows) {
     Folder f;
     f.db->createTable("T", simpleDef());
