@@ -3,6 +3,7 @@
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/LesniProstredi.h"
 #include "forest/base/SdileneDialogy.h"
+#include "forest/db/PravidlaTabulek.h"
 #include "forest/db/Sp_vyhso.h"
 #include "forest/model/Dreviny.h"
 #include "platform/db/database.h"
@@ -19,35 +20,17 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-// The real field rounded to two decimals (a blank field stays blank).
-void zaokrouhli(db::Table& t, const char* pole) {
-    if (!t.hasField(pole)) return;
-    auto f = t.field(pole);
-    if (f.isNull()) return;
-    const double puvodni = f.asFloat();
-    const double nova = ZaokrouhliNaSetiny(puvodni);
-    if (nova != puvodni) f.setFloat(nova);
-}
-
 // Rounds the field with its change event detached, so the rounding does not
 // count as a change of the value.
 void zaokrouhliBezUdalosti(db::Table& t, const char* pole) {
     db::Table::FieldEvent udalost = t.setOnFieldChange(pole, {});
     try {
-        zaokrouhli(t, pole);
+        ZaokrouhliPoleNaSetiny(t, pole);
     } catch (...) {
         t.setOnFieldChange(pole, std::move(udalost));
         throw;
     }
     t.setOnFieldChange(pole, std::move(udalost));
-}
-
-bool prazdne(db::Table& t, const char* pole) { return platform::text::trim(t.field(pole).asString()).empty(); }
-
-// Before a new row: a current row whose designating column is empty is removed.
-void smazPrazdnyRadek(db::Table& t, const char* pole) {
-    if (t.isEmpty() || t.eof() || !prazdne(t, pole)) return;
-    t.deleteRecord();
 }
 
 class Priznak {
@@ -317,18 +300,7 @@ void TOvr::ZavriVse() {
     }
 }
 
-void TOvr::NastavRozsahyNavrhu() {
-    // The range is the view's kind and never changes, so it is set once per
-    // opening; the views follow the storey through their master link.
-    auto rozsah = [](db::Table& t, int od, int po) {
-        if (!t.active() || t.hasRange()) return;
-        t.setRange({db::Value(od)}, {db::Value(po)});
-    };
-    rozsah(TB_Pror, 12, 12);
-    rozsah(TB_TEZOB, 10, 10);
-    rozsah(TB_NAVRH, 11, 11);
-    rozsah(TB_ZAL, 0, 7);
-}
+void TOvr::NastavRozsahyNavrhu() { NastavRozsahyPohledu(TB_Pror, TB_TEZOB, TB_NAVRH, TB_ZAL); }
 
 void VyprazdniTabulku(db::Table& tabulka) {
     if (!tabulka.active()) tabulka.open();
@@ -410,13 +382,13 @@ void TOvr::pripojPravidla() {
     TB_ETAZ.afterEdit = rozsahy;
     TB_ETAZ.afterPost = rozsahy;
     TB_ETAZ.beforePost = [](db::Table& t) {
-        zaokrouhli(t, "ETAZ_PP");
-        zaokrouhli(t, "ETAZ_PS");
+        ZaokrouhliPoleNaSetiny(t, "ETAZ_PP");
+        ZaokrouhliPoleNaSetiny(t, "ETAZ_PS");
     };
     TB_SK.beforePost = [](db::Table& t) {
-        if (prazdne(t, "PSK")) t.field("PSK").setString("vv");
-        zaokrouhli(t, "PSK_P0");
-        zaokrouhli(t, "PSK_V");
+        if (PrazdnePole(t, "PSK")) t.field("PSK").setString("vv");
+        ZaokrouhliPoleNaSetiny(t, "PSK_P0");
+        ZaokrouhliPoleNaSetiny(t, "PSK_V");
         zaokrouhliBezUdalosti(t, "PSK_P");
     };
     TB_ZAL.afterOpen = rozsahy;
@@ -457,25 +429,15 @@ void TOvr::PripojPravidlaUkladani() {
         if (NastavRozsahy) NastavRozsahy(*this);
     };
     TB_DR.afterOpen = rozsahy;
-    TB_DR.beforeInsert = [](db::Table& t) { smazPrazdnyRadek(t, "DR_ZKR"); };
+    TB_DR.beforeInsert = [](db::Table& t) { SmazPrazdnyRadek(t, "DR_ZKR", false); };
     TB_DR.afterInsert = [this](db::Table& t) {
         if (Haky.NovaDrevina) Haky.NovaDrevina(t);
     };
-    TB_DR.afterPost = [this](db::Table&) {
-        // Proposal rows follow species rows: a storey with proposals gets one
-        // row per species in each of the two views.
-        for (db::Table* pohled : {&TB_NAVRH, &TB_TEZOB}) {
-            if (!pohled->active()) continue;
-            const std::int64_t n = pohled->recordCount();
-            if (n < 1 || n >= TB_DR.recordCount()) continue;
-            ZapisRozpracovany(*pohled);
-            pohled->insert();
-        }
-    };
+    TB_DR.afterPost = [this](db::Table&) { NavrhyZaDrevinami(TB_DR, TB_NAVRH, TB_TEZOB); };
     TB_TEZOB.afterOpen = rozsahy;
     TB_NAVRH.afterOpen = rozsahy;
-    TB_TEZOB.beforeInsert = [](db::Table& t) { smazPrazdnyRadek(t, "N_Zkratka_dreviny"); };
-    TB_NAVRH.beforeInsert = [](db::Table& t) { smazPrazdnyRadek(t, "N_Zkratka_dreviny"); };
+    TB_TEZOB.beforeInsert = [](db::Table& t) { SmazPrazdnyRadek(t, "N_Zkratka_dreviny", false); };
+    TB_NAVRH.beforeInsert = [](db::Table& t) { SmazPrazdnyRadek(t, "N_Zkratka_dreviny", false); };
     auto vychozi = [this](db::Table& t, int druh) {
         // No more proposal rows than the storey has species rows.
         if (t.recordCount() >= TB_DR.recordCount()) {
@@ -484,19 +446,7 @@ void TOvr::PripojPravidlaUkladani() {
             if (!t.isEmpty()) t.edit();
             return;
         }
-        t.field("VAZBA").setValue(TB_ETAZ.field("ID").value());
-        t.field("N_Zkratka_dreviny").setValue(TB_DR.field("DR_ZKR").value());
-        t.field("N_Druh_vykonu").setInteger(druh);
-        if (druh == 10)
-            t.field("N_Nalehavost").setInteger(2);
-        else
-            t.field("N_Nalehavost").setInteger(TB_ETAZ.field("VEK").asInteger() <= 40 ? 1 : 2);
-        t.field("N_Objem").setInteger(0);
-        t.field("N_Plocha").setFloat(0);
-        t.field("Pocet_Zasahu").setInteger(1);
-        t.field("Duvod").setInteger(0);
-        if (druh == 10) t.field("ZpZadTV").setString("1");
-        NoveID(TB_ID, t, "NAVRH");
+        VychoziRadekNavrhu(t, druh, TB_ETAZ, TB_DR, TB_ID);
     };
     TB_TEZOB.afterInsert = [vychozi](db::Table& t) { vychozi(t, 10); };
     TB_NAVRH.afterInsert = [vychozi](db::Table& t) { vychozi(t, 11); };

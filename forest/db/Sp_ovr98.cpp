@@ -7,6 +7,7 @@
 #include "forest/base/ParadoxDatabaze.h"
 #include "forest/base/SdileneDialogy.h"
 #include "forest/db/Dtb_les.h"
+#include "forest/db/PravidlaTabulek.h"
 #include "forest/db/SpOraKPV.h"
 #include "forest/db/Sp_vyhso.h"
 #include "platform/db/database.h"
@@ -449,17 +450,7 @@ void TOvr98::NastavJenCteni() {
     for (db::Table* t : vsechnyTabulky()) t->setReadOnly(true);
 }
 
-void TOvr98::NastavRozsahyNavrhu() {
-    // The range is the view's kind and never changes, so it is set once per opening.
-    auto rozsah = [](db::Table& t, int od, int po) {
-        if (!t.active() || t.hasRange()) return;
-        t.setRange({db::Value(od)}, {db::Value(po)});
-    };
-    rozsah(TB_Pror, 12, 12);
-    rozsah(TB_TEZOB, 10, 10);
-    rozsah(TB_NAVRH, 11, 11);
-    rozsah(TB_ZAL, 0, 7);
-}
+void TOvr98::NastavRozsahyNavrhu() { NastavRozsahyPohledu(TB_Pror, TB_TEZOB, TB_NAVRH, TB_ZAL); }
 
 void ZapisRozpracovany(db::Table& tabulka) {
     if (tabulka.state() == db::TableState::Edit || tabulka.state() == db::TableState::Insert) tabulka.post();

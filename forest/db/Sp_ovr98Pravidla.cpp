@@ -5,6 +5,7 @@
 // species and a repeated damage kind are refused, and empty species and
 // proposal rows are removed before a new one is inserted.
 #include "forest/base/LesniFunkce.h"
+#include "forest/db/PravidlaTabulek.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/model/Dreviny.h"
 #include "platform/text/text.h"
@@ -16,30 +17,6 @@ namespace db = platform::db;
 namespace ui = platform::ui;
 
 namespace {
-
-// The real field rounded to two decimals (a blank field stays blank).
-void zaokrouhli(db::Table& t, const char* pole) {
-    if (!t.hasField(pole)) return;
-    auto f = t.field(pole);
-    if (f.isNull()) return;
-    const double puvodni = f.asFloat();
-    const double nova = ZaokrouhliNaSetiny(puvodni);
-    if (nova != puvodni) f.setFloat(nova);
-}
-
-bool prazdne(db::Table& t, const char* pole) {
-    return platform::text::trim(t.field(pole).asString()).empty();
-}
-
-// Before a new row: a current row whose designating column is empty is removed.
-void smazPrazdnyRadek(db::Table& t, const char* pole, bool chybaNevadi) {
-    if (t.isEmpty() || t.eof() || !prazdne(t, pole)) return;
-    try {
-        t.deleteRecord();
-    } catch (const db::DbError&) {
-        if (!chybaNevadi) throw;
-    }
-}
 
 // Holds a flag for the life of the object (a rule that must not run again
 // while it posts the row itself).
@@ -64,19 +41,19 @@ void TOvr98::PripojPravidla() {
     TB_ETAZ.afterEdit = rozsahy;
     TB_ETAZ.afterPost = rozsahy;
     TB_ETAZ.beforePost = [](db::Table& t) {
-        zaokrouhli(t, "ETAZ_PP");
-        zaokrouhli(t, "ETAZ_PS");
+        ZaokrouhliPoleNaSetiny(t, "ETAZ_PP");
+        ZaokrouhliPoleNaSetiny(t, "ETAZ_PS");
     };
     TB_SK.beforePost = [](db::Table& t) {
-        if (prazdne(t, "PSK")) t.field("PSK").setString("vv");
-        zaokrouhli(t, "PSK_P0");
-        zaokrouhli(t, "PSK_V");
-        zaokrouhli(t, "PSK_P");
+        if (PrazdnePole(t, "PSK")) t.field("PSK").setString("vv");
+        ZaokrouhliPoleNaSetiny(t, "PSK_P0");
+        ZaokrouhliPoleNaSetiny(t, "PSK_V");
+        ZaokrouhliPoleNaSetiny(t, "PSK_P");
     };
     TB_ZAL.afterOpen = rozsahy;
     TB_ZAL.afterPost = [this](db::Table&) { ZapisRozpracovany(TB_ID); };
     TB_ZAL.beforePost = [this](db::Table& t) {
-        zaokrouhli(t, "N_PLOCHA");
+        ZaokrouhliPoleNaSetiny(t, "N_PLOCHA");
         const std::int64_t druh = t.field("N_Druh_Vykonu").asInteger();
         if (druh >= 1 && druh <= 5) {
             const std::string zkratka = t.field("N_Zkratka_dreviny").asString();
@@ -115,38 +92,16 @@ void TOvr98::PripojPravidlaUkladani() {
         if (NastavRozsahy) NastavRozsahy(*this);
     };
     TB_DR.afterOpen = rozsahy;
-    TB_DR.beforeInsert = [](db::Table& t) { smazPrazdnyRadek(t, "Dr_zkr", false); };
+    TB_DR.beforeInsert = [](db::Table& t) { SmazPrazdnyRadek(t, "Dr_zkr", false); };
     TB_DR.afterPost = [this](db::Table&) {
-        // Proposal rows follow species rows: a storey with proposals gets one
-        // row per species in each of the two views.
-        for (db::Table* pohled : {&TB_NAVRH, &TB_TEZOB}) {
-            if (!pohled->active()) continue;
-            const std::int64_t n = pohled->recordCount();
-            if (n < 1 || n >= TB_DR.recordCount()) continue;
-            ZapisRozpracovany(*pohled);
-            pohled->insert();
-        }
+        NavrhyZaDrevinami(TB_DR, TB_NAVRH, TB_TEZOB);
         ZapisRozpracovany(TB_ID);
     };
     TB_TEZOB.afterOpen = rozsahy;
     TB_NAVRH.afterOpen = rozsahy;
-    TB_TEZOB.beforeInsert = [](db::Table& t) { smazPrazdnyRadek(t, "N_Zkratka_Dreviny", false); };
-    TB_NAVRH.beforeInsert = [](db::Table& t) { smazPrazdnyRadek(t, "N_Zkratka_Dreviny", true); };
-    auto vychozi = [this](db::Table& t, int druh) {
-        t.field("VAZBA").setValue(TB_ETAZ.field("ID").value());
-        t.field("N_ZKRATKA_DREVINY").setValue(TB_DR.field("DR_ZKR").value());
-        t.field("N_Druh_Vykonu").setInteger(druh);
-        if (druh == 10)
-            t.field("N_NALEHAVOST").setString("2");
-        else
-            t.field("N_NALEHAVOST").setString(TB_ETAZ.field("VEK").asInteger() <= 40 ? "1" : "2");
-        t.field("N_OBJEM").setInteger(0);
-        t.field("N_PLOCHA").setFloat(0);
-        t.field("POCET_ZASAHU").setInteger(1);
-        t.field("DUVOD").setString("0");
-        if (druh == 10) t.field("ZpZadTV").setString("1");
-        NoveID(TB_ID, t, "NAVRH");
-    };
+    TB_TEZOB.beforeInsert = [](db::Table& t) { SmazPrazdnyRadek(t, "N_Zkratka_Dreviny", false); };
+    TB_NAVRH.beforeInsert = [](db::Table& t) { SmazPrazdnyRadek(t, "N_Zkratka_Dreviny", true); };
+    auto vychozi = [this](db::Table& t, int druh) { VychoziRadekNavrhu(t, druh, TB_ETAZ, TB_DR, TB_ID); };
     TB_TEZOB.afterInsert = [vychozi](db::Table& t) { vychozi(t, 10); };
     TB_NAVRH.afterInsert = [vychozi](db::Table& t) { vychozi(t, 11); };
     for (db::Table* pohled : {&TB_TEZOB, &TB_NAVRH})

@@ -9,6 +9,7 @@
 
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/LesniProstredi.h"
+#include "forest/db/PravidlaTabulek.h"
 #include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98Sloupce.h"
 #include "platform/db/database.h"
@@ -284,22 +285,8 @@ void Nacitani::Etaze(TPorostniSkupina& s) {
         for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next()) {
             const std::string text = Text(m.TB_DR, "DR_ZKR");
             const std::string kod = UpravKodNa3Znaky(text);
-            const std::string holy = txt::trim(kod);
-            dreviny->NovyPrvek(kod);
-            TDrevina* d = dreviny->Drevina();
             std::string jmeno;
-            if (!d) {
-                // The name is taken: standing dead trees (PROC_SOUS 100) keep
-                // an element of their own; a second live row takes over the first.
-                dreviny->SetJmenoAktualnihoPrvku(kod);
-                if (TDrevina* stavajici = dreviny->Drevina(); stavajici && stavajici->PROC_SOUS == 100) {
-                    stavajici->SetName(dreviny->PredponaName + " " + holy + "s DREV");
-                    dreviny->NovyPrvek(kod);
-                }
-                if (Cele(m.TB_DR, "PROC_SOUS") == 100) dreviny->NovyPrvek(holy + "s");
-                d = dreviny->Drevina();
-                if (d) jmeno = d->GetName();
-            }
+            TDrevina* d = DrevinaRadku(*dreviny, kod, Cele(m.TB_DR, "PROC_SOUS") == 100, jmeno);
             if (!d) {
                 ui::message(e->CeleOznaceni() + " vyskytuje se duplicitní drevina.");
                 continue;

@@ -8,6 +8,7 @@
 
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/Lescisel.h"
+#include "forest/db/PravidlaTabulek.h"
 #include "forest/db/dtbles98.h"
 #include "forest/db/dtbles98Interni.h"
 #include "forest/model/Dreviny.h"
@@ -330,21 +331,8 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
             const std::string holy = txt::trim(kod);
             const int k = static_cast<int>(std::count(kody.begin(), kody.begin() + static_cast<std::ptrdiff_t>(radek) + 1,
                                                       radek < kody.size() ? kody[radek] : holy));
-            dreviny->NovyPrvek(kod);
-            TDrevina* d = dreviny->Drevina();
             std::string jmeno;
-            if (!d) {
-                // The code is taken: standing dead trees (PROC_SOUS 100) keep a
-                // row of their own.
-                dreviny->SetJmenoAktualnihoPrvku(kod);
-                if (TDrevina* stavajici = dreviny->Drevina(); stavajici && stavajici->PROC_SOUS == 100) {
-                    stavajici->SetName(dreviny->PredponaName + " " + holy + "s DREV");
-                    dreviny->NovyPrvek(kod);
-                }
-                if (Cele(m.TB_DR, "PROC_SOUS") == 100) dreviny->NovyPrvek(holy + "s");
-                d = dreviny->Drevina();
-                if (d) jmeno = d->GetName();
-            }
+            TDrevina* d = DrevinaRadku(*dreviny, kod, Cele(m.TB_DR, "PROC_SOUS") == 100, jmeno);
             if (!d) {
                 duplicita(e->CeleOznaceni(), text, " vyskytuje se duplicitní drevina.", m.TB_DR);
                 continue;

@@ -36,6 +36,8 @@ const std::vector<Target>& targets() {
         {"rtf", initPlain, runRtf, seedsRtf},
         {"dtd", initPlain, runDtd, seedsDtd},
         {"xmlimport", initXmlImport, runXmlImport, seedsXmlImport},
+        {"oldrecords", initForest, runOldRecords, seedsOldRecords},
+        {"tlh", initForest, runTlh, seedsTlh},
     };
     return all;
 }

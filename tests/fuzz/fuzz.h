@@ -95,6 +95,11 @@ void seedsDtd(const std::filesystem::path& folder);
 bool initXmlImport(const std::vector<std::filesystem::path>& writable);
 void runXmlImport(std::string_view bytes);
 void seedsXmlImport(const std::filesystem::path& folder);
+bool initForest(const std::vector<std::filesystem::path>& writable);
+void runOldRecords(std::string_view bytes);
+void seedsOldRecords(const std::filesystem::path& folder);
+void runTlh(std::string_view bytes);
+void seedsTlh(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
