@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ struct Prostredi {
             if (e.is_regular_file() && e.path().filename() != "tables.lock")
                 stdfs::copy_file(e.path(), program / "ciselnik" / e.path().filename());
         forest::NastavAdresarProgramu(program);
-        platform::ui::installScripted();
+        // Messages go to the error output: a save that fails says why.
+        platform::ui::installScripted()->setEcho(&std::cerr);
         forest::ParametrySyntezy98 p;
         p.porostu = porostu;
         forest::VytvorSyntetickyCelek98(zdroj98, bin / "PRAZDDATA", p);
@@ -77,6 +79,21 @@ struct Prostredi {
         forest::ZapisDoIni(ini, "DATABASE", "MANAGER", "NE");
     }
 };
+
+// Generation 97 keeps a stand's label in one character: the synthetic
+// unit's labels become letters before it is saved there.
+void jednoznakovePorosty(forest::TOddeleni& odd) {
+    for (TElement* d : odd.DilecMN()->Members()) {
+        auto* dil = forest::JakoTrida<forest::TDilec>(d);
+        if (!dil) continue;
+        int i = 0;
+        for (TElement* p : dil->PorostMN()->Members())
+            if (auto* por = forest::JakoTrida<forest::TPorost>(p)) {
+                por->SetPOR(std::string(1, static_cast<char>(i < 26 ? 'a' + i : 'A' + (i - 26) % 26)));
+                ++i;
+            }
+    }
+}
 
 void Gen97(benchmark::State& state) {
     static Prostredi p;
@@ -104,6 +121,7 @@ void Gen97(benchmark::State& state) {
             ulozeni98 = cas() - t;
         }
 
+        for (auto& odd : oddeleni) jednoznakovePorosty(*odd);
         p.qdn(p.cil97);
         forest::TOvr m97;
         m97.Tb_LHC.first();
