@@ -261,6 +261,42 @@ std::vector<const SloupecGen98*> SloupceTabulky98(std::string_view tabulka) {
     return vysledek;
 }
 
+const std::vector<BarvaGen98>& BarvyGen98() {
+    using G = SkupinaBarev;
+    constexpr auto E = NositelBarvy::Etaz;
+    constexpr auto P = NositelBarvy::Prvek;
+    static const std::vector<BarvaGen98> barvy{
+        {G::TextPorostu, "Poznamka_br", "POR_TEXT_Vse"},
+        {G::TextSkupiny, "Poznamka_br", "PSK_TEXT"},
+        {G::StanovisteBezlesi, "LT_br", "LT_BZL", P, "LT"},
+        {G::StanovisteBezlesi, "PLT_br", "PLT_BZL", P, "PLT"},
+        {G::StanovisteBezlesi, "SLT_br", "SLT_BZL", P, "SLT"},
+        {G::StanovisteJP, "LT_br", "LT_JP", P, "LT"},
+        {G::StanovisteJP, "PLT_br", "PLT_JP", P, "PLT"},
+        {G::Zalesneni, "N_Plocha_br", "ZAL_P", P, {}, S::CteniIZapis, "a7", "b11"},
+        {G::Zalesneni, "N_Zkratka_dreviny_br", "ZAL_DR", P, {}, S::CteniIZapis, "a8", "b12"},
+        {G::Zalesneni, "N_Procento_br", "ZAL_DR_P", P, {}, S::CteniIZapis, "a9", "b13"},
+        {G::Zalesneni, "N_Druh_vykonu_br", "ZAL_DRUH", E, {}, S::CteniIZapis, "a10", "b14"},
+        {G::Prorezavka, "N_Plocha_br", "PRO_P", E},
+        {G::Prorezavka, "N_Nalehavost_br", "PRO_NAL", E},
+        {G::Prorezavka, "Pocet_Zasahu_br", "PRO_POC", E},
+        {G::Probirka, "N_Plocha_br", "TV_P_KEV", E},
+        {G::Probirka, "N_Nalehavost_br", "TV_NAL", E},
+        {G::Probirka, "Pocet_Zasahu_br", "TV_POC", E},
+        {G::Probirka, "N_Objem_br", "DR_TV", P},
+        {G::Probirka, "N_Procento_br", "N_ProcentoTV", P},
+        {G::Probirka, "N_ObjemHa_br", "N_ObjemHaTV", P},
+        {G::Tezba, "N_Plocha_br", "TO_P_KEV", E},
+        {G::Tezba, "N_Nalehavost_br", "TO_NAL", E},
+        // The felling row's count colour is read into the storey, its
+        // reason's colour written from it.
+        {G::Tezba, "Pocet_Zasahu_br", "TO_POC", E, {}, S::JenCteni},
+        {G::Tezba, "Duvod_br", "TO_DUVOD", E, {}, S::JenZapis},
+        {G::Tezba, "N_Objem_br", "DR_TO", P},
+    };
+    return barvy;
+}
+
 const std::vector<std::string_view>& TabulkyGen98() {
     static const std::vector<std::string_view> tabulky{
         "LHC",     "ODDELENI", "DILEC",   "POROST", "POR_POZN", "PREKRYV", "ZvlSt",  "PS",

@@ -40,4 +40,40 @@ std::vector<const SloupecGen98*> SloupceTabulky98(std::string_view tabulka);
 // The table of each level of the plan tree, in the order parents first.
 const std::vector<std::string_view>& TabulkyGen98();
 
+// Colour columns that the element's own row plan does not cover: the colours
+// of the text rows, the kind's own site attributes of non-stocked and other
+// land, and the proposal and afforestation rows, whose colours belong to the
+// storey or the species rather than to the row's own element.
+enum class SkupinaBarev {
+    TextPorostu,        // POR_POZN, the stand's text
+    TextSkupiny,        // PS_POZN, the stand group's text
+    StanovisteBezlesi,  // BEZLESI
+    StanovisteJP,       // JINE_POZ
+    Zalesneni,          // NAVRH, an afforestation row
+    Prorezavka,         // NAVRH, the cleaning row (kind 12)
+    Probirka,           // NAVRH, a thinning row (kind 11)
+    Tezba,              // NAVRH, a regeneration-felling row (kind 10)
+};
+
+// Whose attribute a colour column holds.
+enum class NositelBarvy {
+    Prvek,  // the element of the row (the species of a proposal row)
+    Etaz,   // the storey the row belongs to
+};
+
+struct BarvaGen98 {
+    SkupinaBarev skupina;
+    std::string_view barva;    // the colour column
+    std::string_view atribut;  // the attribute whose field state it holds
+    NositelBarvy nositel = NositelBarvy::Prvek;
+    std::string_view podminka;  // a value column the table must have; empty: none
+    SmerSloupce smer = SmerSloupce::CteniIZapis;
+    // The step named by the messages of the afforestation row's loader and
+    // writer when this column fails.
+    std::string_view krokCteni, krokZapisu;
+};
+
+// Every such colour column, group by group.
+const std::vector<BarvaGen98>& BarvyGen98();
+
 }  // namespace forest

@@ -23,7 +23,6 @@ namespace db = platform::db;
 namespace ui = platform::ui;
 namespace txt = platform::text;
 using gen98::Cele;
-using gen98::CtiBarvu;
 using gen98::Realne;
 using gen98::Text;
 
@@ -67,20 +66,10 @@ void Nacitani::NactiStanoviste(TLesniPlosnyPrvek& p, db::Table& t) {
     // LT, SLT, PLT and the protection columns come with the row's plan; the
     // kind's own site attributes take the same colours.
     if (bezBarev) return;
-    const char* lt = nullptr;
-    const char* plt = nullptr;
-    const char* slt = nullptr;
-    if (JakoTrida<TBezlesi>(&p)) {
-        lt = "LT_BZL";
-        plt = "PLT_BZL";
-        slt = "SLT_BZL";
-    } else if (JakoTrida<TJinyPozemek>(&p)) {
-        lt = "LT_JP";
-        plt = "PLT_JP";
-    }
-    if (lt && t.hasField("LT")) CtiBarvu(p, t, "LT_br", lt);
-    if (plt && t.hasField("PLT")) CtiBarvu(p, t, "PLT_br", plt);
-    if (slt && t.hasField("SLT")) CtiBarvu(p, t, "SLT_br", slt);
+    if (JakoTrida<TBezlesi>(&p))
+        CtiBarvy(sloupce.Barvy(t, SkupinaBarev::StanovisteBezlesi), t, nullptr, &p, nullptr);
+    else if (JakoTrida<TJinyPozemek>(&p))
+        CtiBarvy(sloupce.Barvy(t, SkupinaBarev::StanovisteJP), t, nullptr, &p, nullptr);
 }
 
 // Non-stocked land, other land, remaining areas: the office code is read
@@ -133,12 +122,6 @@ const std::vector<db::Value>* ktyRadek(const db::Table& t, const std::vector<std
     return nullptr;
 }
 
-void barvaZRadku(TObecnyLesniPrvek& p, const RadekNavrhu& r, std::string_view pole, std::string_view atribut) {
-    if (r.t->fieldIndex(pole) < 0) return;
-    ZajistiVlastnosti(&p);
-    NastavBarvuVlastnosti(&p, atribut, KodNaBarvu(static_cast<int>(Cele(r[pole])), clInfoBk));
-}
-
 }  // namespace
 
 void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
@@ -169,11 +152,8 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
                         d.ObjemHaTV = ObjemSKurou(d.ObjemHaTV, d.GetDR_ZKR());
                     }
                     d.JedinaProTV_P = Realne(r["N_Plocha"]) > 0.001;
-                    if (!bezBarev) {
-                        barvaZRadku(d, r, "N_Objem_br", "DR_TV");
-                        barvaZRadku(d, r, "N_Procento_br", "N_ProcentoTV");
-                        barvaZRadku(d, r, "N_ObjemHa_br", "N_ObjemHaTV");
-                    }
+                    if (!bezBarev)
+                        CtiBarvy(sloupce.Barvy(m.TB_NAVRH, SkupinaBarev::Probirka), m.TB_NAVRH, radek, &d, nullptr);
                 } else {
                     d.TV = d.N_ProcentoTV = d.ObjemHaTV = 0;
                     d.ZpZadTV.clear();
@@ -202,7 +182,7 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
                         d.TO = celkovyObjemSKurou(d.TO, znacka, d.GetDR_ZKR());
                     d.JedinaProTO_P = Realne(r["N_Plocha"]) > 0.001;
                     if (!bezBarev) {
-                        barvaZRadku(d, r, "N_Objem_br", "DR_TO");
+                        CtiBarvy(sloupce.Barvy(m.TB_TEZOB, SkupinaBarev::Tezba), m.TB_TEZOB, radek, &d, nullptr);
                         const std::string zp = txt::trim(d.ZpZadTO);
                         if (zp == "2" || zp == "3") {
                             ZajistiVlastnosti(&e);
@@ -239,8 +219,7 @@ void Nacitani::NactiETAZ(TEtaz& e) {
     std::vector<std::vector<db::Value>> prorezavky;
     NactiNavrhy(m.TB_Pror, prorezavky);
     auto prvni = [&](db::Table& pohled, const std::vector<std::vector<db::Value>>& radky, double& plocha,
-                     std::string& nal, std::int32_t* pocet, std::string* duvod, const char* aPlocha,
-                     const char* aNal, const char* aPocet) {
+                     std::string& nal, std::int32_t* pocet, std::string* duvod, SkupinaBarev barvy) {
         if (radky.empty()) {
             plocha = 0;
             nal.clear();
@@ -253,14 +232,11 @@ void Nacitani::NactiETAZ(TEtaz& e) {
         nal = r.text("N_Nalehavost");
         if (pocet) *pocet = static_cast<std::int32_t>(Cele(r["Pocet_Zasahu"]));
         if (duvod) *duvod = r.text("Duvod");
-        if (bezBarev) return;
-        barvaZRadku(e, r, "N_Plocha_br", aPlocha);
-        barvaZRadku(e, r, "N_Nalehavost_br", aNal);
-        barvaZRadku(e, r, "Pocet_Zasahu_br", aPocet);
+        if (!bezBarev) CtiBarvy(sloupce.Barvy(pohled, barvy), pohled, &radky.front(), nullptr, &e);
     };
-    prvni(m.TB_Pror, prorezavky, e.PRO_P, e.PRO_NAL, &e.PRO_POC, nullptr, "PRO_P", "PRO_NAL", "PRO_POC");
-    prvni(m.TB_NAVRH, tenkovani, e.TV_P, e.TV_NAL, &e.TV_POC, nullptr, "TV_P_KEV", "TV_NAL", "TV_POC");
-    prvni(m.TB_TEZOB, tezby, e.TO_P, e.TO_NAL, nullptr, &e.TO_DUVOD, "TO_P_KEV", "TO_NAL", "TO_POC");
+    prvni(m.TB_Pror, prorezavky, e.PRO_P, e.PRO_NAL, &e.PRO_POC, nullptr, SkupinaBarev::Prorezavka);
+    prvni(m.TB_NAVRH, tenkovani, e.TV_P, e.TV_NAL, &e.TV_POC, nullptr, SkupinaBarev::Probirka);
+    prvni(m.TB_TEZOB, tezby, e.TO_P, e.TO_NAL, nullptr, &e.TO_DUVOD, SkupinaBarev::Tezba);
 }
 
 void Nacitani::NactiZAL(TZalesneni& z, TEtaz& e) {
@@ -279,16 +255,7 @@ void Nacitani::NactiZAL(TZalesneni& z, TEtaz& e) {
         z.ZAL_DR_P = static_cast<std::int32_t>(Cele(t, "N_Procento"));
         krok = "a6";
         z.ZpZadZal = CeleCisloZTextu(JenCislice(Text(t, "ZpZadTV")));
-        if (!bezBarev) {
-            krok = "a7";
-            CtiBarvu(z, t, "N_Plocha_br", "ZAL_P");
-            krok = "a8";
-            CtiBarvu(z, t, "N_Zkratka_dreviny_br", "ZAL_DR");
-            krok = "a9";
-            CtiBarvu(z, t, "N_Procento_br", "ZAL_DR_P");
-            krok = "a10";
-            CtiBarvu(e, t, "N_Druh_vykonu_br", "ZAL_DRUH");
-        }
+        if (!bezBarev) CtiBarvy(sloupce.Barvy(t, SkupinaBarev::Zalesneni), t, nullptr, &z, &e, &krok);
     } catch (const std::exception&) {
         ui::message("Chyba při načítání zalesnění : " + krok);
         ui::message("Chyba při načítání zalesnění : " + z.CeleOznaceni());
@@ -379,7 +346,7 @@ void Nacitani::NactiPSK(TPorostniSkupina& s) {
     m.TB_PS_POZN.first();
     if (!m.TB_PS_POZN.eof()) {
         s.PSK_TEXT = Text(m.TB_PS_POZN, "POZNAMKA");
-        if (!bezBarev) CtiBarvu(s, m.TB_PS_POZN, "Poznamka_br", "PSK_TEXT");
+        if (!bezBarev) CtiBarvy(sloupce.Barvy(m.TB_PS_POZN, SkupinaBarev::TextSkupiny), m.TB_PS_POZN, nullptr, &s, nullptr);
     }
 }
 
@@ -468,7 +435,7 @@ void Nacitani::NactiPorost(TDilec& dil) {
     // Stand text: one row per line.
     db::Table& pozn = m.TB_POR_POZN;
     pozn.first();
-    if (!pozn.eof() && !bezBarev) CtiBarvu(*p, pozn, "Poznamka_br", "POR_TEXT_Vse");
+    if (!pozn.eof() && !bezBarev) CtiBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextPorostu), pozn, nullptr, p, nullptr);
     for (; !pozn.eof(); pozn.next()) p->POR_TEXT()->NextValue(Text(pozn, "POZNAMKA"));
 
     for (m.TB_PREKRYV1.first(); !m.TB_PREKRYV1.eof(); m.TB_PREKRYV1.next()) {

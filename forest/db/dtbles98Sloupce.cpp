@@ -65,6 +65,17 @@ const std::vector<Sloupec>& Sloupce98::Plan(db::Table& t, const fw::ClassInfo& t
     return plany_.emplace(klic, std::move(plan)).first->second;
 }
 
+const std::vector<Barva>& Sloupce98::Barvy(const db::Table& t, SkupinaBarev skupina) {
+    auto klic = std::make_pair(&t, skupina);
+    if (auto it = barvy_.find(klic); it != barvy_.end()) return it->second;
+    std::vector<Barva> barvy;
+    for (const BarvaGen98& b : BarvyGen98()) {
+        if (b.skupina != skupina || (!b.podminka.empty() && t.fieldIndex(b.podminka) < 0)) continue;
+        if (const int pole = t.fieldIndex(b.barva); pole >= 0) barvy.push_back({&b, pole});
+    }
+    return barvy_.emplace(klic, std::move(barvy)).first->second;
+}
+
 // --- Single values ---------------------------------------------------------------------------
 
 std::int64_t Cele(const db::Value& v) {
@@ -112,17 +123,32 @@ std::string Text(db::Table& t, std::string_view pole) {
     return i < 0 ? std::string() : Text(t.value(i), t.fieldDefs()[static_cast<std::size_t>(i)].type);
 }
 
-void CtiBarvu(TObecnyLesniPrvek& prvek, db::Table& t, std::string_view pole, std::string_view atribut) {
-    const int i = t.fieldIndex(pole);
-    if (i < 0) return;
-    ZajistiVlastnosti(&prvek);
-    NastavBarvuVlastnosti(&prvek, atribut, KodNaBarvu(static_cast<int>(Cele(t.value(i))), clInfoBk));
+namespace {
+TObecnyLesniPrvek* nositel(const Barva& b, TObecnyLesniPrvek* prvek, TObecnyLesniPrvek* etaz) {
+    return b.radek->nositel == NositelBarvy::Etaz ? etaz : prvek;
+}
+}  // namespace
+
+void CtiBarvy(const std::vector<Barva>& barvy, const db::Table& t, const std::vector<db::Value>* radek,
+              TObecnyLesniPrvek* prvek, TObecnyLesniPrvek* etaz, std::string* krok) {
+    for (const Barva& b : barvy) {
+        TObecnyLesniPrvek* p = nositel(b, prvek, etaz);
+        if (!p || b.radek->smer == SmerSloupce::JenZapis) continue;
+        if (krok) *krok = b.radek->krokCteni;
+        const db::Value& v = radek ? (*radek)[static_cast<std::size_t>(b.pole)] : t.value(b.pole);
+        ZajistiVlastnosti(p);
+        NastavBarvuVlastnosti(p, b.radek->atribut, KodNaBarvu(static_cast<int>(Cele(v)), clInfoBk));
+    }
 }
 
-void ZapisBarvu(TObecnyLesniPrvek& prvek, db::Table& t, std::string_view pole, std::string_view atribut) {
-    const int i = t.fieldIndex(pole);
-    if (i < 0) return;
-    t.field(i).setValue(db::Value(BarvaNaKod(BarvaVlastnosti(&prvek, atribut))));
+void ZapisBarvy(const std::vector<Barva>& barvy, db::Table& t, TObecnyLesniPrvek* prvek, TObecnyLesniPrvek* etaz,
+                std::string* krok) {
+    for (const Barva& b : barvy) {
+        TObecnyLesniPrvek* p = nositel(b, prvek, etaz);
+        if (!p || b.radek->smer == SmerSloupce::JenCteni) continue;
+        if (krok) *krok = b.radek->krokZapisu;
+        t.field(b.pole).setValue(db::Value(BarvaNaKod(BarvaVlastnosti(p, b.radek->atribut))));
+    }
 }
 
 void Zapis(db::Table& t, std::string_view pole, const db::Value& v) {

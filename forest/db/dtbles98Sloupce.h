@@ -12,6 +12,7 @@
 // missing there.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,6 +34,12 @@ struct Sloupec {
     bool cteniBarvy = false;                // the colour is read into the element
 };
 
+// A colour column of a group (Tabulky98.h) that the table has.
+struct Barva {
+    const BarvaGen98* radek = nullptr;
+    int pole = -1;
+};
+
 class Sloupce98 {
 public:
     // The plan of the table for elements of the class.  The values of the
@@ -40,9 +47,13 @@ public:
     // are not).
     const std::vector<Sloupec>& Plan(platform::db::Table& t, const fw::ClassInfo& trida,
                                      std::initializer_list<std::string_view> vlastni = {});
+    // The colour columns of the group that the table has (with the value
+    // column a line asks for).
+    const std::vector<Barva>& Barvy(const platform::db::Table& t, SkupinaBarev skupina);
 
 private:
     std::map<std::pair<const platform::db::Table*, const fw::ClassInfo*>, std::vector<Sloupec>> plany_;
+    std::map<std::pair<const platform::db::Table*, SkupinaBarev>, std::vector<Barva>> barvy_;
 };
 
 // Reads the planned columns of the current row into the element; the
@@ -61,10 +72,17 @@ std::int64_t Cele(platform::db::Table& t, std::string_view pole);
 double Realne(platform::db::Table& t, std::string_view pole);
 std::string Text(platform::db::Table& t, std::string_view pole);
 
-// The colour of the attribute from the colour field (when the table has it).
-void CtiBarvu(TObecnyLesniPrvek& prvek, platform::db::Table& t, std::string_view pole, std::string_view atribut);
-// The colour code of the attribute into the colour field (when the table has it).
-void ZapisBarvu(TObecnyLesniPrvek& prvek, platform::db::Table& t, std::string_view pole, std::string_view atribut);
+// The read colours of a group into the attributes of their holders: `prvek`
+// for the row's element, `etaz` for the storey; a null holder's lines are
+// passed over.  The values come from `radek` (a row of the table read
+// ahead), else from the table's current row.  `krok`, when given, names the
+// step of the line being read.
+void CtiBarvy(const std::vector<Barva>& barvy, const platform::db::Table& t, const std::vector<platform::db::Value>* radek,
+              TObecnyLesniPrvek* prvek, TObecnyLesniPrvek* etaz, std::string* krok = nullptr);
+// The written colours of a group from their holders into the current row
+// (being edited or inserted).
+void ZapisBarvy(const std::vector<Barva>& barvy, platform::db::Table& t, TObecnyLesniPrvek* prvek,
+                TObecnyLesniPrvek* etaz, std::string* krok = nullptr);
 // A value into the field when the table has it.
 void Zapis(platform::db::Table& t, std::string_view pole, const platform::db::Value& v);
 

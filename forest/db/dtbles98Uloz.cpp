@@ -26,7 +26,6 @@ namespace ui = platform::ui;
 namespace txt = platform::text;
 using gen98::Cele;
 using gen98::Zapis;
-using gen98::ZapisBarvu;
 
 bool& UkladatOdkorneno() {
     static bool odkorneno = false;
@@ -219,7 +218,7 @@ void Ukladani::ZapisPOR(TPorost& p) {
         }
         pozn.field("ID").setInteger(i);
         pozn.field("POZNAMKA").setString(text->GetValueAt(static_cast<int>(i)));
-        if (!bez) ZapisBarvu(p, pozn, "Poznamka_br", "POR_TEXT_Vse");
+        if (!bez) ZapisBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextPorostu), pozn, &p, nullptr);
         pozn.post();
         pozn.next();
     }
@@ -239,7 +238,7 @@ void Ukladani::ZapisPSK(TPorostniSkupina& s) {
     else
         pozn.edit();
     pozn.field("POZNAMKA").setString(s.PSK_TEXT);
-    if (!bez) ZapisBarvu(s, pozn, "Poznamka_br", "PSK_TEXT");
+    if (!bez) ZapisBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextSkupiny), pozn, &s, nullptr);
     pozn.post();
 
     db::Table& t = m.TB_SK;
@@ -265,14 +264,10 @@ void Ukladani::ZapisPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, std::st
         if (auto* j = JakoTrida<TJinyPozemek>(&p)) Zapis(t, "DRUH_POZ", db::Value(JenCislice(j->DRUH_POZ)));
         // The site colours: the kind's own attributes win.
         if (!bez) {
-            if (JakoTrida<TBezlesi>(&p)) {
-                if (t.hasField("LT")) ZapisBarvu(p, t, "LT_br", "LT_BZL");
-                if (t.hasField("PLT")) ZapisBarvu(p, t, "PLT_br", "PLT_BZL");
-                if (t.hasField("SLT")) ZapisBarvu(p, t, "SLT_br", "SLT_BZL");
-            } else if (jp) {
-                if (t.hasField("LT")) ZapisBarvu(p, t, "LT_br", "LT_JP");
-                if (t.hasField("PLT")) ZapisBarvu(p, t, "PLT_br", "PLT_JP");
-            }
+            if (JakoTrida<TBezlesi>(&p))
+                ZapisBarvy(sloupce.Barvy(t, SkupinaBarev::StanovisteBezlesi), t, &p, nullptr);
+            else if (jp)
+                ZapisBarvy(sloupce.Barvy(t, SkupinaBarev::StanovisteJP), t, &p, nullptr);
         }
         t.post();
         oznaceni(p, p.GetPropertyValue(cislo));
@@ -351,11 +346,7 @@ void Ukladani::ZapisETAZ(TEtaz& e) {
             vse.field("N_Plocha").setFloat(e.PRO_P);
             vse.field("N_Nalehavost").setString(txt::trim(e.PRO_NAL));
             vse.field("Pocet_Zasahu").setInteger(e.PRO_POC);
-            if (!bez) {
-                ZapisBarvu(e, vse, "N_Plocha_br", "PRO_P");
-                ZapisBarvu(e, vse, "N_Nalehavost_br", "PRO_NAL");
-                ZapisBarvu(e, vse, "Pocet_Zasahu_br", "PRO_POC");
-            }
+            if (!bez) ZapisBarvy(sloupce.Barvy(vse, SkupinaBarev::Prorezavka), vse, nullptr, &e);
             ic = 50;
             vse.post();
         } else {
@@ -458,21 +449,7 @@ void Ukladani::navrh(TDrevina& d, TEtaz& e, int k, db::Table& pohled, int druh) 
         pohled.field("ZpZadTV").setString(d.ZpZadTO);
         pohled.field("Duvod").setString(e.TO_DUVOD);
     }
-    if (!bez) {
-        if (tv) {
-            ZapisBarvu(e, pohled, "N_Plocha_br", "TV_P_KEV");
-            ZapisBarvu(e, pohled, "N_Nalehavost_br", "TV_NAL");
-            ZapisBarvu(e, pohled, "Pocet_Zasahu_br", "TV_POC");
-            ZapisBarvu(d, pohled, "N_Objem_br", "DR_TV");
-            ZapisBarvu(d, pohled, "N_Procento_br", "N_ProcentoTV");
-            ZapisBarvu(d, pohled, "N_ObjemHa_br", "N_ObjemHaTV");
-        } else {
-            ZapisBarvu(e, pohled, "N_Plocha_br", "TO_P_KEV");
-            ZapisBarvu(e, pohled, "N_Nalehavost_br", "TO_NAL");
-            ZapisBarvu(d, pohled, "N_Objem_br", "DR_TO");
-            ZapisBarvu(e, pohled, "Duvod_br", "TO_DUVOD");
-        }
-    }
+    if (!bez) ZapisBarvy(sloupce.Barvy(pohled, tv ? SkupinaBarev::Probirka : SkupinaBarev::Tezba), pohled, &d, &e);
     pohled.post();
 }
 
@@ -524,16 +501,7 @@ void Ukladani::ZapisZAL(TZalesneni& z, TEtaz& e) {
         t.field("N_Plocha").setFloat(z.ZAL_P);
         t.field("N_Procento").setInteger(z.ZAL_DR_P);
         t.field("ZpZadTV").setString(std::to_string(z.ZpZadZal));
-        if (!bez) {
-            krok = "b11";
-            ZapisBarvu(z, t, "N_Plocha_br", "ZAL_P");
-            krok = "b12";
-            ZapisBarvu(z, t, "N_Zkratka_dreviny_br", "ZAL_DR");
-            krok = "b13";
-            ZapisBarvu(z, t, "N_Procento_br", "ZAL_DR_P");
-            krok = "b14";
-            ZapisBarvu(e, t, "N_Druh_vykonu_br", "ZAL_DRUH");
-        }
+        if (!bez) ZapisBarvy(sloupce.Barvy(t, SkupinaBarev::Zalesneni), t, &z, &e, &krok);
         t.post();
         oznaceni(z, druh);
     } catch (const std::exception&) {
