@@ -1,6 +1,9 @@
 #include "forest/base/ELesObec.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -218,7 +221,11 @@ void TObecnyLesniPrvek::VytvorVlastnosti() {
     // The set is a plain member, also of an element that is itself a set.
     TEntity::AddElement(mn);
     const fw::ClassInfo& trida = classInfo();
-    for (int i = PrvniVlastniProperta(); i < trida.propCount(); ++i) mn->NovyPrvek(trida.prop(i).name);
+    mn->Napln(SdileneRozlozeni(&trida, false, [&trida] {
+        std::vector<std::string_view> jmena;
+        for (int i = PrvniVlastniProperta(); i < trida.propCount(); ++i) jmena.push_back(trida.prop(i).name);
+        return jmena;
+    }));
 }
 
 TObecnyLesniPrvek* TObecnyLesniPrvek::VytvorKopii() {
@@ -289,8 +296,9 @@ namespace {
 TVlastnosti* vyberVlastnost(TElement* prvek, std::string_view jmenoProperty) {
     TVlastnostiMN* mn = VlastnostiPrvku(prvek);
     if (!mn) return nullptr;
-    mn->SetJmenoAktualnihoPrvku(txt::upper(jmenoProperty));
-    return dynamic_cast<TVlastnosti*>(mn->AktualniPrvek());
+    TVlastnosti* v = mn->Atribut(jmenoProperty);
+    mn->SetAktualniPrvek(v);
+    return v;
 }
 }  // namespace
 
@@ -779,6 +787,92 @@ FP_DEFINE_CLASS(TVlastnostiMN)
 TVlastnostiMN::TVlastnostiMN() {
     NastavTriduPrvku(TVlastnosti::staticClass());
     PredponaName = "VLAS";
+}
+
+void TVlastnostiMN::Napln(const RozlozeniAtributu& rozlozeni) {
+    if (MemberCount() != 0 || PredponaName != "VLAS" || rozlozeni.Pocet() == 0) {
+        // Not the empty set the list describes: name by name.
+        for (std::size_t i = 0; i < rozlozeni.Pocet(); ++i) NovyPrvek(rozlozeni.CeleJmeno(i).substr(5));
+        return;
+    }
+    TElement* posledni = nullptr;
+    for (std::size_t i = 0; i < rozlozeni.Pocet(); ++i) {
+        TPersistent* novy = TridaPrvku().create();
+        auto* prvek = dynamic_cast<TElement*>(novy);
+        if (!prvek) {
+            delete novy;
+            return;
+        }
+        prvek->SetName(rozlozeni.CeleJmeno(i));
+        TObecnyLesniPrvek::AddElement(prvek);
+        posledni = prvek;
+    }
+    // NovyPrvek leaves its member current with its own label as the previous
+    // one; a refused name makes none current.
+    SetAktualniPrvek(posledni);
+    SetAktualniPrvek(posledni);
+    for (int i = 0; i < std::min(rozlozeni.KoncovychOpakovani(), 2); ++i) SetAktualniPrvek(nullptr);
+    rozlozeni_ = &rozlozeni;
+}
+
+TVlastnosti* TVlastnostiMN::Atribut(std::string_view jmenoProperty) {
+    if (rozlozeni_ && MemberCount() == rozlozeni_->Pocet()) {
+        if (const int i = rozlozeni_->Pozice(jmenoProperty); i >= 0) {
+            auto* v = dynamic_cast<TVlastnosti*>(Member(static_cast<std::size_t>(i)));
+            if (v && v->GetName() == rozlozeni_->CeleJmeno(static_cast<std::size_t>(i))) return v;
+        }
+    }
+    return dynamic_cast<TVlastnosti*>(FindByName(PredponaName + " " + txt::upper(jmenoProperty)));
+}
+
+// --- RozlozeniAtributu -----------------------------------------------------------------------
+
+namespace {
+char velke(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+std::size_t RozlozeniAtributu::Hash::operator()(std::string_view s) const noexcept {
+    std::size_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(velke(c))) * 1099511628211ull;
+    return h;
+}
+
+bool RozlozeniAtributu::Shoda::operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (velke(a[i]) != velke(b[i])) return false;
+    return true;
+}
+
+RozlozeniAtributu::RozlozeniAtributu(const std::vector<std::string_view>& jmena) {
+    std::vector<std::string> velka;  // the full names as FindByName compares them
+    for (std::string_view jmeno : jmena) {
+        std::string cele = "VLAS " + std::string(jmeno);
+        std::string v = txt::upper(cele);
+        if (std::find(velka.begin(), velka.end(), v) != velka.end()) {
+            ++koncovychOpakovani_;
+            continue;
+        }
+        koncovychOpakovani_ = 0;
+        velka.push_back(std::move(v));
+        pozice_.emplace(std::string(jmeno), static_cast<int>(cela_.size()));
+        cela_.push_back(std::move(cele));
+    }
+}
+
+int RozlozeniAtributu::Pozice(std::string_view jmeno) const {
+    auto it = pozice_.find(jmeno);
+    return it == pozice_.end() ? -1 : it->second;
+}
+
+const RozlozeniAtributu& SdileneRozlozeni(const void* klic, bool varianta,
+                                          const std::function<std::vector<std::string_view>()>& jmena) {
+    static std::mutex zamek;
+    static std::map<std::pair<const void*, bool>, std::unique_ptr<RozlozeniAtributu>> rozlozeni;
+    std::lock_guard<std::mutex> drzeni(zamek);
+    auto& r = rozlozeni[{klic, varianta}];
+    if (!r) r = std::make_unique<RozlozeniAtributu>(jmena());
+    return *r;
 }
 
 FP_DEFINE_CLASS(TVlastnostiSloupcu)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/E_type.h"
@@ -339,12 +340,59 @@ public:
     std::int32_t barva_cis() const { return BarvaNaKod(Barva); }
 };
 
+// The attribute list of a kind of element: the member names of its
+// attribute set in order, each once, with the position of every attribute.
+// An attribute set filled from a list is built without a name search per
+// member and finds its attributes by position.
+class RozlozeniAtributu {
+public:
+    // The names as NovyPrvek would receive them one by one (a repeated name
+    // is left out, as NovyPrvek refuses it).
+    explicit RozlozeniAtributu(const std::vector<std::string_view>& jmena);
+    std::size_t Pocet() const { return cela_.size(); }
+    // "VLAS <name>"
+    const std::string& CeleJmeno(std::size_t i) const { return cela_[i]; }
+    // The position of the attribute, its name compared without regard to
+    // ASCII case; -1 when the list lacks it.
+    int Pozice(std::string_view jmeno) const;
+    // How many names at the end of the list repeat an earlier one.
+    int KoncovychOpakovani() const { return koncovychOpakovani_; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept;
+    };
+    struct Shoda {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    std::vector<std::string> cela_;
+    std::unordered_map<std::string, int, Hash, Shoda> pozice_;
+    int koncovychOpakovani_ = 0;
+};
+
+// The list made once per key (a class or a fixed list of names) by `jmena`
+// and kept for the life of the program.
+const RozlozeniAtributu& SdileneRozlozeni(const void* klic, bool varianta,
+                                          const std::function<std::vector<std::string_view>()>& jmena);
+
 // One member "VLAS <property name>" per published property of the owning
 // element's class after those of TEntity.
 class TVlastnostiMN : public TLesniMnozina {
     FP_CLASS(TVlastnostiMN, TLesniMnozina)
 public:
     TVlastnostiMN();
+    // Adds the attributes of the list, as NovyPrvek called for each name in
+    // turn would (the current member and the previous one's label end the
+    // same way).
+    void Napln(const RozlozeniAtributu& rozlozeni);
+    // The member of the attribute, found as FindByName finds "VLAS <name>";
+    // null when the set has none.  The current member does not move.
+    TVlastnosti* Atribut(std::string_view jmenoProperty);
+
+private:
+    const RozlozeniAtributu* rozlozeni_ = nullptr;
 };
 
 // --- Grid columns ---------------------------------------------------------------------

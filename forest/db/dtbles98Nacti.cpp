@@ -520,8 +520,20 @@ std::unique_ptr<TOddeleni> Nacitani::NactiOddeleni() {
     db::Table& t = m.TB_ODD;
     if (!t.active() || t.eof()) return nullptr;
     // The compartment's rows read against one state of the data set, its
-    // lock taken once.
+    // lock taken once; the linked tables read ahead, since the walk visits
+    // every row of every parent.
     db::ReadTransaction cteni(*t.database());
+    struct CteniDopredu {
+        std::vector<db::Table*> tabulky;
+        explicit CteniDopredu(std::vector<db::Table*> t) : tabulky(std::move(t)) {
+            for (db::Table* x : tabulky) x->setReadAhead(true);
+        }
+        ~CteniDopredu() {
+            for (db::Table* x : tabulky) x->setReadAhead(false);
+        }
+    } dopredu({&m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_POR_POZN, &m.TB_PREKRYV1, &m.Tb_ZvlSt, &m.Tb_BZL, &m.Tb_jine,
+               &m.Tb_OST, &m.TB_PS_POZN, &m.TB_ETAZ, &m.TB_DR, &m.TB_TEZOB, &m.TB_NAVRH, &m.TB_Pror, &m.TB_ZAL,
+               &m.Tb_navrh1, &m.Tb_Poskoz});
     auto odd = std::make_unique<TOddeleniMoje>();
     idAVazba(*odd, t);
     CtiRadek(*odd, t, sloupce.Plan(t, odd->classInfo()), bezBarev);

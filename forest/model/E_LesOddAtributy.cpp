@@ -70,8 +70,13 @@ void TLesniPrvek::VytvorVlastnosti() {
     auto* mnozina = new TVlastnostiMN();
     NastavVlastnosti(mnozina);
     TEntity::AddElement(mnozina);
-    for (const char* jmeno : seznam) mnozina->NovyPrvek(jmeno);
-    if (AtributyOchrany()) static_cast<TLesniPlosnyPrvek*>(this)->DoplnVlastnostiOchrany();
+    // The class's list, then the protection list for areal elements of the stand.
+    const bool ochrana = AtributyOchrany();
+    mnozina->Napln(SdileneRozlozeni(seznam.data(), ochrana, [&] {
+        std::vector<std::string_view> jmena(seznam.begin(), seznam.end());
+        if (ochrana) jmena.insert(jmena.end(), std::begin(SeznamOchrany), std::end(SeznamOchrany));
+        return jmena;
+    }));
 }
 
 void TLesniPlosnyPrvek::DoplnVlastnostiOchrany() {

@@ -16,6 +16,8 @@ constexpr int kMaxChunk = 1024;
 // Rows read earlier are read again after this time (changes by other programs
 // show at the next move).
 constexpr auto kMaxAge = std::chrono::seconds(2);
+// The most master rows whose detail rows one statement reads ahead.
+constexpr std::size_t kMaxPrefetch = 256;
 
 std::uint64_t stmtKey(int kind, std::size_t n = 0, std::uint32_t nullMask = 0) {
     return static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(n & 0xffff) << 8) |
@@ -586,19 +588,38 @@ bool Table::fromDetailCache() {
     return true;
 }
 
+// Reads the detail rows of the master's current row and of the other rows of
+// the master's window (or parent) in one statement; with read-ahead, of the
+// master rows from the current one on through the master's batch.  The keys
+// go to statements of a few fixed sizes (the list padded with the current
+// key), each prepared once.
 bool Table::prefetchDetails(const LinkKey& current) {
     int masterCol = master_->fieldIndex(masterFields_[0]);
     if (masterCol < 0) return false;
+    const Row* zdroj = master_->view_ ? master_->view_ : master_->window_.data();
+    std::size_t pocet = master_->winSize(), od = 0, nejvic = pocet + 1;
+    if (readAhead_) {
+        if (master_->view_) {
+            zdroj = master_->cache_.rows.data();
+            pocet = master_->cache_.rows.size();
+            od = static_cast<std::size_t>(master_->view_ - zdroj);
+        }
+        od += master_->pos_;
+        nejvic = kMaxPrefetch;
+    }
     std::vector<Value> keys;
     std::map<LinkKey, bool> seen;
     seen[current] = true;
     keys.push_back(masterValues_[0]);
-    for (std::size_t m = 0; m < master_->winSize(); ++m) {
-        const Value& v = master_->rowAt(m).values[static_cast<std::size_t>(masterCol)];
+    for (std::size_t m = od; m < pocet && keys.size() < nejvic; ++m) {
+        const Value& v = zdroj[m].values[static_cast<std::size_t>(masterCol)];
         auto k = linkKey(v);
         if (k && seen.emplace(*k, true).second) keys.push_back(v);
     }
     if (keys.size() < 2) return false;  // one master row: the plain query serves
+    std::size_t size = 2;
+    while (size < keys.size()) size *= 2;
+    keys.resize(size, keys.front());
     std::vector<Value> binds;
     std::string filter = filterSql(binds, false);
     std::uint64_t skey = stmtKey(static_cast<int>(Kind::Prefetch), keys.size());

@@ -119,6 +119,11 @@ public:
                    std::string_view masterFields = "ID");
     void clearMaster();
     Table* master() const { return master_; }
+    // Read-ahead for a walk over every row of the master: the detail rows are
+    // read for up to a few hundred master rows from the master's current one
+    // on, through the master's whole batch when the master is itself a
+    // detail (instead of the rows of the master's window or parent only).
+    void setReadAhead(bool on) { readAhead_ = on; }
 
     // --- Bookmarks ------------------------------------------------------------------
     Bookmark bookmark() const;
@@ -257,6 +262,7 @@ private:
     Clock::time_point windowFetched_;
     int chunk_ = 16;
     DetailCache cache_;
+    bool readAhead_ = false;
     std::int64_t countCache_ = -1;
 
     TableState state_ = TableState::Inactive;
