@@ -438,6 +438,24 @@ TEST_F(Gen98Zmeny, OneChangedSpeciesRewritesOnlyItsRow) {
     EXPECT_NE(zmeny[0].find("ZAST=65;"), std::string::npos);
 }
 
+TEST_F(Gen98Zmeny, APhantomStoreyBesideAChangedSpeciesIsNotWritten) {
+    // A walker made a storey on demand in the group whose species changed.
+    TPorostniSkupina* psk = odd_->Dilec()->Porost()->PorostniSkupina();
+    psk->EtazMN()->NovyPrvek("9");
+    TEtaz* fantom = psk->EtazMN()->Etaz();
+    ASSERT_NE(fantom, e());
+    static_cast<TLesniPrvek*>(fantom)->OznacNaZadost();
+    TDrevina* sm = e()->DrevinaDlePoradi(0);
+    sm->ZAST = 65;
+    sm->SetBylEditovan(true);
+    ASSERT_TRUE(UlozZmeny_DB98(*odd_, *m_, false));
+    std::set<std::string> tabulky;
+    for (const auto& z : nove(pred_, vypis(data()))) tabulky.insert(z.substr(0, z.find(':')));
+    EXPECT_EQ(tabulky, (std::set<std::string>{"DREVINA"}));
+    EXPECT_EQ(fantom->RId, -1);
+    EXPECT_TRUE(fantom->BylNoveVytvoren());
+}
+
 TEST_F(Gen98Zmeny, AChangedStoreyRewritesItsRowAndANewGroupGetsNewRows) {
     e()->ETAZ_PP = 1.5;
     e()->SetBylEditovan(true);
