@@ -7,41 +7,17 @@
 
 #include <cstdint>
 
-#include "forest/base/ELesObec.h"
-#include "forest/model/E_LesOdd.h"
+#include "bench/po_oddelenich/PoOddelenich.h"
 #include "forest/model/E_LesOddPrepocty.h"
-#include "forest/model/ModelRegistrace.h"
 #include "forest/model/ObjemoveRovnice.h"
-#include "forest/model/SyntetickyCelek.h"
-#include "framework/Framework.h"
-#include "platform/ui/scripted.h"
 
 namespace {
 
-constexpr int kPorostuVOddeleni = 100;
-
-void pripravit() {
-    static bool hotovo = [] {
-        fw::registerFramework();
-        forest::registerELesObec();
-        forest::registerForestModel();
-        platform::ui::installScripted();
-        return true;
-    }();
-    (void)hotovo;
-}
-
-template <class F>
-void kazdaSkupina(forest::TOddeleni& odd, F f) {
-    for (TElement* d : odd.DilecMN()->Members())
-        for (TElement* p : static_cast<forest::TDilec*>(d)->PorostMN()->Members())
-            for (TElement* s : static_cast<forest::TPorost*>(p)->PorostniSkupinaMN()->Members())
-                f(*static_cast<forest::TPorostniSkupina*>(s));
-}
+using forest::bench::ZaKazdouSkupinu;
 
 std::int64_t prepocet(forest::TOddeleni& odd) {
     std::int64_t soucet = 0;
-    kazdaSkupina(odd, [&soucet](forest::TPorostniSkupina& p) {
+    ZaKazdouSkupinu(odd, [&soucet](forest::TPorostniSkupina& p) {
         for (TElement* e : p.EtazMN()->Members()) {
             auto* etaz = static_cast<forest::TEtaz*>(e);
             forest::PrepoctiZasobyEtaze(*etaz);
@@ -55,7 +31,7 @@ std::int64_t prepocet(forest::TOddeleni& odd) {
 
 std::int64_t primo(forest::TOddeleni& odd) {
     std::int64_t soucet = 0;
-    kazdaSkupina(odd, [&soucet](forest::TPorostniSkupina& p) {
+    ZaKazdouSkupinu(odd, [&soucet](forest::TPorostniSkupina& p) {
         for (TElement* e : p.EtazMN()->Members())
             for (TElement* r : static_cast<forest::TEtaz*>(e)->DrevinaMN()->Members()) {
                 auto* dr = static_cast<forest::TDrevina*>(r);
@@ -70,22 +46,13 @@ std::int64_t primo(forest::TOddeleni& odd) {
 
 template <bool Prepocet>
 void Hodnoty(benchmark::State& state) {
-    pripravit();
+    forest::bench::PripravModel();
     const int porostu = static_cast<int>(state.range(0));
     forest::TLHCMoje lhc;
-    for (auto _ : state) {
-        std::int64_t soucet = 0;
-        for (int c = 1; c * kPorostuVOddeleni <= porostu; ++c) {
-            state.PauseTiming();
-            forest::TOddeleni* odd = forest::NactiSyntetickeOddeleni(lhc, c);
-            state.ResumeTiming();
-            soucet += Prepocet ? prepocet(*odd) : primo(*odd);
-        }
-        benchmark::DoNotOptimize(soucet);
-    }
-    state.counters["na_porost"] =
-        benchmark::Counter(static_cast<double>(porostu), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(forest::bench::PoOddelenich(
+            state, lhc, porostu, [](forest::TOddeleni& odd) { return Prepocet ? prepocet(odd) : primo(odd); }));
+    state.counters["na_porost"] = forest::bench::NaPorost(porostu);
 }
 
 void Prepocet(benchmark::State& state) { Hodnoty<true>(state); }
