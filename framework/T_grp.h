@@ -69,6 +69,8 @@ public:
     virtual ~GaugeForm();
     virtual void SetMaxValue(int value) = 0;
     virtual void SetProgress(int value) = 0;
+    // The form's caption (none on the default form).
+    virtual void SetCaption(const std::string& caption) { (void)caption; }
 };
 using GaugeFormFactory = std::function<std::unique_ptr<GaugeForm>()>;
 // Installs the factory (an empty one restores the default) and answers the

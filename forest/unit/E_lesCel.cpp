@@ -8,8 +8,11 @@
 #include "forest/base/Lescisel.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/LesniProstredi.h"
+#include "forest/db/SpOraKPV.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/Sp_vyhso.h"
+#include "forest/db/UDtb_Les.h"
+#include "forest/db/dtbles98.h"
 #include "forest/model/E_LesOdd.h"
 #include "forest/unit/RutinyNacitani.h"
 #include "forest/unit/SeznamyCelku.h"
@@ -36,6 +39,8 @@ RozpoznaniStandardu& rozpoznaniStandardu() {
 }
 
 std::string qdnIni() { return (AdresarProgramu() / "qdn.ini").string(); }
+
+bool jeParadox(const std::string& jak) { return jak == "Kev97-Paradox" || jak == "Kev98-Paradox"; }
 
 bool jedinyOddil(std::uint8_t druh) { return druh == ZdrojVIZ || druh == ZdrojKPV; }
 
@@ -72,7 +77,16 @@ void NastavRozpoznaniStandardu(RozpoznaniStandardu rozpoznani) { rozpoznaniStand
 TLesniCelek::TLesniCelek() = default;
 
 TLesniCelek::~TLesniCelek() {
-    nacitac_.reset();  // a reader may still refer to the plan tree
+    nacitac_.reset();  // a reader may still refer to the plan tree and the forms
+    ovr98_.reset();
+    dtbLes_.reset();
+    if (oraKPV_) {
+        try {
+            oraKPV_->KPV_Database().Odpoj();
+        } catch (...) {
+        }
+        oraKPV_.reset();
+    }
 }
 
 TLHC* TLesniCelek::GetLHC() {
@@ -109,7 +123,7 @@ std::int32_t TLesniCelek::stareOddeleni() {
 }
 
 TLesniStringListElement* TLesniCelek::SeznamStandardu(std::string_view x, bool hlasit) {
-    if (JakBylNacten != "Kev97-Paradox" && JakBylNacten != "Kev98-Paradox") {
+    if (!jeParadox(JakBylNacten)) {
         if (hlasit) platform::ui::message("Nevím jak byl načten lesní celek.");
         return nullptr;
     }
@@ -140,6 +154,85 @@ TCiselVamir* TLesniCelek::CiselVamir() {
 }
 
 TOwnerEntity* TLesniCelek::ciselVamirOwnEnt() { return CiselVamir(); }
+
+// --- The forms --------------------------------------------------------------------------------
+
+TOvr98& TLesniCelek::Ovr98() {
+    if (!ovr98_) {
+        ovr98_ = std::make_unique<TOvr98>();
+        JakBylNacten = "Kev98-Paradox";
+    }
+    return *ovr98_;
+}
+
+TFU_DTB_LES& TLesniCelek::DtbLes() {
+    if (!dtbLes_) {
+        dtbLes_ = std::make_unique<TFU_DTB_LES>();
+        dtbLes_->EditPrubehu = [this](std::string_view text) {
+            if (PolePrubehu) PolePrubehu->zobrazText(text);
+        };
+    }
+    return *dtbLes_;
+}
+
+TFOraKPV& TLesniCelek::OraKPV() {
+    if (!oraKPV_) oraKPV_ = std::make_unique<TFOraKPV>();
+    return *oraKPV_;
+}
+
+std::string TLesniCelek::ZdrojNazev() {
+    if (JakBylNacten == "Kev98-Paradox") return Ovr98().AdresarDat();
+    return "Pěkná blbost";
+}
+
+std::string TLesniCelek::MRVNazev() {
+    if (!jeParadox(JakBylNacten)) return {};
+    std::string mrv = Ovr98().AdresarMRV();
+    if (mrv.empty()) mrv = AdresarPomDat();
+    return mrv;
+}
+
+std::string TLesniCelek::AdresarTabulky_TBSepMaj() {
+    const std::uint8_t druh = DruhZdroje();
+    if (druh != ZdrojKev97 && druh != ZdrojKev98 && druh != ZdrojExport2000) return {};
+    return ZdrojNazev() + "/TBSepMaj.DB";
+}
+
+TLesniStringListElement* TLesniCelek::SeznamExportStandard() {
+    if (!jeParadox(JakBylNacten)) {
+        platform::ui::message("Nevím jak byl načten lesní celek.");
+        return nullptr;
+    }
+    if (auto* seznam = dynamic_cast<TLesniStringListElement*>(FindByName("SeznamExportStandard"))) return seznam;
+    std::string ini;
+    if (const auto univ = platform::fs::findNoCase(AdresarProgramu(), "UnivExp.ini"); !univ.empty()) {
+        ini = univ.string();
+    } else {
+        AdrStandardIniFile = platform::text::upper(AdrStandardIniFile);
+        if (AdrStandardIniFile.find("\\KPV.INI") != std::string::npos)
+            ini = AdrStandardIniFile;
+        else
+            ini = MRVNazev() + "\\MRV.INI";
+    }
+    TLesniStringListElement* seznam = VytvorSeznamZIni(ini, "PolozkyStandardu_ExportDoStandardu");
+    seznam->SetName("SeznamExportStandard");
+    AddElement(seznam);
+    return seznam;
+}
+
+void TLesniCelek::OtevriKev98() {
+    TOvr98& modul = Ovr98();
+    JakBylNacten = "Kev98-Paradox";
+    TLHC* lhc = GetLHC();
+    modul.TB_LHC.first();
+    NactiLHC_DB98(*lhc, modul);
+    PripojCiselnik98(*Ciselnik(), modul);
+    lhc->VerzeProPark1 = modul.VerzeProTremaly;
+    lhc->VerzeProLomnava = modul.VerzeProLomnava;
+    lhc->VerzeProKarben = modul.VerzeProKarben;
+    lhc->VerzeProDolmsk1 = modul.VerzeProDolmansko;
+    AdresarStandardu = ZdrojNazev();
+}
 
 // --- Choosing and classifying -----------------------------------------------------------------
 
@@ -417,7 +510,11 @@ FP_DEFINE_CLASS(TLesniCelek,
     fw::ro<&Self::SeznamStandardJP_FST>("SeznamStandardJP_FST").notStored(),
     fw::ro<&Self::SeznamStandardOST_FST>("SeznamStandardOST_FST").notStored(),
     fw::ro<&Self::SeznamStandardLHC_FST>("SeznamStandardLHC_FST").notStored(),
-    fw::ro<&Self::OddDilPorSkABlokMapy>("OddDilPorSkABlokMapy").notStored())
+    fw::ro<&Self::OddDilPorSkABlokMapy>("OddDilPorSkABlokMapy").notStored(),
+    fw::ro<&Self::ZdrojNazev>("ZdrojNazev").notStored(),
+    fw::ro<&Self::MRVNazev>("MRVNazev").notStored(),
+    fw::ro<&Self::AdresarTabulky_TBSepMaj>("AdresarTabulky_TBSepMaj").notStored(),
+    fw::ro<&Self::SeznamExportStandard>("SeznamExportStandard").notStored())
 
 void registerLesniCelek() { RegisterElementClass(TLesniCelek::staticClass()); }
 

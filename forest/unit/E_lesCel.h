@@ -26,15 +26,18 @@
 #include "forest/base/ELesObec.h"
 #include "forest/base/ERozhodnuti.h"
 #include "forest/base/LesniSeznamy.h"
+#include "forest/unit/SeznamyCelku.h"
 
 namespace forest {
 
 class TCiselVamir;
+class TFOraKPV;
+class TFU_DTB_LES;
 class TLHC;
+class TOvr98;
 class TOddeleni;
 class TTransforDleMajiteleMN;
 class TextovePole;
-class TpolozkaSeznamuCelku;
 class tciselnik;
 
 // The source kinds.
@@ -126,6 +129,39 @@ public:
     TCiselVamir* CiselVamir();
     TOwnerEntity* ciselVamirOwnEnt() override;
 
+    // --- the forms of the sources, made on first use and kept while the unit
+    // lives
+    // The generation-98 data module over the data set qdn.ini names; making
+    // it sets JakBylNacten to "Kev98-Paradox", whatever the kind.
+    TOvr98& Ovr98();
+    bool MaOvr98() const { return ovr98_ != nullptr; }
+    // The plan database form; its progress texts go to the progress control.
+    TFU_DTB_LES& DtbLes();
+    // The customer-schema form (disconnected before it is freed).
+    TFOraKPV& OraKPV();
+
+    // The data set's folder (the module's data database) for a data set of
+    // either generation, else "Pěkná blbost".
+    std::string ZdrojNazev();
+    // The management-set folder of a data set (the module's management-set
+    // database; the bound entry's auxiliary-data folder when that is
+    // empty), else empty.
+    std::string MRVNazev();
+    // For kinds 1, 2 and 6: ZdrojNazev + "/TBSepMaj.DB"; else empty.
+    std::string AdresarTabulky_TBSepMaj();
+    // The column choice of the export to the standard, made once as the
+    // member "SeznamExportStandard": section
+    // "PolozkyStandardu_ExportDoStandardu" of UnivExp.ini beside the programs,
+    // else of AdrStandardIniFile (upper-cased) when it is a "\KPV.INI", else
+    // of MRV.INI in the management-set folder.  Only for a data set of either
+    // generation; otherwise "Nevím jak byl načten lesní celek." and none.
+    TLesniStringListElement* SeznamExportStandard();
+
+    // The open step of a generation-98 data set: JakBylNacten, the unit
+    // header, the code-list hub over the module's tables, the edition
+    // switches, AdresarStandardu.
+    void OtevriKev98();
+
     // --- not published
     // The readers of the generation-98 tables skip the colour columns.
     bool PreskocitBarvy = true;
@@ -206,6 +242,9 @@ private:
     std::string adresarMapy_;
     std::optional<std::vector<std::string>> seznam_;
     std::unique_ptr<NacitacZdroje> nacitac_;
+    std::unique_ptr<TOvr98> ovr98_;
+    std::unique_ptr<TFU_DTB_LES> dtbLes_;
+    std::unique_ptr<TFOraKPV> oraKPV_;
     std::uint8_t druhNacitace_ = ZdrojZadny;
     // Kinds 5 and 9: the first compartment was read, or no unit was chosen.
     bool jedinyPrecten_ = false;

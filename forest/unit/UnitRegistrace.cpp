@@ -1,6 +1,7 @@
 #include "forest/unit/UnitRegistrace.h"
 
 #include "forest/unit/E_lesCel.h"
+#include "forest/unit/NacitaceZdroju.h"
 #include "forest/unit/SeznamyCelku.h"
 
 namespace forest {
@@ -8,6 +9,7 @@ namespace forest {
 void registerForestUnit() {
     registerSeznamyCelku();
     registerLesniCelek();
+    RegistrujNacitaceZdroju();
 }
 
 }  // namespace forest

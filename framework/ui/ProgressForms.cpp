@@ -193,6 +193,7 @@ public:
     QtGauge() { form_.show(); }
     void SetMaxValue(int value) override { form_.SetMaxValue(value); }
     void SetProgress(int value) override { form_.SetProgress(value); }
+    void SetCaption(const std::string& caption) override { form_.setWindowTitle(QString::fromStdString(caption)); }
 
 private:
     TF_gaugeForm form_;

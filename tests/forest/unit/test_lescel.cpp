@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/ui/scripted.h"
+#include "tests/forest/unit/protokol.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -296,18 +297,7 @@ protected:
         for (std::uint8_t druh : {ZdrojKev98, ZdrojVIZ}) RegistrujNacitac(druh, nullptr);
         LesniCelekTest::TearDown();
     }
-    // Every compartment the protocol delivers, with a cap on the iterations.
-    std::vector<std::int32_t> projdi(TLesniCelek& celek) {
-        std::vector<std::int32_t> odd;
-        celek.Priprav();
-        if (TOddeleni* o = celek.GetLHC()->Oddeleni()) odd.push_back(o->GetODD());
-        for (int i = 0; i < 100 && !celek.JeKonec(); ++i) {
-            celek.NactiDalsiOddeleni(false);
-            odd.push_back(celek.GetLHC()->Oddeleni()->GetODD());
-        }
-        EXPECT_TRUE(celek.JeKonec());
-        return odd;
-    }
+    static std::vector<std::int32_t> projdi(TLesniCelek& celek) { return fptest::projdi(celek); }
 
     std::vector<std::int32_t> cisla_ = {7, 12, 123, 1000};
     bool identifikovat_ = true;

@@ -142,4 +142,28 @@ TEST(RutinyNacitani, NastavVlastnostiZAtributu) {
     EXPECT_EQ(ui->texts(), Texty{"Do vlastnosti \"OddDilPor\" prvku jménem \"R1\" nejde načíst hodnota \"1a\"."});
 }
 
+TEST(RutinyNacitani, PrvniClenyAktualniDownTheTree) {
+    TLHCMoje lhc;
+    lhc.OddeleniMN()->NovyPrvek("12");
+    TOddeleni* odd = lhc.Oddeleni();
+    for (const char* d : {"a", "b"}) {
+        odd->DilecMN()->NovyPrvek(d);
+        for (const char* p : {"1", "2"}) {
+            odd->Dilec()->PorostMN()->NovyPrvek(p);
+            for (const char* g : {"1", "2"}) odd->Dilec()->Porost()->PorostniSkupinaMN()->NovyPrvek(g);
+        }
+    }
+    // The last ones are current after building.
+    ASSERT_EQ(odd->Dilec()->GetName(), "DIL b");
+    PrvniClenyAktualni(odd);
+    EXPECT_EQ(odd->Dilec()->GetName(), "DIL a");
+    for (TElement* d : odd->DilecMN()->Members()) {
+        TPorost* por = dynamic_cast<TDilec*>(d)->Porost();
+        EXPECT_EQ(por->GetName(), "POR 1");
+        for (TElement* p : dynamic_cast<TDilec*>(d)->PorostMN()->Members())
+            EXPECT_EQ(dynamic_cast<TPorost*>(p)->PorostniSkupina(),
+                      dynamic_cast<TPorost*>(p)->PorostniSkupinaMN()->Member(0));
+    }
+}
+
 }  // namespace
