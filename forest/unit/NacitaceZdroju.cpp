@@ -78,8 +78,8 @@ VyberCelkuVIZ& vyberCelku() {
     return vyber;
 }
 
-bool vychoziVyberCelku(TFU_DTB_LES&, std::string& lhcKod, std::string& lhcKodId) {
-    return DialogyServeru().VybLHCID(lhcKod, lhcKodId);
+bool vychoziVyberCelku(TFU_DTB_LES& form, std::string& lhcKod, std::string& lhcKodId) {
+    return form.OtevriSeznamLHC() && DialogyServeru().VybLHCID(lhcKod, lhcKodId);
 }
 
 // A unit code or ID as the server gives it ("41", "41.0" or "41,0").
@@ -96,10 +96,9 @@ std::int32_t celeCislo(const std::string& text) {
 
 class NacitacVIZ : public NacitacZdroje {
 public:
-    // The unit list opened (logging in), the user picks a unit.
+    // The user picks a unit of the list (which logs in).
     bool IdentifikujCelek(TLesniCelek& celek) override {
         TFU_DTB_LES& form = celek.DtbLes();
-        if (!form.OtevriSeznamLHC()) return false;
         std::string kod, id;
         const VyberCelkuVIZ& vyber = vyberCelku() ? vyberCelku() : VyberCelkuVIZ(vychoziVyberCelku);
         if (!vyber(form, kod, id) || kod.empty() || !form.LHP_DATABASE().Pripojena()) return false;

@@ -17,11 +17,11 @@ class TFU_DTB_LES;
 // Registers the readers of this file for their kinds.
 void RegistrujNacitaceZdroju();
 
-// How the user picks a unit of the plan database server: called with the
-// form's unit list open; true with the unit's code and ID when one was
-// picked.  The default asks for the two numbers in the "Zadej LHC" dialog; a
-// program with windows installs one that shows the list.  An empty function
-// restores the default.
+// How the user picks a unit of the plan database server: opens the form's
+// unit list (logging in) and answers true with the unit's code and ID when
+// one was picked.  The default opens the list unshown and asks for the two
+// numbers in the "Zadej LHC" dialog; a program with windows installs the
+// list window (forest/unit/ui).  An empty function restores the default.
 using VyberCelkuVIZ = std::function<bool(TFU_DTB_LES& form, std::string& lhcKod, std::string& lhcKodId)>;
 void NastavVyberCelkuVIZ(VyberCelkuVIZ vyber);
 
