@@ -187,7 +187,7 @@ std::string TLesniCelek::ZdrojNazev() {
 
 std::string TLesniCelek::MRVNazev() {
     if (!jeParadox(JakBylNacten)) return {};
-    std::string mrv = Ovr98().AdresarMRV();
+    std::string mrv = JakBylNacten == "Kev98-Paradox" ? Ovr98().AdresarMRV() : std::string();
     if (mrv.empty()) mrv = AdresarPomDat();
     return mrv;
 }
