@@ -23,6 +23,7 @@
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/Sp_vyhso.h"
 #include "platform/db/database.h"
+#include "platform/text/text.h"
 #include "platform/ui/scripted.h"
 #include "programs/ostrel/U_sehr.h"
 #include "programs/ostrel/Uvyber.h"
@@ -72,12 +73,21 @@ struct Prostredi {
     }
 };
 
+// A connection of the C API with the collation and the settings the table layer uses.
 sqlite3* otevri(const stdfs::path& slozka, int priznaky) {
     sqlite3* s = nullptr;
     if (sqlite3_open_v2((slozka / db::kTablesFileName).c_str(), &s, priznaky, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(s));
         std::exit(1);
     }
+    sqlite3_create_collation_v2(
+        s, "CZECH", SQLITE_UTF8, nullptr,
+        [](void*, int la, const void* a, int lb, const void* b) {
+            return platform::text::compare(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+                                           std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+        },
+        nullptr);
+    sqlite3_exec(s, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return s;
 }
 
@@ -204,14 +214,18 @@ private:
     std::map<std::string, std::int64_t> citace_;
 };
 
-std::int64_t radkuVe(const stdfs::path& slozka) {
+// The rows of the plan tables, in total and per table ("ODDELENI 1000 ...").
+std::int64_t radkuVe(const stdfs::path& slozka, std::string& poTabulkach) {
     sqlite3* s = otevri(slozka, SQLITE_OPEN_READONLY);
     std::int64_t n = 0;
     for (const char* t : {"ODDELENI", "DILEC", "POROST", "POR_POZN", "PREKRYV", "ZvlSt", "PS", "PS_POZN", "BEZLESI",
                           "JINE_POZ", "OST_POZ", "ETAZ", "DREVINA", "NAVRH", "POSKOZ"}) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(s, (std::string("SELECT count(*) FROM \"") + t + "\"").c_str(), -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) n += sqlite3_column_int64(st, 0);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            n += sqlite3_column_int64(st, 0);
+            poTabulkach += std::string(t) + " " + std::to_string(sqlite3_column_int64(st, 0)) + " ";
+        }
         sqlite3_finalize(st);
     }
     sqlite3_close(s);
@@ -236,7 +250,9 @@ void VsechnaData(benchmark::State& state) {
             zaklad = cas() - t;
         }
     }
-    const auto zdrojRadku = radkuVe(p.zdroj), cilRadku = radkuVe(p.cil), sqlRadku = radkuVe(p.sql);
+    std::string zt, ct, st;
+    const auto zdrojRadku = radkuVe(p.zdroj, zt), cilRadku = radkuVe(p.cil, ct), sqlRadku = radkuVe(p.sql, st);
+    std::printf("\nzdroj: %s\npřenos: %s\nzáklad: %s\n", zt.c_str(), ct.c_str(), st.c_str());
     state.counters["prenos_s"] = prenos;
     state.counters["prenos_ku_zakladu"] = prenos / zaklad;
     std::printf("\n%d porostů: řádků zdroj %lld, přenos %lld, základ %lld\n"
