@@ -1,6 +1,7 @@
 #include "programs/ostrel/ui/Unahraj.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,7 +69,12 @@ void TFNahraj::odpovez(const char* odpoved) {
 
 bool TFNahraj::eventFilter(QObject* objekt, QEvent* udalost) {
     if (objekt == EditOzn) {
-        if (udalost->type() == QEvent::FocusIn) Odpoved = "D";
+        // Entering the edit answers "D"; the focus it gets back as the
+        // dialog closes or opens is no answer.
+        if (udalost->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(udalost)->reason() != Qt::ActiveWindowFocusReason && isVisible() &&
+            result() == 0)
+            Odpoved = "D";
         if (udalost->type() == QEvent::KeyPress) {
             Odpoved = "D";
             const int klavesa = static_cast<QKeyEvent*>(udalost)->key();
@@ -87,6 +93,8 @@ void TFNahraj::zobraz(const std::string& otazka, bool sehrat) {
     Label3->clear();
     ButtonS->setVisible(sehrat);
     EditOzn->setText(QString::fromStdString(Oznaceni));
+    Button3->setFocus();
+    setResult(0);
     exec();
     Oznaceni = EditOzn->text().toStdString();
 }

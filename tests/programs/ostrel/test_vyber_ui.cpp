@@ -4,9 +4,13 @@
 // the window shows in the target after "Obnov".
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "forest/base/ui/DatasetModel.h"
+#include "programs/ostrel/ui/Unahraj.h"
 #include "programs/ostrel/ui/Uvyber.h"
 #include "tests/programs/ostrel/ostrel_fixture.h"
 
@@ -98,6 +102,35 @@ TEST_F(VyberOkno, AChosenTableStopsFollowingUntilSubCompartments) {
     okno_->ButDl->click();
     EXPECT_EQ(mrizka(okno_->DBGrid2), (std::vector<std::string>{"5|a", "5|b"}));
     EXPECT_EQ(posun(1), 1);
+}
+
+TEST(TFNahrajOkno, AnswersAndTheNewDesignation) {
+    ostrel::TFNahraj d;
+    // "Nahrát nový jako další" opens the edit; typing and Enter answer "D".
+    QTimer::singleShot(0, &d, [&] {
+        d.Button1->click();
+        QTest::keyClicks(d.EditOzn, "B");
+        QTest::keyClick(d.EditOzn, Qt::Key_Return);
+    });
+    d.Ukaz(" Porost \"5aa\" již existuje.", true);
+    EXPECT_EQ(d.Odpoved, "D");
+    EXPECT_EQ(d.Oznaceni, "B");
+    EXPECT_EQ(d.Label1->text().toStdString(), " Porost \"5aa\" již existuje.");
+    EXPECT_TRUE(d.ButtonS->isVisibleTo(&d));
+    // After a refused designation the dialog comes back with "D"; closed
+    // without a button it keeps it, the edit still showing the designation.
+    d.Odpoved = "ZD";
+    QTimer::singleShot(0, &d, [&] { d.reject(); });
+    d.Ukaz(" Skupina \"5a1  2\" již existuje.", false);
+    EXPECT_EQ(d.Odpoved, "D");
+    EXPECT_FALSE(d.ButtonS->isVisibleTo(&d));
+    EXPECT_TRUE(d.EditOzn->isVisibleTo(&d));
+    EXPECT_EQ(d.EditOzn->text().toStdString(), "B");
+    for (auto [tlacitko, odpoved] : {std::pair{d.Button3, "N"}, std::pair{d.ButPrehrat, "P"}, std::pair{d.ButtonS, "S"}}) {
+        QTimer::singleShot(0, &d, [b = tlacitko] { b->click(); });
+        d.Ukaz("?", true);
+        EXPECT_EQ(d.Odpoved, odpoved);
+    }
 }
 
 }  // namespace
