@@ -346,15 +346,23 @@ private:
     TOvr98& c_;
     NahrajDialog& d_;
     std::unique_ptr<Priprava> priprava_;  // from the first operation to the end of the transfer
+    std::unique_ptr<db::Table> hledaniOddeleni_;
 };
 
 bool Sehrani::najdiOddeleniVCili(std::int64_t cislo) {
-    db::Table& odd = c_.TB_ODD;
     if (c_.TB_LHC.isEmpty()) return false;
     const std::int64_t lhc = c_.TB_LHC.field("ID").asInteger();
-    for (odd.first(); !odd.eof(); odd.next())
-        if (odd.field("VAZBA").asInteger() == lhc && odd.field("ODD").asInteger() == cislo) return true;
-    return false;
+    // Looked up in the (VAZBA, ODD) order by a cursor of its own: walking the
+    // module's compartment table would move every table under it at each row.
+    if (!hledaniOddeleni_) {
+        hledaniOddeleni_ = std::make_unique<db::Table>(c_.TB_ODD.databaseName(), c_.TB_ODD.tableName());
+        hledaniOddeleni_->setIndexFieldNames("VAZBA;ODD;ID");
+        hledaniOddeleni_->setReadOnly(true);
+        hledaniOddeleni_->open();
+    }
+    if (!hledaniOddeleni_->findKey({db::Value(static_cast<long long>(lhc)), db::Value(static_cast<long long>(cislo))}))
+        return false;
+    return c_.TB_ODD.findKey({hledaniOddeleni_->field("ID").value()});
 }
 
 bool Sehrani::najdiVCili(const Uroven& u, const std::string& oznaceni) {
