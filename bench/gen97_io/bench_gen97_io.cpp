@@ -33,29 +33,18 @@ namespace db = platform::db;
 
 namespace {
 
-double cas() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 struct Prostredi {
     stdfs::path koren = stdfs::temp_directory_path() / ("fp_bench_gen97_io_" + std::to_string(::getpid()));
     stdfs::path program = koren / "program";
     stdfs::path zdroj98 = koren / "a" / "zdroj";
     stdfs::path cil98 = koren / "b" / "zdroj";
     stdfs::path cil97 = koren / "c" / "zdroj";
-    int porostu = 20000;
+    int porostu = forest::PocetPorostuBenchmarku();
 
     Prostredi() {
-        if (const char* p = std::getenv("FP_BENCH_POROSTU")) porostu = std::max(20, std::atoi(p));
         stdfs::remove_all(koren);
         const stdfs::path bin = FP_BIN_DIR;
-        stdfs::create_directories(program / "ciselnik");
-        for (const auto& e : stdfs::directory_iterator(bin / "ciselnik"))
-            if (e.is_regular_file() && e.path().filename() != "tables.lock")
-                stdfs::copy_file(e.path(), program / "ciselnik" / e.path().filename());
-        forest::NastavAdresarProgramu(program);
+        forest::PripravAdresarProgramu(program, bin);
         // Messages go to the error output: a save that fails says why.
         platform::ui::installScripted()->setEcho(&std::cerr);
         forest::ParametrySyntezy98 p;
@@ -105,37 +94,37 @@ void Gen97(benchmark::State& state) {
         zdroj->PresmerujDatabazi(forest::TOvr98::Databaze::MRV, "Bench_MRVV");
         zdroj->PresmerujDatabazi(forest::TOvr98::Databaze::Ciselnik, "Bench_CisV");
         std::vector<std::unique_ptr<forest::TOddeleni>> oddeleni;
-        auto t = cas();
+        auto t = forest::CasVlaknaCPU();
         zdroj->TB_LHC.first();
         zdroj->TB_ODD.first();
         while (!zdroj->TB_ODD.eof()) oddeleni.push_back(forest::NactiOddeleni_DB98(*zdroj, true));
-        nacteni98 = cas() - t;
+        nacteni98 = forest::CasVlaknaCPU() - t;
 
         p.qdn(p.cil98);
         {
             forest::TOvr98 cil;
             cil.TB_LHC.first();
-            t = cas();
+            t = forest::CasVlaknaCPU();
             for (auto& odd : oddeleni)
                 if (!forest::UlozOddeleni_DB98(*odd, cil, true)) std::fprintf(stderr, "uložení 98 selhalo\n");
-            ulozeni98 = cas() - t;
+            ulozeni98 = forest::CasVlaknaCPU() - t;
         }
 
         for (auto& odd : oddeleni) jednoznakovePorosty(*odd);
         p.qdn(p.cil97);
         forest::TOvr m97;
         m97.Tb_LHC.first();
-        t = cas();
+        t = forest::CasVlaknaCPU();
         for (auto& odd : oddeleni)
             if (!forest::UlozOddeleni_db(*odd, m97)) std::fprintf(stderr, "uložení 97 selhalo\n");
-        ulozeni97 = cas() - t;
+        ulozeni97 = forest::CasVlaknaCPU() - t;
         const std::size_t pocet = oddeleni.size();
         oddeleni.clear();
 
-        t = cas();
+        t = forest::CasVlaknaCPU();
         m97.TB_ODD.first();
         while (auto odd = forest::NactiOddeleni_db(m97)) oddeleni.push_back(std::move(odd));
-        nacteni97 = cas() - t;
+        nacteni97 = forest::CasVlaknaCPU() - t;
         if (oddeleni.size() != pocet) std::fprintf(stderr, "načteno %zu z %zu oddělení\n", oddeleni.size(), pocet);
         oddeleni.clear();
         // The next round saves into an empty data set again.

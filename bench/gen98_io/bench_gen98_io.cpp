@@ -41,16 +41,7 @@ const char* const kTabulky[] = {"ODDELENI", "DILEC",  "POROST",  "POR_POZN", "PR
                                 "PS",       "PS_POZN", "BEZLESI", "JINE_POZ", "OST_POZ", "ETAZ",
                                 "DREVINA",  "NAVRH",  "POSKOZ"};
 
-// The thread's CPU time: the machine the benchmarks run on is shared, and
-// wall-clock ratios swing with its load.
-struct Hodiny {
-    static double now() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
-};
-double sekundy(double od) { return Hodiny::now() - od; }
+double sekundy(double od) { return forest::CasVlaknaCPU() - od; }
 const bool kBezBarev = std::getenv("FP_BENCH_BEZ_BAREV") != nullptr;
 
 struct Prostredi {
@@ -59,17 +50,12 @@ struct Prostredi {
     stdfs::path zdroj = koren / "a" / "zdroj";
     stdfs::path cil = koren / "b" / "zdroj";
     stdfs::path sql = koren / "c" / "zdroj";
-    int porostu = 20000;
+    int porostu = forest::PocetPorostuBenchmarku();
 
     Prostredi() {
-        if (const char* p = std::getenv("FP_BENCH_POROSTU")) porostu = std::max(20, std::atoi(p));
         stdfs::remove_all(koren);
         const stdfs::path bin = FP_BIN_DIR;
-        stdfs::create_directories(program / "ciselnik");
-        for (const auto& e : stdfs::directory_iterator(bin / "ciselnik"))
-            if (e.is_regular_file() && e.path().filename() != "tables.lock")
-                stdfs::copy_file(e.path(), program / "ciselnik" / e.path().filename());
-        forest::NastavAdresarProgramu(program);
+        forest::PripravAdresarProgramu(program, bin);
         platform::ui::installScripted();
         forest::ParametrySyntezy98 p;
         p.porostu = porostu;
@@ -252,10 +238,10 @@ void Gen98(benchmark::State& state) {
         zdroj->PresmerujDatabazi(forest::TOvr98::Databaze::MRV, "Bench_MRVV");
         zdroj->PresmerujDatabazi(forest::TOvr98::Databaze::Ciselnik, "Bench_CisV");
         std::vector<std::unique_ptr<forest::TOddeleni>> oddeleni;
-        auto t = Hodiny::now();
+        auto t = forest::CasVlaknaCPU();
         benchmark::DoNotOptimize(pruchod(*zdroj));
         std::printf("průchod kurzorů %.3f s\n", sekundy(t));
-        t = Hodiny::now();
+        t = forest::CasVlaknaCPU();
         zdroj->TB_LHC.first();
         zdroj->TB_ODD.first();
         while (!zdroj->TB_ODD.eof()) oddeleni.push_back(forest::NactiOddeleni_DB98(*zdroj, kBezBarev));
@@ -264,7 +250,7 @@ void Gen98(benchmark::State& state) {
             std::printf("načtení %.3f s\n", nacteni);
             std::exit(0);
         }
-        t = Hodiny::now();
+        t = forest::CasVlaknaCPU();
         benchmark::DoNotOptimize(cteniSql(p.zdroj));
         sql = sekundy(t);
 
@@ -272,12 +258,12 @@ void Gen98(benchmark::State& state) {
         p.qdn(p.cil);
         forest::TOvr98 cil;
         cil.TB_LHC.first();
-        t = Hodiny::now();
+        t = forest::CasVlaknaCPU();
         for (auto& odd : oddeleni)
             if (!forest::UlozOddeleni_DB98(*odd, cil, kBezBarev)) std::fprintf(stderr, "uložení selhalo\n");
         ulozeni = sekundy(t);
         const auto radky = nactiRadky(p.zdroj);
-        t = Hodiny::now();
+        t = forest::CasVlaknaCPU();
         vlozeniSql(p.sql, radky, static_cast<int>(oddeleni.size()));
         vlozeni = sekundy(t);
 
@@ -288,7 +274,7 @@ void Gen98(benchmark::State& state) {
             d->ZAST += 1;
             d->SetBylEditovan(true);
         }
-        t = Hodiny::now();
+        t = forest::CasVlaknaCPU();
         for (auto& odd : oddeleni)
             if (!forest::UlozZmeny_DB98(*odd, cil, kBezBarev)) std::fprintf(stderr, "uložení změn selhalo\n");
         zmeny = sekundy(t);

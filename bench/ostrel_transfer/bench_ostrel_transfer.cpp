@@ -33,30 +33,18 @@ namespace db = platform::db;
 
 namespace {
 
-// The thread's CPU time: the machine is shared and wall-clock ratios swing with its load.
-double cas() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 struct Prostredi {
     stdfs::path koren = stdfs::temp_directory_path() / ("fp_bench_ostrel_" + std::to_string(::getpid()));
     stdfs::path program = koren / "program";
     stdfs::path zdroj = koren / "z" / "zdroj";
     stdfs::path cil = koren / "c" / "kam";
     stdfs::path sql = koren / "s" / "kam";
-    int porostu = 20000;
+    int porostu = forest::PocetPorostuBenchmarku();
 
     Prostredi() {
-        if (const char* p = std::getenv("FP_BENCH_POROSTU")) porostu = std::max(20, std::atoi(p));
         stdfs::remove_all(koren);
         const stdfs::path bin = FP_BIN_DIR;
-        stdfs::create_directories(program / "ciselnik");
-        for (const auto& e : stdfs::directory_iterator(bin / "ciselnik"))
-            if (e.is_regular_file() && e.path().filename() != "tables.lock")
-                stdfs::copy_file(e.path(), program / "ciselnik" / e.path().filename());
-        forest::NastavAdresarProgramu(program);
+        forest::PripravAdresarProgramu(program, bin);
         platform::ui::installScripted();
         forest::ParametrySyntezy98 p;
         p.porostu = porostu;
@@ -239,15 +227,15 @@ void VsechnaData(benchmark::State& state) {
         {
             ostrel::Vyber vyber;
             vyber.FormShow();
-            const double t = cas();
+            const double t = forest::CasVlaknaCPU();
             ostrel::PrenesVsechnaOddeleni(vyber.Zdroj(), vyber.Cil());
-            prenos = cas() - t;
+            prenos = forest::CasVlaknaCPU() - t;
         }
         {
             Zaklad z(p.zdroj, p.sql);
-            const double t = cas();
+            const double t = forest::CasVlaknaCPU();
             benchmark::DoNotOptimize(z.spust());
-            zaklad = cas() - t;
+            zaklad = forest::CasVlaknaCPU() - t;
         }
     }
     std::string zt, ct, st;

@@ -1,9 +1,14 @@
 #include "bench/synteticky_celek/SyntetickyCelek98.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "forest/base/ELesObec.h"
+#include "forest/db/Sp_vyhso.h"
 #include "forest/db/dtbles98Sloupce.h"
 #include "forest/model/E_LesOdd.h"
 #include "forest/model/ModelRegistrace.h"
@@ -205,6 +210,25 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const stdfs::path& slozkaDat, const st
     z.citace();
     tx.commit();
     return v;
+}
+
+double CasVlaknaCPU() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+int PocetPorostuBenchmarku(int vychozi) {
+    if (const char* p = std::getenv("FP_BENCH_POROSTU")) return std::max(20, std::atoi(p));
+    return vychozi;
+}
+
+void PripravAdresarProgramu(const stdfs::path& program, const stdfs::path& bin) {
+    stdfs::create_directories(program / "ciselnik");
+    for (const auto& e : stdfs::directory_iterator(bin / "ciselnik"))
+        if (e.is_regular_file() && e.path().filename() != "tables.lock")
+            stdfs::copy_file(e.path(), program / "ciselnik" / e.path().filename());
+    NastavAdresarProgramu(program);
 }
 
 }  // namespace forest

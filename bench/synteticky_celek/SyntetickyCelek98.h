@@ -31,4 +31,16 @@ void ZalozPrazdnyZdroj98(const std::filesystem::path& slozkaDat, const std::file
 VysledekSyntezy98 VytvorSyntetickyCelek98(const std::filesystem::path& slozkaDat,
                                           const std::filesystem::path& sablony, const ParametrySyntezy98& p);
 
+// --- Surroundings shared by the data-set benchmarks -----------------------
+
+// The calling thread's CPU time in seconds: the machine the benchmarks run on
+// is shared, and wall-clock ratios swing with its load.
+double CasVlaknaCPU();
+// The number of stands to generate: FP_BENCH_POROSTU when set (at least 20),
+// else `vychozi`.
+int PocetPorostuBenchmarku(int vychozi = 20000);
+// Makes `program` the program's folder, holding the code lists of the built
+// suite (`bin`/ciselnik).
+void PripravAdresarProgramu(const std::filesystem::path& program, const std::filesystem::path& bin);
+
 }  // namespace forest
