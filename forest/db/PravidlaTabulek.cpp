@@ -4,6 +4,7 @@
 #include "forest/db/Sp_ovr98.h"
 #include "forest/model/E_LesOdd.h"
 #include "platform/text/text.h"
+#include "platform/ui/ui.h"
 
 namespace forest {
 
@@ -80,6 +81,20 @@ TDrevina* DrevinaRadku(TDrevinaMN& dreviny, const std::string& kod, bool souse, 
     TDrevina* d = dreviny.Drevina();
     if (d) jmeno = d->GetName();
     return d;
+}
+
+void ZapisPoskozeniBezDvojic(platform::db::Table& t, bool& bezi) {
+    if (bezi) return;
+    Priznak hlidka(bezi);
+    const bool novy = t.state() == platform::db::TableState::Insert;
+    try {
+        t.post();
+    } catch (const platform::db::KeyViolation&) {
+        platform::ui::message(
+            "U jedné dřeviny se nemůže vyskytovat dvakrát stejny druh poškozeni. Ruším poslední řádek.");
+        t.cancel();
+        if (!novy) t.deleteRecord();
+    }
 }
 
 }  // namespace forest

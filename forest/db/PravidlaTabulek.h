@@ -21,6 +21,26 @@ bool PrazdnePole(platform::db::Table& t, std::string_view pole);
 // deleted (an error of the delete is swallowed when `chybaNevadi`).
 void SmazPrazdnyRadek(platform::db::Table& t, std::string_view pole, bool chybaNevadi);
 
+// Holds a flag for the life of the object (a rule that must not run again
+// while it posts the row itself).
+class Priznak {
+public:
+    explicit Priznak(bool& p) : p_(p) { p_ = true; }
+    ~Priznak() { p_ = false; }
+    Priznak(const Priznak&) = delete;
+    Priznak& operator=(const Priznak&) = delete;
+
+private:
+    bool& p_;
+};
+
+// Before a damage row is posted: the row is posted at once, and a second
+// damage of the same kind on one species (a key violation) is dropped with
+// a message — a new row is not written, a stored one (the appender writes
+// the row before it is filled) is deleted.  `bezi` keeps the rule from
+// running again while it posts.
+void ZapisPoskozeniBezDvojic(platform::db::Table& t, bool& bezi);
+
 // Restricts each open kind view of the proposal table to its kind: cleaning
 // 12, regeneration felling 10, thinning 11, afforestation 0 to 7.  The views
 // order by kind first and follow their storey through their master link, so

@@ -33,16 +33,6 @@ void zaokrouhliBezUdalosti(db::Table& t, const char* pole) {
     t.setOnFieldChange(pole, std::move(udalost));
 }
 
-class Priznak {
-public:
-    explicit Priznak(bool& p) : p_(p) { p_ = true; }
-    ~Priznak() { p_ = false; }
-    Priznak(const Priznak&) = delete;
-    Priznak& operator=(const Priznak&) = delete;
-
-private:
-    bool& p_;
-};
 
 // The code-list folder: "C:\KEV97\CISELNIK" where a folder "C:\RQL\CISELNIK"
 // exists (both through the drive map), else "CISELNIK" beside the programs.
@@ -409,18 +399,7 @@ void TOvr::pripojPravidla() {
         if (!t.isEmpty()) t.edit();
         throw db::Abort();
     };
-    Tb_Poskoz.beforePost = [this](db::Table& t) {
-        if (kontrolaPoskozeni_) return;
-        Priznak bezi(kontrolaPoskozeni_);
-        const bool novy = t.state() == db::TableState::Insert;
-        try {
-            t.post();
-        } catch (const db::KeyViolation&) {
-            ui::message("U jedné dřeviny se nemůže vyskytovat dvakrát stejny druh poškozeni. Ruším poslední řádek.");
-            t.cancel();
-            if (!novy) t.deleteRecord();
-        }
-    };
+    Tb_Poskoz.beforePost = [this](db::Table& t) { ZapisPoskozeniBezDvojic(t, kontrolaPoskozeni_); };
     PripojPravidlaUkladani();
 }
 

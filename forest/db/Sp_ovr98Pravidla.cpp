@@ -16,23 +16,6 @@ namespace forest {
 namespace db = platform::db;
 namespace ui = platform::ui;
 
-namespace {
-
-// Holds a flag for the life of the object (a rule that must not run again
-// while it posts the row itself).
-class Priznak {
-public:
-    explicit Priznak(bool& p) : p_(p) { p_ = true; }
-    ~Priznak() { p_ = false; }
-    Priznak(const Priznak&) = delete;
-    Priznak& operator=(const Priznak&) = delete;
-
-private:
-    bool& p_;
-};
-
-}  // namespace
-
 void TOvr98::PripojPravidla() {
     auto rozsahy = [this](db::Table&) {
         if (NastavRozsahy) NastavRozsahy(*this);
@@ -70,20 +53,7 @@ void TOvr98::PripojPravidla() {
     Tb_Poskoz.afterInsert = [this](db::Table& t) {
         if (TB_DR.active() && !TB_DR.isEmpty()) t.field("VAZBA").setValue(TB_DR.field("ID").value());
     };
-    Tb_Poskoz.beforePost = [this](db::Table& t) {
-        if (kontrolaPoskozeni_) return;
-        Priznak bezi(kontrolaPoskozeni_);
-        const bool novy = t.state() == db::TableState::Insert;
-        try {
-            t.post();
-        } catch (const db::KeyViolation&) {
-            // The row is dropped: a new one is not written, a stored one (the
-            // appender writes the row before it is filled) is deleted.
-            ui::message("U jedné dřeviny se nemůže vyskytovat dvakrát stejny druh poškozeni. Ruším poslední řádek.");
-            t.cancel();
-            if (!novy) t.deleteRecord();
-        }
-    };
+    Tb_Poskoz.beforePost = [this](db::Table& t) { ZapisPoskozeniBezDvojic(t, kontrolaPoskozeni_); };
     PripojPravidlaUkladani();
 }
 
