@@ -158,7 +158,8 @@ void TOvr::vytvor() {
     const std::string qdn = (AdresarProgramu() / "qdn.ini").string();
     std::string zaznam = CtiZIni(qdn, "DATABASE", "DATA", "path=\\rql\\data\\zdroj");
     const std::string manager = CtiZIni(qdn, "DATABASE", "MANAGER", "ANO");
-    if (manager != "NE") {
+    // A folder the forest unit has just classified is not asked for again.
+    if (manager != "NE" && !Ovr98Nastaveni().AdresarZadan) {
         const std::string start = zaznam.size() > 5 ? zaznam.substr(5) : std::string();
         const std::string vybrany = VyberAdresar(false, start, "Vyhledej adresář dat kevu97.", "*.DB", false, true);
         if (vybrany == NicSeNevybralo) {

@@ -9,9 +9,11 @@
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/SpOraKPV.h"
+#include "forest/db/Sp_ovr.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/Sp_vyhso.h"
 #include "forest/db/UDtb_Les.h"
+#include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98.h"
 #include "forest/model/E_LesOdd.h"
 #include "forest/unit/RutinyNacitani.h"
@@ -78,6 +80,7 @@ TLesniCelek::TLesniCelek() = default;
 
 TLesniCelek::~TLesniCelek() {
     nacitac_.reset();  // a reader may still refer to the plan tree and the forms
+    ovr_.reset();
     ovr98_.reset();
     dtbLes_.reset();
     if (oraKPV_) {
@@ -157,6 +160,14 @@ TOwnerEntity* TLesniCelek::ciselVamirOwnEnt() { return CiselVamir(); }
 
 // --- The forms --------------------------------------------------------------------------------
 
+TOvr& TLesniCelek::Ovr() {
+    if (!ovr_) {
+        ovr_ = std::make_unique<TOvr>();
+        JakBylNacten = "Kev97-Paradox";
+    }
+    return *ovr_;
+}
+
 TOvr98& TLesniCelek::Ovr98() {
     if (!ovr98_) {
         ovr98_ = std::make_unique<TOvr98>();
@@ -181,13 +192,14 @@ TFOraKPV& TLesniCelek::OraKPV() {
 }
 
 std::string TLesniCelek::ZdrojNazev() {
+    if (JakBylNacten == "Kev97-Paradox") return Ovr().AdresarDat();
     if (JakBylNacten == "Kev98-Paradox") return Ovr98().AdresarDat();
     return "Pěkná blbost";
 }
 
 std::string TLesniCelek::MRVNazev() {
     if (!jeParadox(JakBylNacten)) return {};
-    std::string mrv = JakBylNacten == "Kev98-Paradox" ? Ovr98().AdresarMRV() : std::string();
+    std::string mrv = JakBylNacten == "Kev98-Paradox" ? Ovr98().AdresarMRV() : Ovr().AdresarMRV();
     if (mrv.empty()) mrv = AdresarPomDat();
     return mrv;
 }
@@ -220,6 +232,24 @@ TLesniStringListElement* TLesniCelek::SeznamExportStandard() {
     return seznam;
 }
 
+void TLesniCelek::OtevriKev97() {
+    TOvr& modul = Ovr();
+    JakBylNacten = "Kev97-Paradox";
+    TLHC* lhc = GetLHC();
+    if (!modul.Tb_LHC.active()) modul.Tb_LHC.open();
+    modul.Tb_LHC.first();
+    NactiLHC_db(*lhc, modul);
+    PripojCiselnik97(*Ciselnik(), modul);
+    AdresarStandardu = ZdrojNazev();
+    lhc->VerzeProPark1 = lhc->VerzeProLomnava = lhc->VerzeProKarben = lhc->VerzeProDolmsk1 = false;
+}
+
+void TLesniCelek::OtevriLHP160() {
+    JakBylNacten = "LHP160";
+    TLHC* lhc = GetLHC();
+    lhc->VerzeProPark1 = lhc->VerzeProLomnava = lhc->VerzeProKarben = lhc->VerzeProDolmsk1 = false;
+}
+
 void TLesniCelek::OtevriKev98() {
     TOvr98& modul = Ovr98();
     JakBylNacten = "Kev98-Paradox";
@@ -250,6 +280,7 @@ void TLesniCelek::OtevriZdroj(bool novyAdresar, std::string cesta, bool zapsatMa
     // 3. The kinds named by the answer.
     std::uint8_t druh = ZdrojZadny;
     NastavDruhZdroje(druh);
+    LhcStarychZaznamu = -1;
     if (cesta == NicSeNevybralo) return;
     if (cesta == VybranAlias) druh = ZdrojVIZ;
     if (cesta.find("KPV-Oracle") != std::string::npos) druh = ZdrojKPV;
@@ -278,6 +309,7 @@ void TLesniCelek::OtevriZdroj(bool novyAdresar, std::string cesta, bool zapsatMa
             if (prvni < 0) {
                 prvni = jmeno.lhc;
                 GetLHC()->LHC_KOD = prvni;
+                LhcStarychZaznamu = prvni;
             } else if (jmeno.lhc != prvni) {
                 platform::ui::message("V adresáři " + cesta + " jsou data lhc č." + std::to_string(prvni) +
                                       " i lhc č." + std::to_string(jmeno.lhc) + ". Načítám pouze lhc č." +

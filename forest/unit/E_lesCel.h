@@ -34,6 +34,7 @@ class TCiselVamir;
 class TFOraKPV;
 class TFU_DTB_LES;
 class TLHC;
+class TOvr;
 class TOvr98;
 class TOddeleni;
 class TTransforDleMajiteleMN;
@@ -131,6 +132,10 @@ public:
 
     // --- the forms of the sources, made on first use and kept while the unit
     // lives
+    // The generation-97 data module over the data set qdn.ini names; making
+    // it sets JakBylNacten to "Kev97-Paradox", whatever the kind.
+    TOvr& Ovr();
+    bool MaOvr() const { return ovr_ != nullptr; }
     // The generation-98 data module over the data set qdn.ini names; making
     // it sets JakBylNacten to "Kev98-Paradox", whatever the kind.
     TOvr98& Ovr98();
@@ -157,16 +162,25 @@ public:
     // generation; otherwise "Nevím jak byl načten lesní celek." and none.
     TLesniStringListElement* SeznamExportStandard();
 
-    // The open step of a generation-98 data set: JakBylNacten, the unit
-    // header, the code-list hub over the module's tables, the edition
-    // switches, AdresarStandardu.
+    // The open steps of a data set: JakBylNacten, the unit header, the
+    // code-list hub over the module's tables, the edition switches (copied
+    // from the generation-98 module; off for generation 97),
+    // AdresarStandardu.
+    void OtevriKev97();
     void OtevriKev98();
+    // The open step of old record files: JakBylNacten "LHP160", the edition
+    // switches off.
+    void OtevriLHP160();
 
     // --- not published
     // The readers of the generation-98 tables skip the colour columns.
     bool PreskocitBarvy = true;
     // The control the loaders show their progress in (none by default).
     TextovePole* PolePrubehu = nullptr;
+    // The unit number of the old record files OtevriZdroj found ("<unit>.
+    // <version>V"); -1 when it found none.  The records' own header may give
+    // the unit another code, so the files are not found through LHC_KOD.
+    std::int32_t LhcStarychZaznamu = -1;
     // The bound entry of the list of units (none unless a program binds one).
     TpolozkaSeznamuCelku* VazanaPolozka() const { return polozka_.get(); }
     void NavazPolozku(TpolozkaSeznamuCelku* polozka) { polozka_ = polozka; }
@@ -242,6 +256,7 @@ private:
     std::string adresarMapy_;
     std::optional<std::vector<std::string>> seznam_;
     std::unique_ptr<NacitacZdroje> nacitac_;
+    std::unique_ptr<TOvr> ovr_;
     std::unique_ptr<TOvr98> ovr98_;
     std::unique_ptr<TFU_DTB_LES> dtbLes_;
     std::unique_ptr<TFOraKPV> oraKPV_;

@@ -19,31 +19,31 @@ namespace forest {
 
 namespace db = platform::db;
 
-namespace {
+std::vector<std::int32_t> CislaOddeleniTabulky(db::Table& odd, const std::string& titulek) {
+    if (!odd.active()) odd.open();
+    auto gauge = fw::CreateGaugeForm();
+    gauge->SetCaption(titulek);
+    gauge->SetMaxValue(static_cast<int>(odd.recordCount()));
+    std::vector<std::int32_t> cisla;
+    int radek = 0;
+    for (odd.first(); !odd.eof(); odd.next()) {
+        cisla.push_back(static_cast<std::int32_t>(odd.field("ODD").asInteger()));
+        if (++radek % 10 == 0) {  // the bar moves every 10 rows
+            gauge->SetProgress(radek);
+            platform::ui::processEvents();
+        }
+    }
+    return cisla;
+}
 
-// The bar of a compartment list moves every 10 rows.
-constexpr int KrokPrubehu = 10;
+namespace {
 
 // --- Kind 2: a data set of generation 98 ---------------------------------------------------------
 
 class NacitacKev98 : public NacitacZdroje {
 public:
     std::vector<std::int32_t> CislaOddeleni(TLesniCelek& celek) override {
-        db::Table& odd = celek.Ovr98().TB_ODD;
-        if (!odd.active()) odd.open();
-        auto gauge = fw::CreateGaugeForm();
-        gauge->SetCaption("Načítám  seznam oddělení z kevu98");
-        gauge->SetMaxValue(static_cast<int>(odd.recordCount()));
-        std::vector<std::int32_t> cisla;
-        int radek = 0;
-        for (odd.first(); !odd.eof(); odd.next()) {
-            cisla.push_back(static_cast<std::int32_t>(odd.field("ODD").asInteger()));
-            if (++radek % KrokPrubehu == 0) {
-                gauge->SetProgress(radek);
-                platform::ui::processEvents();
-            }
-        }
-        return cisla;
+        return CislaOddeleniTabulky(celek.Ovr98().TB_ODD, "Načítám  seznam oddělení z kevu98");
     }
 
     TOddeleni* NactiPrvni(TLesniCelek& celek) override {
@@ -156,6 +156,7 @@ void NastavVyberCelkuVIZ(VyberCelkuVIZ vyber) { vyberCelku() = std::move(vyber);
 void RegistrujNacitaceZdroju() {
     RegistrujNacitac(ZdrojKev98, [] { return std::make_unique<NacitacKev98>(); });
     RegistrujNacitac(ZdrojVIZ, [] { return std::make_unique<NacitacVIZ>(); });
+    RegistrujNacitaceStarsichZdroju();
 }
 
 }  // namespace forest

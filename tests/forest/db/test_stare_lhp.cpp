@@ -10,24 +10,13 @@
 #include "platform/db/dbf.h"
 #include "platform/text/text.h"
 #include "tests/forest/db/gen98_fixture.h"
+#include "tests/forest/db/lhp160_zaznamy.h"
 
 namespace db = platform::db;
 using namespace forest;
 
 namespace fptest {
 namespace {
-
-// A record of the given fields (number -> text); numbers are right-aligned
-// in their columns, every other column blank.
-std::string zaznam(const std::map<int, std::string>& pole) {
-    std::string r(160, ' ');
-    for (const auto& [n, text] : pole) {
-        const auto [od, sirka] = TUnivStareLHP::Sloupce(n);
-        const std::string t = text.substr(0, static_cast<std::size_t>(sirka));
-        r.replace(static_cast<std::size_t>(od - 1 + sirka) - t.size(), t.size(), t);
-    }
-    return r;
-}
 
 // A description block: text 0 names compartment and sub-compartment, text 1 the stand.
 std::string blok(int odd, char dil, const std::string& popisUtf8, unsigned char delka1 = 0) {
@@ -80,7 +69,7 @@ std::string druh(char dil, const char* vlastnik, const char* skupina, const char
                                     {8, std::string(1, dil)}, {10, vlastnik}, {16, skupina}, {17, "250"},
                                     {18, "60"}, {23, drevina}, {24, "50"}};
     for (auto& [n, t] : dalsi) pole[n] = t;
-    return zaznam(pole);
+    return zaznamLHP160(pole);
 }
 
 // --- The reader ----------------------------------------------------------------------------------
@@ -216,7 +205,7 @@ TEST_F(StareLHP, StandsFollowOwnersAndStoreysGatherTheirRecords) {
         // sub-compartment a comes back
         druh('a', "101", "5", "JD") + "\n" +
         druh('a', "101", "1", "DB") + "\n" +
-        zaznam({{7, " 13"}, {8, "a"}}) + "\n";
+        zaznamLHP160({{7, " 13"}, {8, "a"}}) + "\n";
     auto z = otevri(soubor("LHC.01X", obsah));
     auto odd = NactiOddeleni_LHP160(*z);
     ASSERT_TRUE(odd);

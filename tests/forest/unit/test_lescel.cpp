@@ -320,6 +320,7 @@ TEST_F(ProtokolTest, ListInNumericOrder) {
 }
 
 TEST_F(ProtokolTest, KindsWithoutAReaderEndAtOnce) {
+    RegistrujNacitac(ZdrojLHP160, nullptr);  // as a kind whose library is not linked in
     for (std::uint8_t druh : {ZdrojZadny, ZdrojExport2000, ZdrojLHP160}) {
         SCOPED_TRACE(int(druh));
         ui_->clearShown();
