@@ -38,6 +38,8 @@ const std::vector<Target>& targets() {
         {"xmlimport", initXmlImport, runXmlImport, seedsXmlImport},
         {"oldrecords", initForest, runOldRecords, seedsOldRecords},
         {"tlh", initForest, runTlh, seedsTlh},
+        {"fstdata", initForest, runFstData, seedsFstData},
+        {"fstciselnik", initForest, runFstCiselnik, seedsFstCiselnik},
     };
     return all;
 }

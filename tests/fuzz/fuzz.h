@@ -100,6 +100,10 @@ void runOldRecords(std::string_view bytes);
 void seedsOldRecords(const std::filesystem::path& folder);
 void runTlh(std::string_view bytes);
 void seedsTlh(const std::filesystem::path& folder);
+void runFstData(std::string_view bytes);
+void seedsFstData(const std::filesystem::path& folder);
+void runFstCiselnik(std::string_view bytes);
+void seedsFstCiselnik(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
