@@ -277,6 +277,17 @@ void TCiselVamir::NactiRozhodovaciTabulky(std::string_view slozka, bool hlasitCh
         if (mnozina) AddElement(mnozina);
 }
 
+bool TCiselVamir::UlozRozhodovaciTabulky(std::string_view slozka) {
+    const std::pair<TElement*, const char*> soubory[] = {
+        {hospSoubMrv_.get(), "\\HsMrv.Vmr"},     {lesTypMrv_.get(), "\\LTMrv.Vmr"},
+        {drKtgMrv_.get(), "\\DrKtgMrv.Vmr"},     {specPodHSMrv_.get(), "\\SpecPMrv.Vmr"},
+        {cisHs_.get(), "\\CisHsMrv.Vmr"}};
+    bool vse = true;
+    for (const auto& [mnozina, soubor] : soubory)
+        if (mnozina && !UlozSouborModelu(mnozina, std::string(slozka) + soubor, 2)) vse = false;
+    return vse;
+}
+
 std::string TCiselVamir::DoporucenyZasah(std::int32_t hs, std::int32_t vek) {
     TCisHsMN* kody = CisHsMN();
     auto* radek = kody ? dynamic_cast<TCisHs*>(PrvekPodleHodnotyProperty(kody, "CISLO_HS", std::to_string(hs)))

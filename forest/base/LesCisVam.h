@@ -211,6 +211,12 @@ public:
     // "CisHsMrv.Vmr").  A file that is missing (reported when asked) or
     // cannot be read, or holds another set, leaves its set null.
     void NactiRozhodovaciTabulky(std::string_view slozka, bool hlasitChybejici);
+    // Stores the five decision tables in the same model files of the folder,
+    // each with two numbered backups; a set that is missing is skipped and
+    // leaves its file as it was.  Answers false when some file could not be
+    // saved (the failure was reported; that file and its backups are as
+    // they were, the others are saved).
+    bool UlozRozhodovaciTabulky(std::string_view slozka);
     // The recommended treatment of a management set at an age: "t" and the
     // regeneration-felling percentage, "o", "v10" or "p1"; "neni soubor"
     // when the set is not among the management-set codes.

@@ -199,3 +199,35 @@ TEST_F(MrvSoubory, SelectableTextListsComeBackAsTheyWereSaved) {
     ASSERT_EQ(seznam->MemberCount(), 1u);
     EXPECT_EQ(dynamic_cast<TVybText*>(seznam->Member(0))->VybTxt, "mýtní úprava");
 }
+
+TEST_F(MrvSoubory, TheContainerStoresItsFiveTablesWithTwoBackups) {
+    ulozTabulky();
+    TCiselVamir c;
+    c.NactiRozhodovaciTabulky(slozka(), true);
+    auto* d = dynamic_cast<TDrKtgMrv*>(c.DrKtgMrvMN()->Member(0));
+    d->Ktg_ZvlSt = "21b:2,32a";
+    dynamic_cast<TCisHs*>(c.CisHsMN()->Member(0))->OBMYTI = 120;
+    // Saved twice more: the first saves of the fixture become the backups.
+    ASSERT_TRUE(c.UlozRozhodovaciTabulky(slozka()));
+    ASSERT_TRUE(c.UlozRozhodovaciTabulky(slozka()));
+    for (const char* jmeno : {"HsMrv", "LTMrv", "DrKtgMrv", "SpecPMrv", "CisHsMrv"}) {
+        EXPECT_TRUE(fs::exists(dir_ / "MRV" / (std::string(jmeno) + "1.Vmr"))) << jmeno;
+        EXPECT_TRUE(fs::exists(dir_ / "MRV" / (std::string(jmeno) + "2.Vmr"))) << jmeno;
+        EXPECT_FALSE(fs::exists(dir_ / "MRV" / (std::string(jmeno) + "3.Vmr"))) << jmeno;
+    }
+
+    TCiselVamir znovu;
+    znovu.NactiRozhodovaciTabulky(slozka(), true);
+    EXPECT_TRUE(scripted_->texts().empty());
+    EXPECT_EQ(dynamic_cast<TDrKtgMrv*>(znovu.DrKtgMrvMN()->Member(0))->Ktg_ZvlSt, "21b:2,32a");
+    EXPECT_EQ(dynamic_cast<TCisHs*>(znovu.CisHsMN()->Member(0))->OBMYTI, 120);
+    EXPECT_EQ(znovu.LesTypMrvMN()->SloupecLesnihoTypu("3k1"), 3);
+
+    // A set that is missing leaves its file alone.
+    fs::remove(dir_ / "MRV" / "LTMrv.Vmr");
+    TCiselVamir bezTypu;
+    bezTypu.NactiRozhodovaciTabulky(slozka(), false);
+    ASSERT_EQ(bezTypu.LesTypMrvMN(), nullptr);
+    EXPECT_TRUE(bezTypu.UlozRozhodovaciTabulky(slozka()));
+    EXPECT_FALSE(fs::exists(dir_ / "MRV" / "LTMrv.Vmr"));
+}
