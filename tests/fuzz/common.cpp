@@ -40,6 +40,7 @@ const std::vector<Target>& targets() {
         {"tlh", initForest, runTlh, seedsTlh},
         {"fstdata", initForest, runFstData, seedsFstData},
         {"fstciselnik", initForest, runFstCiselnik, seedsFstCiselnik},
+        {"mrvpom", initMrv, runMrvPom, seedsMrvPom},
     };
     return all;
 }

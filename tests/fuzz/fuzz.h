@@ -104,6 +104,9 @@ void runFstData(std::string_view bytes);
 void seedsFstData(const std::filesystem::path& folder);
 void runFstCiselnik(std::string_view bytes);
 void seedsFstCiselnik(const std::filesystem::path& folder);
+bool initMrv(const std::vector<std::filesystem::path>& writable);
+void runMrvPom(std::string_view bytes);
+void seedsMrvPom(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
