@@ -890,6 +890,10 @@ bool NactiMrvPom(TCiselVamir& kontejner, const stdfs::path& soubor,
 
 bool NactiMrvPom(forest::TLesniCelek& celek) {
     const std::string slozka = celek.MRVNazev();
+    if (slozka.empty()) {
+        ui::message("Není známa složka hospodářských souborů.");
+        return false;
+    }
     stdfs::path soubor, nativni;
     try {
         nativni = platform::fs::toNative(slozka);

@@ -2,6 +2,7 @@
 // whose management-set folder holds the sets of the golden files: the grids'
 // columns, the row buttons, removing a management set, the column mode, the
 // import of an old overview and the save sequence when the window closes.
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "framework/Framework.h"
 #include "platform/db/query.h"
 #include "programs/morvik/UMrv.h"
+#include "programs/morvik/ui/SP_Help.h"
 #include "programs/morvik/ui/SP_MORV.h"
 #include "tests/forest/db/gen98_fixture.h"
 #include "tests/programs/morvik/morvik_fixture.h"
@@ -199,6 +201,35 @@ TEST_F(MorvikOkno, SwitchingTheColumnModeKeepsTheHiddenValues) {
     EXPECT_EQ(d->KtgMrv, "32a");
     EXPECT_EQ(d->Ochrana(forest::TDrKtgMrv::EVL), "12/3");
     EXPECT_EQ(d->Ktg_ZvlSt, "21b:2/3/4,32a:16/17,10:1/2/3/4/5/6,32c:2/3/41");
+}
+
+TEST_F(MorvikOkno, SortingTheCheckButtonAndTheHelpWindow) {
+    dynamic_cast<forest::THospSoubMrv*>(kontejner().HospSoubMrvMN()->Member(0))->CisRad1 = 40;
+    dynamic_cast<forest::TLesTypMrv*>(kontejner().LesTypMrvMN()->Member(0))->SetSlLesTyp(0, " 1a");
+    jadro().PropojMrizky();
+    okno_->pageContMRV->setCurrentWidget(okno_->TabSHS_LT);
+    okno_->ButSetr->click();
+    EXPECT_EQ(okno_->StGrmHospSoubMrv->model().Cell(0, 1), "12");
+    EXPECT_EQ(okno_->StGrmHospSoubMrv->model().Cell(0, 2), "40");
+    const auto& druhy = okno_->StGrmDrKtgMrv->model();
+    EXPECT_EQ((std::vector<std::string>{druhy.Cell(0, 1), druhy.Cell(0, 2), druhy.Cell(0, 3)}),
+              (std::vector<std::string>{"1", "3", "12"}));
+
+    okno_->pageContMRV->setCurrentWidget(okno_->TabSSpecPodHS);
+    okno_->Button1->click();
+    EXPECT_EQ(scripted_->texts().back(), "kontrola provedena");
+    EXPECT_EQ(okno_->StGrmLesTypMrv->model().Cell(0, 1), "1A");
+
+    okno_->pageContMRV->setCurrentWidget(okno_->TabSDrKtg);
+    okno_->Button4->click();
+    EXPECT_TRUE(okno_->FSP_Help->isVisible());
+    EXPECT_FALSE(okno_->FSP_Help->isModal());
+    EXPECT_EQ(okno_->FSP_Help->windowTitle().toStdString(), "Help");
+    const QStringList radky = okno_->FSP_Help->Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(radky.size(), 9);
+    EXPECT_EQ(radky[0].toStdString(), "Při určení řádku pro hospodářský soubor se postupje takto:");
+    EXPECT_EQ(radky[5].toStdString(), "tedy 21b:2  pak  21b:16 pak  32a:2 pak  32a:16 ");
+    EXPECT_EQ(radky[8].toStdString(), "");
 }
 
 TEST_F(MorvikOkno, ClosingWithAnoStoresEverythingDespiteDifferentRowCounts) {
