@@ -196,15 +196,8 @@ int ProcentoObnovniTezby(int vek, int obmyti, int obnovniDoba) {
 
 namespace {
 
-struct RadekMZD {
-    const char* lesniTypy;      // forest-type codes, each followed by ","
-    const char* hlavniDrevina;  // the main species the row is for; empty for any
-    int procento;
-    const char* dreviny;        // soil-improving and stabilising species between commas
-};
-
 // The built-in MZD table; the order decides which of several matching rows wins.
-constexpr RadekMZD kMZD[] = {
+constexpr RadekTabulkyMZD kMZD[] = {
     {"0M,0K,0C,0Q,0P,0O,", "", 5, ",BK,DB,DBZ,JR,JD,DBC,BR,"},  // 1
     {"1M,", "", 15, ",DB,DBZ,BR,HB,LP,JD,DBC,"},  // 2
     {"0N,", "", 10, ",BK,BR,DB,DBZ,JD,"},  // 3
@@ -302,13 +295,15 @@ bool Obsahuje(std::string_view kde, std::string_view co) {
 
 }  // namespace
 
+std::span<const RadekTabulkyMZD> TabulkaMZD() { return kMZD; }
+
 MZDVysledek MZDPodleLesnihoTypu(std::string_view lesniTyp, std::string_view hlavniDrevina) {
     const std::string kod = BezMezer(lesniTyp);
     // A three-character code also matches the rows of its first two characters.
     const std::string kod2 = kod.size() == 3 ? kod.substr(0, 2) + "," : std::string("xx");
     int a = -1, b = -1, c = -1, d = -1;
     for (int i = 0; i < static_cast<int>(std::size(kMZD)); ++i) {
-        const RadekMZD& radek = kMZD[i];
+        const RadekTabulkyMZD& radek = kMZD[i];
         const bool proKazdou = radek.hlavniDrevina[0] == '\0';
         const bool proTuto = !proKazdou && Obsahuje(radek.hlavniDrevina, hlavniDrevina);
         if (Obsahuje(radek.lesniTypy, kod)) {

@@ -4,6 +4,7 @@
 // regeneration-felling percentage, and the built-in table of the minimum
 // share of soil-improving and stabilising species (MZD) by forest type.
 // All functions are pure and never fail.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,15 @@ MZDVysledek MZDPodleLesnihoTypu(std::string_view lesniTyp, std::string_view hlav
 // Whether the species (blanks removed, upper-cased) is in the species list of
 // the MZD row for the forest type and the main species.
 bool JeMelioracniDrevinou(std::string_view drevina, std::string_view lesniTyp, std::string_view hlavniDrevina);
+
+// One row of the built-in MZD table.
+struct RadekTabulkyMZD {
+    const char* lesniTypy;      // forest-type codes, each followed by ","
+    const char* hlavniDrevina;  // the main species the row is for; empty for any
+    int procento;
+    const char* dreviny;        // soil-improving and stabilising species between commas
+};
+// The 87 rows of the table in its order (row 1 first).
+std::span<const RadekTabulkyMZD> TabulkaMZD();
 
 }  // namespace forest

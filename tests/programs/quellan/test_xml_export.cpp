@@ -1,84 +1,189 @@
 // Export of a loaded forest unit into the national forest-data XML: the
-// header, the files of one export and what makes it refuse.
+// files of one export, the DTD-driven walk of the unit, the attribute values
+// and what makes an export refuse or fail.
 #include "programs/quellan/XmlExport.h"
 
-#include <cstdlib>
-
-#include "forest/base/ELesObec.h"
-#include "forest/model/E_LesOdd.h"
-#include "forest/model/ModelRegistrace.h"
-#include "forest/unit/E_lesCel.h"
-#include "forest/unit/UnitRegistrace.h"
-#include "framework/Framework.h"
-#include "platform/ui/scripted.h"
-#include "tests/support/support.h"
-
-#include <gtest/gtest.h>
+#include "programs/quellan/DTD.h"
+#include "tests/programs/quellan/xml_export_fixture.h"
 
 using namespace forest;
+using fptest::PrectenyXml;
 
 namespace {
 
-// Validates the file against the DTD its DOCTYPE names.
-bool platne(const std::filesystem::path& xml) {
-    const std::string prikaz = "xmllint --noout --valid '" + xml.string() + "' 2>/dev/null";
-    return std::system(prikaz.c_str()) == 0;
-}
-
-class XmlExportHlavicka : public testing::Test {
+class XmlExport : public fptest::XmlExportFixture {
 protected:
-    void SetUp() override {
-        scripted_ = platform::ui::installScripted();
-        fw::registerFramework();
-        registerELesObec();
-        registerForestModel();
-        registerForestUnit();
-        fptest::writeFile(dir_ / "XmlExpNU.dtd", "<!ELEMENT DATAISLH EMPTY>\r\n");
-        fptest::writeFile(dir_ / "Xml_Exp_SOST.dtd", "<!ELEMENT DATAISLH EMPTY>\r\n");
-        celek_.GetLHC()->LHC_KOD = 901;
+    // Two compartments: stand groups with storeys and species, non-stocked
+    // land, a category.
+    void DvaOddeleni() {
+        Oddeleni(5, [](TOddeleni& odd) {
+            TPorost* por = fptest::PridejPorost(odd, "a", "1");
+            por->Kategorie1MN()->SetNovaKategorieVcetnePrekryvu("32a");
+            TPorostniSkupina* psk = fptest::PridejSkupinu(*por, "1", "3K", 2.5);
+            TEtaz* et = fptest::PridejEtaz(*psk, "1", 21213);
+            fptest::PridejDrevinu(*et, "SM", 70);
+            fptest::PridejDrevinu(*et, "BK", 30);
+            por->BezlesiMN()->NovyPrvek("1");
+            por->Bezlesi()->SetBZL(1);
+        });
+        Oddeleni(7, [](TOddeleni& odd) {
+            TPorost* por = fptest::PridejPorost(odd, "b", "2");
+            fptest::PridejEtaz(*fptest::PridejSkupinu(*por, "1", "5S1", 1.0), "1", 12);
+        });
     }
-    void TearDown() override { platform::ui::installBackend(nullptr); }
-
-    quellan::ZadaniExportuXml zadani(quellan::VariantaXml varianta) {
-        quellan::ZadaniExportuXml z;
-        z.celek = &celek_;
-        z.adresar = dir_ / "vystup";
-        z.varianta = varianta;
-        z.adresarProgramu = dir_.path();
-        return z;
-    }
-
-    fptest::TempDir dir_;
-    std::shared_ptr<platform::ui::ScriptedBackend> scripted_;
-    TLesniCelek celek_;
+    void Dtd(const std::string& text) { fptest::writeFile(program() / "XmlExpNU.dtd", text); }
 };
 
-TEST_F(XmlExportHlavicka, TheHeaderNamesTheUnitsDtd) {
+TEST_F(XmlExport, TheHeaderSaysPlanOrOutline) {
     struct Pripad {
         const char* lho;
         const char* instrukce;
     };
+    Dtd("<!ELEMENT DATAISLH EMPTY>\r\n");
     for (const Pripad& p : {Pripad{"A", "<?ISLH 2008 LHO $ ?>"}, Pripad{"N", "<?ISLH 2008 LHP $ ?>"},
                             Pripad{"", "<?ISLH 2008 LHP $ ?>"}}) {
-        celek_.GetLHC()->LHO = p.lho;
-        const quellan::VysledekExportuXml v = quellan::ExportujDoXml(zadani(quellan::VariantaXml::Numerika));
+        celek_->GetLHC()->LHO = p.lho;
+        const quellan::VysledekExportuXml v = quellan::ExportujDoXml(Zadani());
         ASSERT_TRUE(v.provedeno);
-        EXPECT_EQ(v.xml, dir_ / "vystup" / "ISHULXML" / "901.xml");
+        EXPECT_EQ(v.xml, Vystup());
+        EXPECT_EQ(v.dtd, Vystup().parent_path() / "12345.dtd");
         EXPECT_EQ(fptest::readFile(v.xml),
                   std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n") + p.instrukce +
-                      "\r\n<!DOCTYPE DATAISLH SYSTEM \"901.dtd\">\r\n<DATAISLH/>\r\n");
-        EXPECT_TRUE(platne(v.xml));
+                      "\r\n<!DOCTYPE DATAISLH SYSTEM \"12345.dtd\">\r\n<DATAISLH/>\r\n");
+        EXPECT_TRUE(fptest::PlatneXml(v.xml));
     }
     EXPECT_EQ(scripted_->texts().back(), "Konec exportu do XML");
 }
 
-TEST_F(XmlExportHlavicka, OtherLandOfAnOutlineIsRefusedAndWritesNothing) {
-    celek_.GetLHC()->LHO = "A";
-    const quellan::VysledekExportuXml v =
-        quellan::ExportujDoXml(zadani(quellan::VariantaXml::MapaOstatniPozemky));
+TEST_F(XmlExport, TheChosenFolderGetsIshulxmlOnce) {
+    Dtd("<!ELEMENT DATAISLH EMPTY>\r\n");
+    quellan::ZadaniExportuXml z = Zadani();
+    z.adresar = dir_.path() / "vystup" / "ishulxml";
+    std::filesystem::create_directories(z.adresar);
+    EXPECT_EQ(quellan::ExportujDoXml(z).xml, dir_.path() / "vystup" / "ishulxml" / "12345.xml");
+}
+
+TEST_F(XmlExport, OtherLandOfAnOutlineIsRefusedAndWritesNothing) {
+    celek_->GetLHC()->LHO = "A";
+    const quellan::VysledekExportuXml v = quellan::ExportujDoXml(Zadani(quellan::VariantaXml::MapaOstatniPozemky));
     EXPECT_FALSE(v.provedeno);
     EXPECT_EQ(scripted_->texts().back(), "Ostatní pozemky na osnovách nemají být.");
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "vystup" / "ISHULXML" / "901.xml"));
+    EXPECT_FALSE(std::filesystem::exists(Vystup()));
+}
+
+TEST_F(XmlExport, TheShippedVariantsWriteValidFilesWithoutMissingProperties) {
+    DvaOddeleni();
+    for (auto varianta : {quellan::VariantaXml::Numerika, quellan::VariantaXml::Mapa,
+                          quellan::VariantaXml::MapaOstatniPozemky}) {
+        SCOPED_TRACE(quellan::DtdVarianty(varianta));
+        celek_->CiselVamir()->MZDHospSoubMN()->FreeAll();
+        const quellan::VysledekExportuXml v = quellan::ExportujDoXml(Zadani(varianta));
+        ASSERT_TRUE(v.provedeno);
+        EXPECT_TRUE(fptest::PlatneXml(v.xml));
+        EXPECT_EQ(fptest::readFile(v.chyby), "");
+        const PrectenyXml xml(v.xml);
+        ASSERT_TRUE(xml.Precten());
+        EXPECT_EQ(xml.Pocet("ODD"), 2u) << fptest::readFile(v.xml);
+        EXPECT_EQ(xml.Atribut("ODD", "ODD", 1), "7");
+        EXPECT_EQ(xml.Pocet("DRV"), 2u);
+        EXPECT_EQ(xml.Atribut("DRV", "DR_ZKR", 1), "BK");
+        // The default category of a stand without one.
+        EXPECT_EQ(xml.Atribut("KAT", "KATEGORIE", 1), "10");
+        // MZD rows collected from the storeys and expanded after the last
+        // compartment, written after the compartments.
+        EXPECT_GT(xml.Pocet("MZD"), 0u);
+    }
+    EXPECT_NE(std::find(prubeh_.begin(), prubeh_.end(), "exportuji oddělění 5"), prubeh_.end());
+}
+
+TEST_F(XmlExport, ValuesFollowTheWritersRules) {
+    Oddeleni(5, [](TOddeleni& odd) {
+        TPorost* por = fptest::PridejPorost(odd, "a", "1");
+        TPorostniSkupina* psk = fptest::PridejSkupinu(*por, " 1 a", "3K", 2.5);
+        psk->PSK_TEXT = "a & 'b' \"c\" <d>";
+        psk->StaraPlocha = 12.5;
+        psk->SLTUlozene = "Ωž";
+    });
+    Dtd("<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD (DIL*)>\r\n<!ELEMENT DIL (POR*)>\r\n"
+        "<!ELEMENT POR (PSK*)>\r\n<!ELEMENT PSK EMPTY>\r\n<!ATTLIST PSK PSK CDATA #IMPLIED>\r\n"
+        "<!ATTLIST PSK PSK_TEXT CDATA #IMPLIED>\r\n<!ATTLIST PSK StaraPlocha CDATA #IMPLIED>\r\n"
+        "<!ATTLIST PSK SLT CDATA #IMPLIED>\r\n");
+    const quellan::VysledekExportuXml v = quellan::ExportujDoXml(Zadani());
+    const PrectenyXml xml(v.xml);
+    ASSERT_TRUE(xml.Precten());
+    EXPECT_EQ(xml.Atribut("PSK", "PSK"), "1a");
+    EXPECT_EQ(xml.Atribut("PSK", "PSK_TEXT"), "a  a  'b' \"c\" <d>");
+    EXPECT_EQ(xml.Atribut("PSK", "StaraPlocha"), "12.5");
+    EXPECT_EQ(xml.Atribut("PSK", "SLT"), "Ωž");
+    // In the file: escaped by libxml2, 1250 bytes, a reference for what 1250 lacks.
+    const std::string bajty = fptest::readFile(v.xml);
+    EXPECT_NE(bajty.find("PSK_TEXT=\"a  a  'b' &quot;c&quot; &lt;d&gt;\""), std::string::npos) << bajty;
+    EXPECT_NE(bajty.find("SLT=\"&#937;\x9e\""), std::string::npos) << bajty;
+}
+
+TEST_F(XmlExport, EveryMissingPropertyIsLoggedOnce) {
+    DvaOddeleni();
+    Dtd("<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD EMPTY>\r\n"
+        "<!ATTLIST ODD ODD CDATA #IMPLIED>\r\n<!ATTLIST ODD NEEXISTUJE CDATA #IMPLIED>\r\n");
+    const quellan::VysledekExportuXml v = quellan::ExportujDoXml(Zadani());
+    EXPECT_EQ(fptest::readFile(v.chyby),
+              "ODD->NEEXISTUJE ... missing property\r\nODD->NEEXISTUJE ... missing property\r\n");
+    EXPECT_TRUE(fptest::PlatneXml(v.xml));
+}
+
+TEST_F(XmlExport, TheCadastralDateOfTheUserReplacesTheUnits) {
+    Dtd("<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC EMPTY>\r\n<!ATTLIST LHC KU_DATUM CDATA #IMPLIED>\r\n");
+    struct Pripad {
+        const char* zvoleny;
+        const char* zapsany;
+    };
+    for (const Pripad& p : {Pripad{"Dle Kevu", "1.1.1999"}, Pripad{"30.6.2007", "30.6.2007"}}) {
+        celek_->GetLHC()->KU_DATUM = "1.1.1999";
+        quellan::ZadaniExportuXml z = Zadani();
+        z.kuDatum = p.zvoleny;
+        EXPECT_EQ(PrectenyXml(quellan::ExportujDoXml(z).xml).Atribut("LHC", "KU_DATUM"), p.zapsany);
+    }
+}
+
+TEST_F(XmlExport, NamesThatAnswerEveryCallAreAskedOnce) {
+    DvaOddeleni();
+    Dtd("<!ELEMENT DATAISLH (LHC*)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD EMPTY>\r\n");
+    const PrectenyXml xml(quellan::ExportujDoXml(Zadani()).xml);
+    EXPECT_EQ(xml.Pocet("LHC"), 1u);
+    EXPECT_EQ(xml.Pocet("ODD"), 2u);
+}
+
+TEST_F(XmlExport, AFailedExportLeavesTheEarlierFile) {
+    DvaOddeleni();
+    Dtd("<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD EMPTY>\r\n");
+    ASSERT_TRUE(quellan::ExportujDoXml(Zadani()).provedeno);
+    const std::string drivejsi = fptest::readFile(Vystup());
+    struct Pripad {
+        const char* dtd;
+        const char* zprava;
+    };
+    for (const Pripad& p :
+         {Pripad{"<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD (LHC)>\r\n", "Element LHC"},
+          Pripad{"<!ELEMENT DATAISLH (DATAISLH)>\r\n", "Element DATAISLH"}}) {
+        Dtd(p.dtd);
+        quellan::ZapomenNacteneDTD();
+        EXPECT_THROW(quellan::ExportujDoXml(Zadani()), quellan::DtdChyba) << p.dtd;
+        EXPECT_NE(scripted_->texts().back().find(p.zprava), std::string::npos) << scripted_->texts().back();
+        EXPECT_EQ(fptest::readFile(Vystup()), drivejsi);
+        EXPECT_FALSE(std::filesystem::exists(Vystup().string() + ".tmp"));
+    }
+}
+
+TEST_F(XmlExport, TheEmptySkeletonOfTheNumericDtd) {
+    quellan::ZadaniExportuXml z = Zadani();
+    z.prazdnaKostra = true;
+    const quellan::VysledekExportuXml v = quellan::ExportujDoXml(z);
+    EXPECT_EQ(fptest::readFile(v.xml), fptest::readFile(fptest::fixturesDir() / "xml" / "prazdny_NU.xml"));
+    EXPECT_TRUE(fptest::PlatneXml(v.xml));
+    for (auto varianta : {quellan::VariantaXml::Mapa, quellan::VariantaXml::MapaOstatniPozemky}) {
+        z.varianta = varianta;
+        EXPECT_TRUE(fptest::PlatneXml(quellan::ExportujDoXml(z).xml)) << quellan::DtdVarianty(varianta);
+    }
 }
 
 }  // namespace
