@@ -23,6 +23,8 @@
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
 #include "programs/quellan/DTD.h"
+#include "programs/quellan/T_VostSel.h"
+#include "programs/quellan/T_Vosthie.h"
 #include "programs/quellan/XmlPriprava.h"
 #include "programs/quellan/e_LHCModel.h"
 
@@ -43,6 +45,22 @@ const char* DtdVarianty(VariantaXml varianta) {
 }
 
 MapaExportu::~MapaExportu() = default;
+
+TElement* MapaZHierarchie::Uzel(const std::string& lhc, const std::string& oddeleni, const std::string& dilec,
+                                const std::string& porost, const std::string& skupina) {
+    TElement* hierarchie = DataMember("HIERARCHY");
+    if (!hierarchie) return nullptr;
+    TVostHier hledani;
+    hledani.SetInput(hierarchie);
+    hledani.SetLHC(lhc);
+    hledani.SetOdd(oddeleni);
+    hledani.SetDil(dilec);
+    hledani.SetPor(porost);
+    hledani.SetPSK(skupina);
+    return hledani.GetPSK().empty() ? nullptr : hledani.Deepest();
+}
+
+TEntity* MapaZHierarchie::Vrstvy() { return ObjectModelEntity("LAYERS"); }
 
 namespace {
 

@@ -69,6 +69,16 @@ public:
     virtual TEntity* Vrstvy() = 0;
 };
 
+// The map of the world's object model: the hierarchy "DATA"/"HIERARCHY"
+// (its nodes found by name one level below the other, as the forest map
+// panel finds them) and the layer list "LAYERS", both looked up at each call.
+class MapaZHierarchie : public MapaExportu {
+public:
+    TElement* Uzel(const std::string& lhc, const std::string& oddeleni, const std::string& dilec,
+                   const std::string& porost, const std::string& skupina) override;
+    TEntity* Vrstvy() override;
+};
+
 struct ZadaniExportuXml {
     // The loaded unit (required).
     forest::TLesniCelek* celek = nullptr;

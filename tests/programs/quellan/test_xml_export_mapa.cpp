@@ -2,6 +2,8 @@
 // hierarchy, and the objects of the map layers.
 #include <map>
 
+#include "framework/Worlds.h"
+#include "graphics/WCS.h"
 #include "map/E_Ferum.h"
 #include "map/E_Space.h"
 #include "programs/quellan/e_LHCModel.h"
@@ -144,6 +146,33 @@ TEST_F(XmlExportMapy, ObjectsOfTheLayers) {
     EXPECT_NE(bajty.find("<B S=\"20.250000$10.500000\"/>"), std::string::npos);
     // Exported again in the same run: the same bytes.
     EXPECT_EQ(fptest::readFile(quellan::ExportujDoXml(ZadaniMapy()).xml), bajty);
+}
+
+TEST_F(XmlExportMapy, TheWorldsHierarchyAndLayers) {
+    TWCSWorld svet;
+    SetWorld(&svet);
+    quellan::MapaZHierarchie mapa;
+    EXPECT_EQ(mapa.Uzel("12345", "5", "a", "1", "1"), nullptr);
+    auto* data = new TRectEntity("DATA");
+    auto* hierarchie = new TRectEntity("HIERARCHY");
+    TRectEntity* uzel = hierarchie;
+    for (TRectEntity* dalsi : {static_cast<TRectEntity*>(new e_LHCModel::TLHC("12345")),
+                               static_cast<TRectEntity*>(new e_LHCModel::TOddeleni("5")),
+                               static_cast<TRectEntity*>(new e_LHCModel::TDilec("a")),
+                               static_cast<TRectEntity*>(new e_LHCModel::TPorost("1")),
+                               static_cast<TRectEntity*>(new e_LHCModel::TPorostniSkupina("1"))}) {
+        uzel->AddElement(dalsi);
+        uzel = dalsi;
+    }
+    data->AddElement(hierarchie);
+    svet.GetObjectModel()->AddElement(data);
+    auto* vrstvy = new TRectEntity("LAYERS");
+    svet.GetObjectModel()->AddElement(vrstvy);
+    EXPECT_EQ(mapa.Uzel("12345", "5", "a", "1", "1"), uzel);
+    EXPECT_EQ(mapa.Uzel("12345", "5", "a", "1", "2"), nullptr);
+    EXPECT_EQ(mapa.Uzel("12345", "6", "a", "1", "1"), nullptr);
+    EXPECT_EQ(mapa.Vrstvy(), vrstvy);
+    SetWorld(nullptr);
 }
 
 }  // namespace
