@@ -4,59 +4,17 @@
 
 #include "framework/Worlds.h"
 #include "graphics/WCS.h"
-#include "map/E_Ferum.h"
-#include "map/E_Space.h"
 #include "programs/quellan/e_LHCModel.h"
 #include "tests/programs/quellan/xml_export_fixture.h"
 
 using namespace forest;
+using fptest::Linie;
 using fptest::PrectenyXml;
+using fptest::Prstenec;
+using fptest::SVlastnostmi;
+using fptest::TestovaMapa;
 
 namespace {
-
-TPolyLineElement* Linie(std::initializer_list<TWorldPoint> body) {
-    auto* l = new TPolyLineElement();
-    for (const TWorldPoint& b : body) l->AddAndExtend(new T2DCoordinate(b.x, b.y));
-    return l;
-}
-TAreaElement* Prstenec(std::initializer_list<TWorldPoint> body) {
-    auto* a = new TAreaElement();
-    for (const TWorldPoint& b : body) a->AddAndExtend(new T2DCoordinate(b.x, b.y));
-    return a;
-}
-
-// The map of the test: hierarchy nodes by their five designations and the
-// layer list.
-class TestovaMapa : public quellan::MapaExportu {
-public:
-    TElement* Uzel(const std::string& lhc, const std::string& odd, const std::string& dil, const std::string& por,
-                   const std::string& skupina) override {
-        const auto it = uzly.find(lhc + "|" + odd + "|" + dil + "|" + por + "|" + skupina);
-        return it == uzly.end() ? nullptr : it->second.get();
-    }
-    TEntity* Vrstvy() override { return vrstvy.get(); }
-
-    std::map<std::string, std::unique_ptr<TElement>> uzly;
-    std::unique_ptr<TRectEntity> vrstvy = std::make_unique<TRectEntity>("LAYERS");
-
-    // A layer "<type>_<block>" holding one collection of the objects.
-    void Vrstva(const std::string& jmeno, std::initializer_list<TSpaceEntity*> objekty) {
-        auto* vrstva = new TRectEntity(jmeno);
-        auto* kolekce = new TSpaceEntityString();
-        for (TSpaceEntity* o : objekty) kolekce->AddElement(o);
-        vrstva->AddElement(kolekce);
-        vrstvy->AddElement(vrstva);
-    }
-};
-
-template <class Vlastnosti, class Objekt>
-Objekt* SVlastnostmi(Objekt* o, int druh, int symbol = 0) {
-    auto* v = new Vlastnosti();
-    v->Druh = static_cast<std::int16_t>(druh);
-    v->Symbol = static_cast<std::int16_t>(symbol);
-    o->SetProperties(v);
-    return o;
-}
 
 class XmlExportMapy : public fptest::XmlExportFixture {
 protected:
