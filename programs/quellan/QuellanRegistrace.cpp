@@ -6,6 +6,7 @@
 #include "programs/quellan/T_Main.h"
 #include "programs/quellan/T_VostSel.h"
 #include "programs/quellan/T_Vosthie.h"
+#include "programs/quellan/VostrakPanel.h"
 #include "programs/quellan/e_LHCModel.h"
 
 namespace quellan {
@@ -22,6 +23,7 @@ void registerQuellan() {
               &TVostSkupina::staticClass(), &TBaseOptions::staticClass(), &TOptions::staticClass(),
               &TMainTool::staticClass()})
             RegisterElementClass(*cls);
+        registerVostrakPanel();
         return true;
     }();
     (void)registered;

@@ -146,6 +146,14 @@ void TOldMainTool::LoadPlugins() {
         }
 }
 
+void TOldMainTool::LoadPackage(const std::string& name) {
+    std::string file = name;
+    const auto dot = file.find_last_of('.');
+    const auto slash = file.find_last_of("/\\");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) file.erase(dot);
+    PackageNotLoaded(file + ".BPL");
+}
+
 void TOldMainTool::StartExternal() {
     const stdfs::path dir = quellan::AdresarProgramu();
     for (const char* name : {"Skorel", "Skorel.exe"}) {

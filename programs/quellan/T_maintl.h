@@ -58,6 +58,9 @@ public:
     virtual void LoadCursors();
     // Reads "Plugin.VMR" of the program folder; no code is loaded.
     virtual void LoadPlugins();
+    // A run-time package named `name` with the extension ".BPL": no code is
+    // loaded, a text message names the file.
+    void LoadPackage(const std::string& name);
     // Starts the companion program "Skorel" of the program folder.
     virtual void StartExternal();
     virtual void TextMessage(TVamirMessage* message);
