@@ -103,7 +103,8 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const stdfs::path& slozkaDat, const st
     db::Table& lhcTab = z.tabulka("LHC");
     lhcTab.append();
     lhcTab.field("ID").setInteger(1);
-    lhcTab.field("LHC_KOD").setInteger(900000 + static_cast<std::int32_t>(p.seed % 1000));
+    v.lhcKod = 900000 + static_cast<std::int32_t>(p.seed % 1000);
+    lhcTab.field("LHC_KOD").setInteger(v.lhcKod);
     lhcTab.field("LHC_NAZ").setString("Syntetický celek");
     lhcTab.field("LHP_OD").setString("1.1.2020");
     lhcTab.field("LHP_DO").setString("31.12.2029");
@@ -114,7 +115,7 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const stdfs::path& slozkaDat, const st
     TLHCMoje lhc;
     TvarSynteze tvar;
     tvar.porostuVOddeleni = p.porostuVOddeleni;
-    tvar.porostuVDilci = 10;
+    tvar.porostuVDilci = p.porostuVDilci;
     tvar.skupinVPorostu = 1;
     tvar.etaziVeSkupine = 2;
     tvar.drevinVEtazi = 3;
@@ -155,6 +156,7 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const stdfs::path& slozkaDat, const st
                     auto* psk = static_cast<TPorostniSkupina*>(se);
                     psk->PSK_TEXT = "Poznámka skupiny " + psk->GetPSK();
                     const std::int32_t pskId = z.radek("PS", *psk, porId, {"LES_URAD"});
+                    v.skupiny.push_back({c, dil->GetDIL(), por->GetPOR(), psk->GetPSK()});
                     db::Table& pp = z.tabulka("PS_POZN");
                     pp.append();
                     pp.field("ID").setInteger(z.dalsi("PS_POZN"));

@@ -8,17 +8,29 @@
 // seed and size always give the same data set.
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace forest {
 
 struct ParametrySyntezy98 {
     int porostu = 20000;            // stands in the unit
     int porostuVOddeleni = 20;      // stands per compartment
+    int porostuVDilci = 10;         // stands per sub-compartment
     std::uint32_t seed = 1;
+};
+
+// The designations of a stand group as its tables hold them.
+struct OznaceniSkupiny98 {
+    std::int32_t odd = 0;
+    std::string dil, por, psk;
 };
 
 struct VysledekSyntezy98 {
     int oddeleni = 0, porostu = 0, drevin = 0, navrhu = 0, poskozeni = 0;
+    std::int32_t lhcKod = 0;
+    // Every stand group written, in table order.
+    std::vector<OznaceniSkupiny98> skupiny;
 };
 
 // Founds an empty data set: `slozkaDat` and its sibling "MRV" from the
