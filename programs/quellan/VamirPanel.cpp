@@ -12,6 +12,7 @@
 #include "map/T_ImgTol.h"
 #include "programs/quellan/T_Main.h"
 #include "platform/text/text.h"
+#include "platform/ui/ui.h"
 
 namespace quellan {
 PanelovyObraz::~PanelovyObraz() = default;
@@ -42,7 +43,10 @@ TWorldBox VisibleRect(TPageProjection* p) { return p ? p->VisibleDrawRect() : TW
 
 TVamirPanel::TVamirPanel(quellan::PanelovyObraz* obraz) : obraz_(obraz) {}
 
-TVamirPanel::~TVamirPanel() { busy_ = true; }
+TVamirPanel::~TVamirPanel() {
+    busy_ = true;
+    platform::ui::beep();
+}
 
 bool TVamirPanel::GetInitialized() const { return World() != nullptr; }
 
