@@ -176,6 +176,11 @@ TOvr98& TLesniCelek::Ovr98() {
     return *ovr98_;
 }
 
+void TLesniCelek::NastavOvr98(std::unique_ptr<TOvr98> modul) {
+    ovr98_ = std::move(modul);
+    JakBylNacten = "Kev98-Paradox";
+}
+
 TFU_DTB_LES& TLesniCelek::DtbLes() {
     if (!dtbLes_) {
         dtbLes_ = std::make_unique<TFU_DTB_LES>();

@@ -140,6 +140,9 @@ public:
     // it sets JakBylNacten to "Kev98-Paradox", whatever the kind.
     TOvr98& Ovr98();
     bool MaOvr98() const { return ovr98_ != nullptr; }
+    // A module made by the caller becomes the unit's (the previous one is
+    // freed); JakBylNacten becomes "Kev98-Paradox".
+    void NastavOvr98(std::unique_ptr<TOvr98> modul);
     // The plan database form; its progress texts go to the progress control.
     TFU_DTB_LES& DtbLes();
     // The customer-schema form (disconnected before it is freed).

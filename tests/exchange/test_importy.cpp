@@ -1,0 +1,190 @@
+// The import runs of standard folders made here with the writing rules
+// (Czech names in code page 852) into generation-98 and generation-97 data
+// sets and the plan database server; the result is checked by loading the
+// target.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "exchange/ImportyStandardu.h"
+#include "exchange/fst/I_lhcstd.h"
+#include "forest/db/Sp_ovr.h"
+#include "forest/db/UDtb_Les.h"
+#include "forest/db/dtbles97.h"
+#include "forest/db/dtbles98.h"
+#include "forest/model/E_LesOdd.h"
+#include "forest/model/ModelRegistrace.h"
+#include "forest/unit/E_lesCel.h"
+#include "forest/unit/UnitRegistrace.h"
+#include "framework/Framework.h"
+#include "tests/forest/db/gen98_fixture.h"
+#include "tests/forest/db/viz_server.h"
+#include "tests/forest/unit/standard_slozka.h"
+
+namespace {
+
+using namespace forest;
+namespace stdfs = std::filesystem;
+using Cisla = std::vector<std::int32_t>;
+
+class Pole : public TextovePole {
+public:
+    void zobrazText(std::string_view text) override { texty.emplace_back(text); }
+    std::vector<std::string> texty;
+};
+
+const std::vector<std::string> sloupcePP = {"LHC_KOD", "ODD", "DIL", "POR", "PSK", "PSK_TEXT", "ETAZ", "VEK",
+                                            "DR_ZKR", "ZAST"};
+
+// A row of PP.FST with a Czech stand-group text.
+std::string pp(int odd, const char* dil, const char* drevina) {
+    return "123|" + std::to_string(odd) + "|" + dil + "|1|1|Smrková tyčovina|1|40|" + drevina + "|100";
+}
+
+class ImportTest : public fptest::Gen98Fixture {
+protected:
+    void SetUp() override {
+        Gen98Fixture::SetUp();
+        fw::registerFramework();
+        registerELesObec();
+        registerForestModel();
+        VychoziStavModelu();
+        registerForestUnit();
+        zaloz();
+        celek_.PolePrubehu = &pole_;
+    }
+    void TearDown() override {
+        for (std::uint8_t druh : {ZdrojLHP160, ZdrojKev97, ZdrojKev98, ZdrojVIZ, ZdrojIS97, ZdrojIS98, ZdrojIS2000})
+            RegistrujNacitac(druh, nullptr);
+        NastavRozpoznaniStandardu(nullptr);
+        VychoziStavModelu();
+        Gen98Fixture::TearDown();
+    }
+    stdfs::path ishul() const { return dir_.path() / "ishul"; }
+    // A standard-98 folder whose PP.FST has the columns above, names in 852.
+    void slozka(const std::vector<std::string>& radkyPP, const std::vector<std::string>& bzl,
+                const std::vector<std::string>& jp) {
+        fptest::standard98(ishul(), {}, bzl, jp);
+        forest::ZapisovacDatStandardu z(sloupcePP);
+        for (const std::string& r : radkyPP) {
+            auto hodnoty = fptest::rozdelRadek(r, sloupcePP.size());
+            hodnoty[5] = DoStandardu852(ZeStandardu(hodnoty[5]));
+            z.Radek(hodnoty);
+        }
+        z.Uloz(ishul() / "PP.FST");
+    }
+    // The compartments of the target data set: number, sub-compartments,
+    // non-stocked rows and other-land rows.
+    std::vector<std::string> cilovaOddeleni() {
+        celek_.NastavOvr98(nullptr);  // the run's module lets the data set go
+        TOvr98 modul;
+        std::vector<std::string> out;
+        modul.TB_ODD.open();
+        for (modul.TB_ODD.first(); !modul.TB_ODD.eof();) {
+            auto odd = NactiOddeleni_DB98(modul, true);
+            std::string s = std::to_string(odd->GetODD()) + ":";
+            int bzl = 0, jp = 0;
+            for (TElement* d : odd->DilecMN()->Members()) {
+                auto* dil = dynamic_cast<TDilec*>(d);
+                s += dil->GetDIL();
+                for (TElement* p : dil->PorostMN()->Members()) {
+                    auto* por = dynamic_cast<TPorost*>(p);
+                    bzl += static_cast<int>(por->BezlesiMN()->MemberCount());
+                    jp += static_cast<int>(por->JinyPozemekMN()->MemberCount());
+                    for (TElement* k : por->PorostniSkupinaMN()->Members())
+                        if (dynamic_cast<TPorostniSkupina*>(k)->PSK_TEXT != "Smrková tyčovina") s += "?";
+                }
+            }
+            out.push_back(s + " bzl" + std::to_string(bzl) + " jp" + std::to_string(jp));
+        }
+        return out;
+    }
+    void predchoziOddeleni() {
+        // One compartment 77 already in the target.
+        TOvr98 modul;
+        modul.TB_LHC.open();
+        modul.TB_LHC.first();
+        if (modul.TB_LHC.eof()) modul.TB_LHC.append();
+        TLHCMoje lhc;
+        lhc.LHC_KOD = 5;
+        UlozLHC_DB98(lhc, modul);
+        lhc.OddeleniMN()->NovyPrvek("77");
+        lhc.Oddeleni()->SetODD(77);
+        lhc.Oddeleni()->DilecMN()->NovyPrvek("z");
+        lhc.Oddeleni()->Dilec()->SetDIL("z");
+        ASSERT_TRUE(UlozOddeleni_DB98(*lhc.Oddeleni(), modul, true));
+    }
+
+    TLesniCelek celek_;
+    Pole pole_;
+};
+
+TEST_F(ImportTest, PPBZLAndJPMergedByCompartmentIntoAGeneration98Set) {
+    slozka({pp(1, "a", "SM"), pp(2, "a", "BK")}, {"123|2|b|1|1|0.5", "123|3|a|1|1|0.7"}, {"123|1|c|1|9|0.2"});
+    EXPECT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
+    EXPECT_EQ(cilovaOddeleni(), (std::vector<std::string>{"1:ac bzl0 jp1", "2:ab bzl1 jp0", "3:a bzl1 jp0"}));
+    for (const char* t : {"Ulozeno oddeleni 1", "Ulozeno oddeleni 2", "Ulozeno oddeleni 3", "hotovo"})
+        EXPECT_NE(std::find(pole_.texty.begin(), pole_.texty.end(), t), pole_.texty.end()) << t;
+    EXPECT_NE(std::find(pole_.texty.begin(), pole_.texty.end(), "Z IS DIZ nastavuju PP \"1,a,1,1,1,SM\""),
+              pole_.texty.end());
+    EXPECT_EQ(celek_.GetLHC()->LHC_NAZ, "Žďár");
+}
+
+TEST_F(ImportTest, EmptyingTheTargetIsAskedIn98AndNotIn2000) {
+    struct Pripad {
+        const char* nazev;
+        bool s2000;
+        const char* odpoved;  // to the emptying question; null: none asked
+        std::vector<std::string> oddeleni;
+    };
+    const Pripad pripady[] = {
+        {"98, emptied", false, "Ano", {"4:a bzl0 jp0"}},
+        {"98, kept", false, "Ne", {"77:z bzl0 jp0", "4:a bzl0 jp0"}},
+        {"2000 keeps", true, nullptr, {"77:z bzl0 jp0", "4:a bzl0 jp0"}},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        stdfs::remove_all(data());
+        zaloz();
+        predchoziOddeleni();
+        slozka({pp(4, "a", "SM")}, {}, {});
+        if (p.odpoved) scripted_->answer(p.odpoved);
+        TLesniCelek celek;
+        EXPECT_TRUE(p.s2000 ? ImportStandardu2000(CilKev98, nullptr, nullptr, ishul().string(), celek)
+                            : ImportStandardu98(CilKev98, nullptr, ishul().string(), celek));
+        celek.NastavOvr98(nullptr);
+        EXPECT_EQ(cilovaOddeleni(), p.oddeleni);
+    }
+}
+
+TEST_F(ImportTest, BadCompartmentNumbersAreRefusedBeforeAnythingIsWritten) {
+    for (const char* spatne : {"32001", "x"}) {
+        SCOPED_TRACE(spatne);
+        slozka({pp(1, "a", "SM"), pp(1, "a", "BK"), pp(2, "a", "SM"), pp(3, "a", "SM"),
+                std::string("123|") + spatne + "|a|1|1|T|1|40|SM|100"},
+               {}, {});
+        EXPECT_FALSE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
+        const std::string zprava = scripted_->texts().back();
+        EXPECT_NE(zprava.find("PP.FST"), std::string::npos) << zprava;
+        EXPECT_NE(zprava.find("řádek 5"), std::string::npos) << zprava;
+        EXPECT_FALSE(celek_.MaOvr98());  // the target was not even opened
+        EXPECT_TRUE(cilovaOddeleni().empty());
+    }
+}
+
+TEST_F(ImportTest, FolderOfOneFileAndAMissingFolder) {
+    slozka({}, {"123|5|a|1|1|0.5", "123|5|a|1|2|0.1", "123|6|b|2|1|0.2"}, {});
+    EXPECT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
+    EXPECT_EQ(cilovaOddeleni(), (std::vector<std::string>{"5:a bzl2 jp0", "6:b bzl1 jp0"}));
+
+    const std::string chybi = (dir_.path() / "neni").string();
+    EXPECT_FALSE(ImportStandardu97(CilKev97, nullptr, chybi, celek_));
+    EXPECT_EQ(scripted_->texts().back(), "Adresář ISHÚL \"" + chybi + "\" neexistuje.");
+    // A cancelled chooser is reported the same way.
+    scripted_->answer("<cancel>");
+    EXPECT_FALSE(ImportStandardu98(CilKev98, nullptr, "Vyber si sam.", celek_));
+    EXPECT_EQ(scripted_->texts().back(), "Adresář ISHÚL \"NicSeNavybralo\" neexistuje.");
+}
+
+}  // namespace
