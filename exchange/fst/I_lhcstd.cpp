@@ -262,7 +262,8 @@ void TPrenasecZeStandarduData::NactiRadek() {
     ++CisloNactenehoRadku;
     if (Konec()) return;
     // Only line ends are left: the data have ended, and no row begins there.
-    if (!cteni_.JeOtevreno() || cteni_.Pozice() >= cteni_.KonecObsahu()) {
+    // A file without columns has no rows.
+    if (!cteni_.JeOtevreno() || cteni_.Pozice() >= cteni_.KonecObsahu() || PocetHodnotHlavicky == 0) {
         konecDat_ = true;
         return;
     }
@@ -384,6 +385,10 @@ bool TPrenasecZeStandarduCiselnik::Konec() const {
 void TPrenasecZeStandarduCiselnik::NactiRadek() {
     ++CisloNactenehoRadku;
     if (Konec()) return;
+    if (hodnoty_.empty()) {
+        konecDat_ = true;
+        return;
+    }
     if (!cteni_.JeOtevreno() || cteni_.Pozice() >= cteni_.KonecObsahu()) {
         konecDat_ = true;
         const std::int32_t radku = CisloNactenehoRadku - 1;

@@ -76,6 +76,7 @@ TEST_F(Standard, DataReaderDeliversTheRowsOfTheBytes) {
         {"empty values", hlava({"ODD", "DIL", "POR"}, 1) + "@@\r\n", {"||"}},
         {"no rows", hlava({"ODD"}, 0), {}},
         {"empty file", "", {}},
+        {"no columns", "@\r\n&\r\n0\r\n2000000000\r\nabc\r\n", {}},
         {"code page 852 bytes kept", hlava({"ODD", "LHC_NAZ"}, 1) + "1@\xac\x9f\r\n", {"1|\xac\x9f"}},
     };
     for (const auto& p : pripady) {

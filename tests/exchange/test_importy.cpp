@@ -9,6 +9,7 @@
 
 #include "exchange/ImportyStandardu.h"
 #include "exchange/fst/I_lhcstd.h"
+#include "forest/db/PrikazOra.h"
 #include "forest/db/Sp_ovr.h"
 #include "forest/db/UDtb_Les.h"
 #include "forest/db/dtbles97.h"
@@ -185,6 +186,105 @@ TEST_F(ImportTest, FolderOfOneFileAndAMissingFolder) {
     scripted_->answer("<cancel>");
     EXPECT_FALSE(ImportStandardu98(CilKev98, nullptr, "Vyber si sam.", celek_));
     EXPECT_EQ(scripted_->texts().back(), "Adresář ISHÚL \"NicSeNavybralo\" neexistuje.");
+}
+
+TEST_F(ImportTest, A97FolderIntoAGeneration97Set) {
+    const stdfs::path schema = stdfs::path(FP_FIXTURES_DIR).parent_path().parent_path() / "resources/schema/gen97.sql";
+    stdfs::remove_all(data());
+    stdfs::remove_all(mrv());
+    for (const stdfs::path& s : {data(), mrv()}) {
+        stdfs::create_directories(s);
+        platform::db::Database::openFolder(s)->runSchemaFile(schema);
+    }
+    stdfs::create_directories(ishul());
+    fptest::zapisStandard(ishul() / "PP.FST", fptest::sloupcePP,
+                          {"123|3|a|1|1|1|SM", "123|3|a|1|1|1|BK", "123|8|b|2|1|2|DB"});
+    fptest::zapisStandard(ishul() / "JP.FST", fptest::sloupceJP97, {"123|8||4|0.2"});
+    ASSERT_TRUE(ImportStandardu97(CilKev97, nullptr, ishul().string(), celek_));
+    TOvr& modul = celek_.Ovr();
+    modul.Tb_LHC.first();
+    EXPECT_EQ(modul.Tb_LHC.field("LHC_KOD").asInteger(), 123);
+    Cisla oddeleni;
+    std::size_t drevin = 0, jinych = 0;
+    modul.TB_ODD.first();
+    while (auto odd = NactiOddeleni_db(modul, nullptr)) {
+        oddeleni.push_back(odd->GetODD());
+        for (TElement* d : odd->DilecMN()->Members())
+            for (TElement* p : dynamic_cast<TDilec*>(d)->PorostMN()->Members()) {
+                auto* por = dynamic_cast<TPorost*>(p);
+                jinych += por->JinyPozemekMN()->MemberCount();
+                for (TElement* k : por->PorostniSkupinaMN()->Members())
+                    for (TElement* e : dynamic_cast<TPorostniSkupina*>(k)->EtazMN()->Members())
+                        drevin += dynamic_cast<TEtaz*>(e)->DrevinaMN()->MemberCount();
+            }
+    }
+    EXPECT_EQ(oddeleni, (Cisla{3, 8}));
+    EXPECT_EQ(drevin, 3u);
+    EXPECT_EQ(jinych, 1u);
+}
+
+// --- The plan database server -------------------------------------------------------------------
+
+class ImportVizTest : public ImportTest {
+protected:
+    void SetUp() override {
+        server_ = std::make_unique<fptest::VizServer>();
+        if (!server_->dostupny()) GTEST_SKIP() << "FP_PG_CONNINFO is not set (scripts/test starts the server)";
+        ImportTest::SetUp();
+        NastavCestuChybyORA(dir_.path() / "ChybyORA.TXT");
+        form_.LHP_DATABASE().NastavPrihlaseni(fptest::VizServer::kAlias, server_->uzivatel(), server_->heslo());
+        form_.LHP_DATABASE().Pripoj();
+    }
+    void TearDown() override {
+        if (!server_->dostupny()) return;
+        NastavCestuChybyORA({});
+        ImportTest::TearDown();
+    }
+    // The compartments of the unit in the server's stand table.
+    Cisla oddeleniNaServeru(int kod, int id) {
+        TDatabazeOra db;
+        db.NastavPrihlaseni(fptest::VizServer::kAlias, server_->uzivatel(), server_->heslo());
+        db.Pripoj();
+        platform::db::ServerQuery q(db.Sezeni());
+        q.setSql("select distinct ODD from POROST where LHC_KOD = :kod and LHC_KOD_ID = :id order by ODD");
+        q.setParam("kod", platform::db::Value(static_cast<std::int64_t>(kod)));
+        q.setParam("id", platform::db::Value(static_cast<std::int64_t>(id)));
+        q.open();
+        Cisla out;
+        for (q.first(); !q.eof(); q.next()) out.push_back(static_cast<std::int32_t>(q.value(0).integer()));
+        return out;
+    }
+
+    std::unique_ptr<fptest::VizServer> server_;
+    TFU_DTB_LES form_;
+};
+
+TEST_F(ImportVizTest, A97FolderGoesToTheServerUnderItsOwnCode) {
+    stdfs::create_directories(ishul());
+    fptest::zapisStandard(ishul() / "PP.FST", fptest::sloupcePP, {"123|1|a|1|1|1|SM", "123|2|a|1|1|1|BK"});
+    fptest::zapisStandard(ishul() / "JP.FST", fptest::sloupceJP97, {"123|2|b|9|0.2"});
+    EXPECT_TRUE(ImportStandardu97(CilVIZ, &form_, ishul().string(), celek_));
+    EXPECT_EQ(oddeleniNaServeru(123, 0), (Cisla{1, 2}));
+    for (const auto& t : scripted_->texts()) EXPECT_EQ(t.find("LHC_KOD"), std::string::npos) << t;
+}
+
+TEST_F(ImportVizTest, The98RunAsksForANewUnitCode) {
+    slozka({pp(1, "a", "SM"), pp(2, "a", "BK")}, {}, {});
+    // Cancelled: nothing imported.
+    scripted_->answer("<cancel>");
+    EXPECT_FALSE(ImportStandardu98(CilVIZ, &form_, ishul().string(), celek_));
+    EXPECT_TRUE(oddeleniNaServeru(123, 0).empty());
+    // A code already on the server is refused and asked again.
+    server_->sql("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (50, 0, 'Horní')");
+    for (const char* a : {"50", "0", "51", "3"}) scripted_->answer(a);
+    TLesniCelek celek;
+    EXPECT_TRUE(ImportStandardu98(CilVIZ, &form_, ishul().string(), celek));
+    const auto texty = scripted_->texts();
+    EXPECT_NE(std::find(texty.begin(), texty.end(),
+                        "Nelze zkopírovat. LHC_KOD \"50\", LHC_KOD_ID \"0\" již existuje. Zadej znovu."),
+              texty.end());
+    EXPECT_EQ(oddeleniNaServeru(51, 3), (Cisla{1, 2}));
+    EXPECT_TRUE(oddeleniNaServeru(123, 0).empty());
 }
 
 }  // namespace

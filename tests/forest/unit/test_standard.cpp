@@ -202,4 +202,22 @@ TEST_F(StandardTest, AMissingFolderGivesItsMessage) {
     EXPECT_EQ(scripted_->texts().back(), "Adresář ISHÚL \"" + (dir_.path() / "neni").string() + "\" neexistuje.");
 }
 
+TEST_F(StandardTest, TheFolderChooserStartsInTheFolderLastChosen) {
+    ZapisDoIni(qdn(), "DATABASE", "IS_HUL", (dir_.path() / "zmizela").string());
+    scripted_->answer("<cancel>");
+    EXPECT_EQ(VyberAdresarStandardu(), "NicSeNavybralo");
+    EXPECT_EQ(CtiZIni(qdn(), "DATABASE", "IS_HUL", ""), (dir_.path() / "zmizela").string());
+    ASSERT_FALSE(scripted_->shown().empty());
+    EXPECT_EQ(scripted_->shown().back().title, "Vyhledej adresář IS DIZ .");
+    EXPECT_EQ(scripted_->shown().back().text.find("zmizela"), std::string::npos);  // "C:\" instead
+
+    stdfs::create_directories(std_());
+    scripted_->answer(std_().string());
+    EXPECT_EQ(VyberAdresarStandardu(), std_().string());
+    EXPECT_EQ(CtiZIni(qdn(), "DATABASE", "IS_HUL", ""), std_().string());
+    scripted_->answer(std_().string());
+    VyberAdresarStandardu();
+    EXPECT_EQ(scripted_->shown().back().text, std_().string());
+}
+
 }  // namespace
