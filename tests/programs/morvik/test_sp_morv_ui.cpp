@@ -311,3 +311,47 @@ TEST_F(MorvikOkno, TheOldOverviewIsImportedWithTheCodeRowsOfTabHS) {
 
 }  // namespace
 }  // namespace fptest
+
+namespace fptest {
+namespace {
+
+// The program itself, unattended: a program folder with the suite's files
+// and the program, a data set, and an answers file that picks the data set,
+// adds a decision row, ends and saves.
+TEST(MorvikProgram, RunsUnattendedFromAnAnswersFile) {
+    fw::registerFramework();
+    forest::registerForestModel();
+    auto scripted = platform::ui::installScripted();
+    TempDir dir;
+    const stdfs::path bin = FP_BIN_DIR;
+    const stdfs::path program = dir.path() / "program";
+    kopirujSlozku(bin / "ciselnik", program / "ciselnik");
+    std::error_code chyba;
+    stdfs::create_hard_link(bin / "morvik", program / "morvik", chyba);
+    if (chyba) stdfs::copy_file(bin / "morvik", program / "morvik");
+    const stdfs::path data = dir.path() / "data" / "zdroj";
+    kopirujSlozku(bin / "PRAZDDATA" / "ZDROJ", data);
+    kopirujSlozku(bin / "PRAZDDATA" / "MRV", data.parent_path() / "MRV");
+    platform::db::Database::openFolder(data)->runSchema(
+        "INSERT INTO LHC (ID, LHC_KOD) VALUES (1, 901)");
+    writeFile(dir.path() / "odpovedi.txt",
+              data.string() + "\nHospodářské soubory podle typů\nPřidej řádek HS\nKonec\nAno\n");
+
+    const std::string prikaz = "QT_QPA_PLATFORM=offscreen '" + (program / "morvik").string() +
+                               "' --answers '" + (dir.path() / "odpovedi.txt").string() + "' > '" +
+                               (dir.path() / "vystup.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(prikaz.c_str()), 0) << readFile(dir.path() / "vystup.txt");
+    const std::string vystup = readFile(dir.path() / "vystup.txt");
+    EXPECT_NE(vystup.find("Ulozeno do číselníku tab_HS."), std::string::npos) << vystup;
+
+    forest::TCiselVamir k;
+    k.NactiRozhodovaciTabulky((data.parent_path() / "MRV").string(), true);
+    ASSERT_NE(k.HospSoubMrvMN(), nullptr);
+    EXPECT_EQ(k.HospSoubMrvMN()->PocetPrvku(), 1);
+    EXPECT_EQ(readFile(data.parent_path() / "MRV" / "MRV.POM").substr(0, 11), std::string(11, ' '));
+    EXPECT_TRUE(scripted->texts().empty());
+    platform::ui::installBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace fptest
