@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "forest/base/ELesObec.h"
+#include "forest/base/LesCisVam.h"
 #include "forest/base/ui/QtDialogy.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/ui/S_VyhlSoub1.h"
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
         auto odpovedi = platform::ui::ScriptedBackend::fromCommandLine(argc, argv);
         platform::ui::installQtBackend(odpovedi);
         fw::registerFramework();
+        forest::registerELesObec();
+        forest::registerLesCisVam();
         forest::registerForestModel();
         forest::registerForestDb();
         forest::registerForestUnit();

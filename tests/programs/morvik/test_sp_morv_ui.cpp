@@ -320,7 +320,8 @@ namespace {
 // adds a decision row, ends and saves.
 TEST(MorvikProgram, RunsUnattendedFromAnAnswersFile) {
     fw::registerFramework();
-    forest::registerForestModel();
+    forest::registerELesObec();
+    forest::registerLesCisVam();
     auto scripted = platform::ui::installScripted();
     TempDir dir;
     const stdfs::path bin = FP_BIN_DIR;
@@ -350,6 +351,19 @@ TEST(MorvikProgram, RunsUnattendedFromAnAnswersFile) {
     EXPECT_EQ(k.HospSoubMrvMN()->PocetPrvku(), 1);
     EXPECT_EQ(readFile(data.parent_path() / "MRV" / "MRV.POM").substr(0, 11), std::string(11, ' '));
     EXPECT_TRUE(scripted->texts().empty());
+
+    // A second run loads the stored sets and shows them: the decision row
+    // added by the first run is there to be removed, and closing with "Ne"
+    // leaves the files.
+    writeFile(dir.path() / "odpovedi.txt",
+              data.string() + "\nHospodářské soubory podle typů\nUber řádek HS\nKonec\nNe\n");
+    ASSERT_EQ(std::system(prikaz.c_str()), 0) << readFile(dir.path() / "vystup.txt");
+    const std::string druhy = readFile(dir.path() / "vystup.txt");
+    EXPECT_EQ(druhy.find("[message]"), std::string::npos) << druhy;
+    forest::TCiselVamir znovu;
+    znovu.NactiRozhodovaciTabulky((data.parent_path() / "MRV").string(), true);
+    ASSERT_NE(znovu.HospSoubMrvMN(), nullptr);
+    EXPECT_EQ(znovu.HospSoubMrvMN()->PocetPrvku(), 1);
     platform::ui::installBackend(nullptr);
 }
 
