@@ -2,6 +2,8 @@
 // export buttons, the import of a file and the box of the unit header.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <fstream>
 
 #include "forest/base/ELesObec.h"
@@ -14,6 +16,7 @@
 #include "forest/unit/UnitRegistrace.h"
 #include "framework/Framework.h"
 #include "framework/Worlds.h"
+#include "framework/ui/BezObsluhy.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/text.h"
@@ -23,6 +26,7 @@
 #include "programs/quellan/T_Vosthie.h"
 #include "programs/quellan/VostrakPanel.h"
 #include "programs/quellan/XmlImport.h"
+#include "programs/quellan/ui/F_Main.h"
 #include "programs/quellan/ui/MapovyObraz.h"
 #include "tests/forest/db/gen98_fixture.h"
 #include "tests/support/gisblock.h"
@@ -250,6 +254,44 @@ TEST_F(HlavniOkno, AnImportChangesNothingUnlessTheFileIsSoundAndTheWipeAgreed) {
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.value(0).text(), "9");
     EXPECT_EQ(okno->PosledniStav(), "Načtení ze souboru \"novy.xml\" provedeno.");
+}
+
+}  // namespace
+
+namespace {
+
+// The window run unattended: the answers press its buttons, which are
+// disabled while their handler runs, until "Konec".
+TEST_F(HlavniOkno, TheAnswersPressTheWindowsButtonsUntilKonec) {
+    TMainForm form;
+    scripted_->answer("Obecné hledání", data().string());
+    scripted_->answer("Vyhledej data ferumu.", "<cancel>");
+    ASSERT_TRUE(form.FormShow());
+    form.show();
+    bool zakazano = false;
+    quellan::NastavExporter([&](const quellan::PozadavekExportu& p) {
+        zakazano = !form.ButExpNumer->isEnabled() && !form.Button1->isEnabled();
+        EXPECT_EQ(p.kuDatum, "30.6.2007");
+        return false;
+    });
+    scripted_->answer("Quellan", "XML Export numerika");
+    scripted_->answer("Vyhledej adresar kam bude vyexportován ISHULXML.", dir_.path().string());
+    scripted_->answer("Quellan", "Konec");
+    fw::ui::StiskejTlacitka(form, "Quellan");
+    EXPECT_TRUE(zakazano);
+    EXPECT_TRUE(form.ButExpNumer->isEnabled());
+    EXPECT_EQ(scripted_->pendingAnswers(), 0u);
+    EXPECT_FALSE(fw::ui::ChybaVeSvete(*scripted_));
+    // The choice offered the visible buttons and "Konec".
+    const auto& volba = scripted_->shown().back();
+    EXPECT_EQ(volba.buttons.size(), 8u);
+    EXPECT_EQ(volba.buttons.back(), "Konec");
+
+    // No answer left ends the run as "Konec" does; an error that reached
+    // the world is found afterwards.
+    fw::ui::StiskejTlacitka(form, "Quellan");
+    World()->HandleError(nullptr, std::runtime_error("pokus"));
+    EXPECT_TRUE(fw::ui::ChybaVeSvete(*scripted_));
 }
 
 }  // namespace
