@@ -26,7 +26,7 @@ namespace quellan {
 namespace {
 
 Exporter& exporter() {
-    static Exporter e;
+    static Exporter e = ExportujPresZapisovac;
     return e;
 }
 
@@ -46,7 +46,7 @@ bool Existuje(const std::string& soubor) {
 
 }  // namespace
 
-void NastavExporter(Exporter e) { exporter() = std::move(e); }
+void NastavExporter(Exporter e) { exporter() = e ? std::move(e) : Exporter(ExportujPresZapisovac); }
 
 HlavniOkno::HlavniOkno(TVostrakPanel& panel) : panel_(panel) {}
 

@@ -42,8 +42,10 @@ struct PozadavekExportu {
 // Runs the export; false when it refused before writing (its message was
 // shown).  Errors are raised.
 using Exporter = std::function<bool(const PozadavekExportu&)>;
-// The export the program uses (the XML writer unless one is installed).
+// The export the program uses; null restores the XML writer.
 void NastavExporter(Exporter exporter);
+// The XML writer with the forest map panel as its map.
+bool ExportujPresZapisovac(const PozadavekExportu& pozadavek);
 
 // The state of the window's controls that the handlers read.
 struct OvladaniOkna {
