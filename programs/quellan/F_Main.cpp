@@ -157,7 +157,7 @@ void HlavniOkno::Export(DruhExportu druh, bool proKPV) {
     try {
         if (druh != DruhExportu::Numerika) {
             zobrazText("Hledam mezery.");
-            if (panel_.Hierarchy()) OdstranMezeryVHierarchii();
+            OdstranMezeryVHierarchii();
             zobrazText("Mezery vyhledány případně odstraněny.");
         }
         const std::string adresar =

@@ -119,6 +119,12 @@ TEST_F(HlavniNastroj, CursorsTextsAndPlugIns) {
     ASSERT_EQ(protocol->size(), 2u);
     EXPECT_EQ((*protocol)[0], "Plug-In file: chybi.bpl not found!");
     EXPECT_NE((*protocol)[1].find("se nenahrává"), std::string::npos);
+
+    // A package asked for by name: its extension becomes ".BPL".
+    protocol->clear();
+    tool->LoadPackage("nastroje.dll");
+    platform::ui::runPending();
+    EXPECT_EQ(*protocol, (std::vector<std::string>{"Plug-In file: nastroje.BPL not found!"}));
 }
 
 TEST_F(HlavniNastroj, TheCompanionProgramGetsThePathAndOne) {
