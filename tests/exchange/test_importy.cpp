@@ -178,6 +178,14 @@ TEST_F(ImportTest, FolderOfOneFileAndAMissingFolder) {
     slozka({}, {"123|5|a|1|1|0.5", "123|5|a|1|2|0.1", "123|6|b|2|1|0.2"}, {});
     EXPECT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
     EXPECT_EQ(cilovaOddeleni(), (std::vector<std::string>{"5:a bzl2 jp0", "6:b bzl1 jp0"}));
+    // Only PP.FST: every compartment of it, on top of the kept ones.
+    slozka({pp(7, "a", "SM"), pp(9, "c", "BK")}, {}, {});
+    stdfs::remove(ishul() / "BZL.FST");
+    stdfs::remove(ishul() / "JP.FST");
+    scripted_->answer("Ne");
+    EXPECT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
+    EXPECT_EQ(cilovaOddeleni(),
+              (std::vector<std::string>{"5:a bzl2 jp0", "6:b bzl1 jp0", "7:a bzl0 jp0", "9:c bzl0 jp0"}));
 
     const std::string chybi = (dir_.path() / "neni").string();
     EXPECT_FALSE(ImportStandardu97(CilKev97, nullptr, chybi, celek_));

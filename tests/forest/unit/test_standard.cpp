@@ -118,6 +118,16 @@ TEST_F(StandardTest, RowsBuildThePlanTree) {
     EXPECT_EQ(scripted_->texts(), std::vector<std::string>{"chyba při načítaní elementu \"TEZ_PROC\" recursorem \"\""});
     EXPECT_EQ(lhc->TEZ_PROC, 5);
 
+    // BZL rows without DIL and POR: under a sub-compartment and a stand "Vzdy".
+    fptest::zapisStandard(std_() / "BZL.FST", {"ODD", "BZL", "BZL_P"}, {"4|1|0.5", "4|2|0.25"});
+    TLesniCelek bzl;
+    importuj(bzl, std_() / "BZL.FST");
+    TPorost* vzdy = bzl.GetLHC()->AktualniPorostVzdy();
+    EXPECT_NE(vzdy->GetName().find("Vzdy"), std::string::npos) << vzdy->GetName();
+    EXPECT_NE(vzdy->OwnerDilec()->GetName().find("Vzdy"), std::string::npos);
+    EXPECT_EQ(vzdy->BezlesiMN()->MemberCount(), 2u);
+    EXPECT_EQ(bzl.GetLHC()->OddeleniMN()->MemberCount(), 1u);
+
     // A JP row of a stand without POR: the stand "-" in the sub-compartment "-".
     TLesniCelek jp;
     importuj(jp, std_() / "JP.FST");
@@ -152,6 +162,13 @@ TEST_F(StandardTest, TheStandardOfAFolder) {
         EXPECT_EQ(celek.DruhZdroje(), p.druh);
         EXPECT_EQ(celek.AdresarStandardu, a.string());
     }
+    // Standard files beside a data set: the data set counts.
+    zaloz();
+    fptest::zapisStandard(data() / "PP.FST", fptest::sloupcePP, {"123|1|a|1|1|1|SM"});
+    TLesniCelek celek;
+    celek.OtevriZdroj(false, data().string(), false);
+    EXPECT_EQ(celek.DruhZdroje(), ZdrojKev98);
+    EXPECT_EQ(celek.AdresarStandardu, data().string());
 }
 
 TEST_F(StandardTest, CompartmentsInAscendingOrderAcrossTheFiles) {
