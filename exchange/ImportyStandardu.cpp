@@ -161,9 +161,17 @@ bool importujZ(Verze verze, int cislo, TFU_DTB_LES* institut, const std::string&
     SouboryStandardu s;
     s.Otevri(adresar, celek, !s97, s97 ? "IS 97" : "IS 98");
 
-    // The run starts from an empty root.
+    // The run starts from an empty root: no compartment, and none of the
+    // header values a standard file sets left from an earlier unit.
     TLHC* lhc = celek.GetLHC();
     lhc->OddeleniMN()->FreeAll();
+    {
+        TLHC cisty;
+        for (const char* v : {"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ", "LHP_OD", "LHP_DO", "PUVOD_DAT", "LHP_Z_OD",
+                              "LHP_Z_DO", "LHP_Z_KEV", "LHP_KEV", "LHP_LIC", "LHP_Z_LIC", "ETAT_TV", "ETAT_TO",
+                              "ETAT_TVYB", "TEZ_PROC", "NOR_PAS", "LHC_PN_PRO", "LHC_IND", "LHC_MAX", "MVYCH_DO40"})
+            lhc->SetPropertyValue(v, cisty.GetPropertyValue(v));
+    }
     NactiCiselnikyStandardu(celek, adresar, false);
     if (!cil->Priprav(celek)) return false;
 

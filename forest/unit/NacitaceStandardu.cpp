@@ -119,7 +119,7 @@ std::int32_t SouboryStandardu::NejmensiOddeleni() const {
 
 bool SouboryStandardu::VsechnyNaKonci() const { return pp->Konec() && bzl->Konec() && jp->Konec(); }
 
-void SouboryStandardu::NactiRadkyPP(std::int32_t n, TextovePole* pole) {
+void SouboryStandardu::NactiRadkyPP(std::int32_t n, TextovePole* pole, fw::GaugeForm* gauge) {
     if (pp->Konec() || pp->CisloOddeleni() != n) return;
     ZobrazPrubehStandardu("Z IS DIZ načítám oddělení " + std::to_string(n), pole);
     while (!pp->Konec() && pp->CisloOddeleni() == n) {
@@ -131,6 +131,7 @@ void SouboryStandardu::NactiRadkyPP(std::int32_t n, TextovePole* pole) {
         iPP->Nastavuj = false;
         iPP->ZpracujRadek(*pp);
         pp->NactiRadek();
+        if (gauge && pp->CisloNactenehoRadku % 10 == 0) gauge->SetProgress(pp->CisloNactenehoRadku);
     }
 }
 
@@ -321,7 +322,7 @@ private:
                 gauge->SetCaption("Načítám  z ISHUL98 oddělení " + std::to_string(n));
                 gauge->SetMaxValue(1000);
             }
-            s_.NactiRadkyPP(n, celek.PolePrubehu);
+            s_.NactiRadkyPP(n, celek.PolePrubehu, gauge.get());
             s_.NactiRadkyBZL(n, celek.PolePrubehu);
             s_.NactiRadkyJP(n, celek.PolePrubehu);
         } catch (...) {

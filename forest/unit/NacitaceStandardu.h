@@ -17,6 +17,10 @@
 #include "exchange/fst/I_lhcstd.h"
 #include "forest/unit/ImportStandardu.h"
 
+namespace fw {
+class GaugeForm;
+}
+
 namespace forest {
 
 class TLesniCelek;
@@ -52,8 +56,9 @@ struct SouboryStandardu {
     std::int32_t NejmensiOddeleni() const;
     bool VsechnyNaKonci() const;
     // The rows of compartment n of the file (PP, BZL or JP rules), both
-    // passes each, with their progress texts.
-    void NactiRadkyPP(std::int32_t n, TextovePole* pole);
+    // passes each, with their progress texts; a progress form's bar moves to
+    // the PP row number every 10 rows.
+    void NactiRadkyPP(std::int32_t n, TextovePole* pole, fw::GaugeForm* gauge = nullptr);
     void NactiRadkyBZL(std::int32_t n, TextovePole* pole);
     void NactiRadkyJP(std::int32_t n, TextovePole* pole);
 };

@@ -208,10 +208,14 @@ TEST_F(ImportTest, A97FolderIntoAGeneration97Set) {
     fptest::zapisStandard(ishul() / "PP.FST", fptest::sloupcePP,
                           {"123|3|a|1|1|1|SM", "123|3|a|1|1|1|BK", "123|8|b|2|1|2|DB"});
     fptest::zapisStandard(ishul() / "JP.FST", fptest::sloupceJP97, {"123|8||4|0.2"});
+    // Nothing of an earlier unit of the window is carried over.
+    celek_.GetLHC()->LHC_NAZ = "Předchozí";
+    celek_.GetLHC()->OddeleniMN()->NovyPrvek("55");
     ASSERT_TRUE(ImportStandardu97(CilKev97, nullptr, ishul().string(), celek_));
     TOvr& modul = celek_.Ovr();
     modul.Tb_LHC.first();
     EXPECT_EQ(modul.Tb_LHC.field("LHC_KOD").asInteger(), 123);
+    EXPECT_EQ(modul.Tb_LHC.field("LHC_NAZ").asString(), "");
     Cisla oddeleni;
     std::size_t drevin = 0, jinych = 0;
     modul.TB_ODD.first();

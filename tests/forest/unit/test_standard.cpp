@@ -17,6 +17,7 @@
 #include "forest/unit/UnitRegistrace.h"
 #include "framework/E_Class.h"
 #include "framework/Framework.h"
+#include "framework/T_grp.h"
 #include "tests/forest/db/gen98_fixture.h"
 #include "tests/forest/unit/protokol.h"
 #include "tests/forest/unit/standard_slozka.h"
@@ -199,7 +200,22 @@ TEST_F(StandardTest, CompartmentsInAscendingOrderAcrossTheFiles) {
     const stdfs::path a = dir_.path() / "1, 2 / 2, 3 / 1";
     TLesniCelek celek;
     celek.OtevriZdroj(false, a.string(), false);
+    std::vector<std::pair<std::string, int>> formy;
+    class Gauge : public fw::GaugeForm {
+    public:
+        explicit Gauge(std::vector<std::pair<std::string, int>>& f) : f_(f) { f_.emplace_back(); }
+        void SetCaption(const std::string& c) override { f_.back().first = c; }
+        void SetMaxValue(int m) override { f_.back().second = m; }
+        void SetProgress(int) override {}
+
+    private:
+        std::vector<std::pair<std::string, int>>& f_;
+    };
+    auto predchozi = fw::SetGaugeFormFactory([&] { return std::make_unique<Gauge>(formy); });
     celek.Priprav();
+    fw::SetGaugeFormFactory(predchozi);
+    EXPECT_EQ(formy, (std::vector<std::pair<std::string, int>>{{"Načítám seznam oddělení v ISHUL", 2},
+                                                              {"Načítám  z ISHUL98 oddělení 1", 1000}}));
     TOddeleni* odd1 = celek.GetLHC()->Oddeleni();
     ASSERT_EQ(odd1->DilecMN()->MemberCount(), 2u);
     celek.NactiDalsiOddeleni(false);
