@@ -20,7 +20,7 @@ void registerQuellan() {
               &e_LHCModel::TPorost::staticClass(), &e_LHCModel::TPorostniSkupina::staticClass(),
               &e_LHCModel::TEtaz::staticClass(), &TVostBasic::staticClass(), &TVostNacti::staticClass(),
               &TBlockLayersTool::staticClass(), &TFindBlockLayer::staticClass(), &TVostHier::staticClass(),
-              &TVostSkupina::staticClass(), &TBaseOptions::staticClass(), &TOptions::staticClass(),
+              &TVostSkupina::staticClass(), &TPSKSelector::staticClass(), &TBaseOptions::staticClass(), &TOptions::staticClass(),
               &TMainTool::staticClass()})
             RegisterElementClass(*cls);
         registerVostrakPanel();

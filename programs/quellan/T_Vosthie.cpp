@@ -184,3 +184,45 @@ void OdstranMezeryVHierarchii() {
 }
 
 }  // namespace quellan
+
+// --- TPSKSelector -------------------------------------------------------------------------
+
+FP_DEFINE_CLASS(TPSKSelector)
+
+TPSKSelector::TPSKSelector() : finder_(std::make_unique<TVostSkupina>()) {
+    finder_->SetInput(quellan::DataMember("HIERARCHY"));
+}
+
+TPSKSelector::~TPSKSelector() = default;
+
+void TPSKSelector::MouseMove(TVamirMouseEvent& event, bool& handled) {
+    double x = 0, y = 0;
+    if (WorldPoint(event, x, y) && !finder_->GetBusy()) {
+        if (!finder_->GetInput()) finder_->SetInput(quellan::DataMember("HIERARCHY"));
+        finder_->X = x;
+        finder_->Y = y;
+        finder_->Found = false;
+        finder_->Execute();
+        found_ = finder_->Found;
+        if (found_)
+            panels_ = {finder_->GetLHC(), finder_->GetODD(), finder_->GetDIL(), finder_->GetPOR(), finder_->GetPSk()};
+        else
+            panels_.assign(5, std::string());
+        if (TFormToolManager* manager = GetManager(); manager && manager->Form())
+            manager->Form()->SetCoordinates(panels_[0] + " " + panels_[1],
+                                            panels_[2] + " " + panels_[3] + " " + panels_[4]);
+    }
+    TAreaSelector::MouseMove(event, handled);
+}
+
+void TPSKSelector::MouseUp(TVamirMouseEvent& event, bool& handled) {
+    if (event.Button != 0) return;  // another button is not the selector's
+    handled = true;
+    if (!found_) return;
+    try {
+        SetInput(quellan::DataMember("HIERARCHY"));
+        TAreaSelector::MouseUp(event, handled);
+    } catch (const std::exception& e) {
+        platform::ui::message(std::string("Hledač porostní skupiny: ") + e.what(), platform::ui::Kind::Error);
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "framework/T_Recurs.h"
 #include "framework/Tools.h"
+#include "map/T_selare.h"
 
 class TAreaElement;
 class TRectEntity;
@@ -83,6 +84,31 @@ private:
     fw::Weak<TRectEntity> candidate_;
     fw::Weak<TRectEntity> keptGroup_;
     bool running_ = false;
+};
+
+// The interactive tool that shows, under the mouse, the designation of the
+// stand group of "DATA"/"HIERARCHY" and selects its area on a left click
+// (highlighted as the area selector marks an area, announced, handed to the
+// follow-up tool).  The map window shows the designation in its two
+// coordinate fields: unit and compartment, then sub-compartment, stand and
+// stand group.
+class TPSKSelector : public TAreaSelector {
+    FP_CLASS(TPSKSelector, TAreaSelector)
+public:
+    TPSKSelector();
+    ~TPSKSelector() override;
+    int Cursor() override { return 18; }
+    void MouseMove(TVamirMouseEvent& event, bool& handled) override;
+    void MouseUp(TVamirMouseEvent& event, bool& handled) override;
+
+    // The five designations under the mouse (empty when nothing was found).
+    const std::vector<std::string>& Panels() const { return panels_; }
+    TVostSkupina* Finder() const { return finder_.get(); }
+
+private:
+    std::unique_ptr<TVostSkupina> finder_;
+    std::vector<std::string> panels_ = std::vector<std::string>(5);
+    bool found_ = false;
 };
 
 namespace quellan {

@@ -260,6 +260,11 @@ void TVamirPanel::SetActiveTool(const std::string& name) {
     currentTool_ = tool;
     images->SetActiveTool(tool);
     auto* interactive = dynamic_cast<TInteractiveTool*>(tool);
+    if (interactive) {
+        // It draws on the manager's picture.
+        interactive->SetDevice(images->GetDevice());
+        interactive->SetManager(images);
+    }
     images->SetImageCursor(interactive ? interactive->Cursor() : 0);
     if (interactive) interactive->Activate();
 }

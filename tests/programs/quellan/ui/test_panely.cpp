@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "framework/E_Class.h"
+#include "framework/InputEvents.h"
 #include "framework/Worlds.h"
 #include "graphics/Projection.h"
+#include "map/E_Space.h"
 #include "map/T_ImgTol.h"
 #include "platform/ui/scripted.h"
 #include "programs/quellan/QuellanRegistrace.h"
 #include "programs/quellan/T_Main.h"
+#include "programs/quellan/T_Vosthie.h"
 #include "programs/quellan/VostrakPanel.h"
 #include "programs/quellan/e_LHCModel.h"
 #include "programs/quellan/ui/MapovyObraz.h"
@@ -135,6 +138,33 @@ TEST_F(Panely, TheForestIsReadShownAndPickedByPoint) {
     panel.SetWorldX(-600100);
     panel.SetAllByCoords();
     EXPECT_EQ(Selection(), "||||");
+
+    // The stand-group selector of the map window: the designation under the
+    // mouse, and the area selected by a left click only where one was found.
+    panel.SetActiveTool("TPSKSelector");
+    auto* selector = dynamic_cast<TPSKSelector*>(panel.ImageTool()->GetActiveTool());
+    ASSERT_NE(selector, nullptr);
+    TPageProjection* p = panel.Projection();
+    const auto event = [&](TVamirMouseEvent& e, double x, double y, std::uint8_t button) {
+        e.X = p->WorldToPixelX(x);
+        e.Y = p->WorldToPixelY(y);
+        e.Button = button;
+    };
+    bool handled = false;
+    TVamirMouseEvent inside, right, outside;
+    event(inside, -599850, -1100050, 0);
+    event(right, -599850, -1100050, 1);
+    event(outside, -600100, -1100050, 0);
+    selector->MouseMove(inside, handled);
+    EXPECT_EQ(selector->Panels(), (std::vector<std::string>{"123456", "12", "a", "1", "2"}));
+    selector->MouseUp(right, handled);
+    EXPECT_EQ(selector->GetOutput(), nullptr);
+    selector->MouseUp(inside, handled);
+    auto* area = dynamic_cast<TAreaElement*>(selector->GetOutput());
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->ContainsPoint(-599850, -1100050));
+    selector->MouseMove(outside, handled);
+    EXPECT_EQ(selector->Panels(), std::vector<std::string>(5));
 }
 
 TEST_F(Panely, ALevelKeepsTheLevelsBelowOnlyWhenItsValueStays) {
