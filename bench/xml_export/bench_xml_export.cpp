@@ -2,7 +2,9 @@
 // against a hand loop doing the same work in the same run: the same rows
 // read with plain SQL (one prepared statement per level, bound to the
 // parent's ID) and the same elements written with libxml2's writer in
-// Windows-1250 (target: at most 3x).  The peak resident memory is reported
+// Windows-1250 (target: at most 3x).  The hand loop reads every value of the
+// tables a compartment is loaded from, as the export's loading does, and
+// writes the elements of the numeric variant with its table-held attributes.  The peak resident memory is reported
 // after the export of 2,000 stands and after the export of 20,000 stands
 // (target: less than 25 % growth, one compartment is in memory at a time).
 //
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,27 +98,51 @@ double Export(const stdfs::path& zdroj, const stdfs::path& vystup) {
     return s;
 }
 
+// Only reading the compartments the export reads (its share of the time).
+double Nacteni(const stdfs::path& zdroj) {
+    forest::TLesniCelek celek;
+    celek.OtevriZdroj(false, zdroj.string(), false);
+    const double t = forest::CasVlaknaCPU();
+    celek.Priprav();
+    while (!celek.JeKonec()) celek.NactiDalsiOddeleni(false);
+    return forest::CasVlaknaCPU() - t;
+}
+
 // --- the hand loop ---------------------------------------------------------------------------
 
 struct Dotaz {
     sqlite3_stmt* s = nullptr;
-    Dotaz(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
+    // The columns written as attributes: (attribute, column index).
+    std::vector<std::pair<std::string, int>> atributy;
+    Dotaz(sqlite3* db, const std::string& sql, std::initializer_list<std::pair<const char*, const char*>> sloupce = {}) {
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+        for (const auto& [atribut, sloupec] : sloupce)
+            for (int i = 0; s && i < sqlite3_column_count(s); ++i)
+                if (std::string(sqlite3_column_name(s, i)) == sloupec) atributy.emplace_back(atribut, i);
+    }
     ~Dotaz() { sqlite3_finalize(s); }
     void Vazba(sqlite3_int64 id) {
         sqlite3_reset(s);
         sqlite3_bind_int64(s, 1, id);
     }
-    bool Dalsi() { return sqlite3_step(s) == SQLITE_ROW; }
+    bool Dalsi() { return s && sqlite3_step(s) == SQLITE_ROW; }
     sqlite3_int64 Id() { return sqlite3_column_int64(s, 0); }
 };
 
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 
-// Every column after ID written as an attribute of its name (floats with a point).
-void Atributy(xmlTextWriterPtr w, sqlite3_stmt* s) {
-    for (int i = 1; i < sqlite3_column_count(s); ++i) {
-        const unsigned char* t = sqlite3_column_text(s, i);
-        xmlTextWriterWriteAttribute(w, X(sqlite3_column_name(s, i)), t ? t : X(""));
+// The attribute columns of the row; reals with a point and two decimals.
+void Atributy(xmlTextWriterPtr w, Dotaz& d) {
+    char buf[32];
+    for (const auto& [atribut, i] : d.atributy) {
+        const xmlChar* hodnota = nullptr;
+        if (sqlite3_column_type(d.s, i) == SQLITE_FLOAT) {
+            std::snprintf(buf, sizeof buf, "%.2f", sqlite3_column_double(d.s, i));
+            hodnota = reinterpret_cast<const xmlChar*>(buf);
+        } else {
+            hodnota = sqlite3_column_text(d.s, i);
+        }
+        xmlTextWriterWriteAttribute(w, X(atribut.c_str()), hodnota ? hodnota : X(""));
     }
 }
 
@@ -127,22 +154,44 @@ int ZapisZaznam(void* f, const char* data, int delka) {
     return delka;
 }
 
+// Reads every value of the row (what loading a compartment reads).
+std::int64_t Hodnoty(sqlite3_stmt* s) {
+    std::int64_t n = 0;
+    for (int i = 0; i < sqlite3_column_count(s); ++i) n += sqlite3_column_type(s, i) == SQLITE_NULL ? 0 : 1;
+    return n;
+}
+
 double RucniSmycka(const stdfs::path& zdroj, const stdfs::path& vystup) {
     const double t = forest::CasVlaknaCPU();
     sqlite3* db = nullptr;
     sqlite3_open_v2((zdroj / "tables.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::int64_t hodnot = 0;
     {
-        Dotaz odd(db, "SELECT ID, ODD FROM ODDELENI ORDER BY ID");
-        Dotaz dil(db, "SELECT ID, DIL FROM DILEC WHERE VAZBA = ? ORDER BY ID");
-        Dotaz por(db, "SELECT ID, POR, MAJ_KOD, MAJ_DRUH, LES_OBL, LES_PODOBL, ZVL_STATUS, OLH, PAS_OHR FROM POROST "
-                      "WHERE VAZBA = ? ORDER BY ID");
-        Dotaz kat(db, "SELECT ID, KTG_STR FROM PREKRYV WHERE VAZBA = ? ORDER BY ID");
-        Dotaz psk(db, "SELECT ID, PSK, PSK_P, PSK_P0, PSK_V, LT, SLT, KU_KOD FROM PS WHERE VAZBA = ? ORDER BY ID");
-        Dotaz etz(db, "SELECT ID, ETAZ, ETAZ_PS, ETAZ_PP, HS, VEK, ZAKM, OBMYTI, OBN_DOBA FROM ETAZ "
-                      "WHERE VAZBA = ? ORDER BY ID");
-        Dotaz drv(db, "SELECT ID, DR_ZKR, ZAST, VYSKA, TLOUSTKA, DR_ZAS_HA, DR_ZAS_CELK FROM DREVINA "
-                      "WHERE VAZBA = ? ORDER BY ID");
-        Dotaz bzl(db, "SELECT ID, BZL, BZL_P, KU_KOD FROM BEZLESI WHERE VAZBA = ? ORDER BY ID");
+        using Sloupce = std::initializer_list<std::pair<const char*, const char*>>;
+        auto dotaz = [&](const char* tabulka, Sloupce sloupce = {}, const char* poradi = "ID") {
+            return std::make_unique<Dotaz>(
+                db, std::string("SELECT * FROM \"") + tabulka + "\" WHERE VAZBA = ? ORDER BY " + poradi, sloupce);
+        };
+        Dotaz odd(db, "SELECT * FROM ODDELENI ORDER BY ID", {{"ODD", "ODD"}});
+        auto dil = dotaz("DILEC", {{"DIL", "DIL"}});
+        auto por = dotaz("POROST", {{"POR", "POR"}, {"MAJ_KOD", "MAJ_KOD"}, {"MAJ_DRUH", "MAJ_DRUH"},
+                                    {"LES_OBL", "LES_OBL"}, {"LES_PODOBL", "LES_PODOBL"},
+                                    {"ZVL_STATUT", "ZVL_STATUS"}, {"OLH", "OLH"}, {"PAS_OHR", "PAS_OHR"}});
+        auto porPozn = dotaz("POR_POZN"), zvl = dotaz("ZvlSt"), pskPozn = dotaz("PS_POZN"),
+             ost = dotaz("OST_POZ"), navrh = dotaz("NAVRH");
+        auto kat = dotaz("PREKRYV", {{"KATEGORIE", "KTG_STR"}});
+        auto psk = dotaz("PS", {{"PSK", "PSK"}, {"PSK_P", "PSK_P"}, {"PSK_P0", "PSK_P0"}, {"PSK_V", "PSK_V"},
+                                {"LT", "LT"}, {"SLT", "SLT"}, {"KATUZE_KOD", "KU_KOD"}});
+        auto bzl = dotaz("BEZLESI", {{"BZL", "BZL"}, {"BZL_P", "BZL_P"}, {"BZL_VYUZ", "BZL_VYUZ"},
+                                     {"KATUZE_KOD", "KU_KOD"}});
+        auto jp = dotaz("JINE_POZ", {{"JP", "JP"}, {"JP_P", "JP_P"}, {"JP_VYUZ", "JP_VYUZ"}, {"KATUZE_KOD", "KU_KOD"}});
+        auto etz = dotaz("ETAZ", {{"ETAZ", "ETAZ"}, {"ETAZ_PS", "ETAZ_PS"}, {"ETAZ_PP", "ETAZ_PP"}, {"HS", "HS"},
+                                  {"VEK", "VEK"}, {"ZAKM", "ZAKM"}, {"OBMYTI", "OBMYTI"}, {"OBN_DOBA", "OBN_DOBA"}});
+        auto drv = dotaz("DREVINA", {{"DR_ZKR", "DR_ZKR"}, {"ZAST", "ZAST"}, {"VYSKA", "VYSKA"},
+                                     {"TLOUSTKA", "TLOUSTKA"}, {"DR_ZAS_HA", "DR_ZAS_HA"},
+                                     {"DR_ZAS_CEL", "DR_ZAS_CELK"}});
+        auto pos = dotaz("POSKOZ", {{"POSKOZ_D", "Druh_poskozeni"}, {"POSKOZ_ST", "Stupen_poskozeni"}},
+                         "Druh_poskozeni");
         stdfs::create_directories(vystup);
         std::FILE* f = std::fopen((vystup / "rucne.xml").c_str(), "wb");
         xmlTextWriterPtr w = xmlNewTextWriter(xmlOutputBufferCreateIO(ZapisZaznam, nullptr, f, nullptr));
@@ -151,26 +200,39 @@ double RucniSmycka(const stdfs::path& zdroj, const stdfs::path& vystup) {
         xmlTextWriterStartDocument(w, "1.0", "Windows-1250", nullptr);
         xmlTextWriterStartElement(w, X("DATAISLH"));
         xmlTextWriterStartElement(w, X("LHC"));
+        // The rows of a level: written as elements with their children, or
+        // (without a name) only read.
         auto uroven = [&](Dotaz& d, sqlite3_int64 vazba, const char* jmeno, auto&& deti) {
             d.Vazba(vazba);
             while (d.Dalsi()) {
-                xmlTextWriterStartElement(w, X(jmeno));
-                Atributy(w, d.s);
+                hodnot += Hodnoty(d.s);
+                if (jmeno) {
+                    xmlTextWriterStartElement(w, X(jmeno));
+                    Atributy(w, d);
+                }
                 deti(d.Id());
-                xmlTextWriterEndElement(w);
+                if (jmeno) xmlTextWriterEndElement(w);
             }
         };
         auto nic = [](sqlite3_int64) {};
         while (odd.Dalsi()) {
             xmlTextWriterStartElement(w, X("ODD"));
-            Atributy(w, odd.s);
-            uroven(dil, odd.Id(), "DIL", [&](sqlite3_int64 d) {
-                uroven(por, d, "POR", [&](sqlite3_int64 p) {
-                    uroven(kat, p, "KAT", nic);
-                    uroven(psk, p, "PSK", [&](sqlite3_int64 s) {
-                        uroven(etz, s, "ETZ", [&](sqlite3_int64 e) { uroven(drv, e, "DRV", nic); });
+            Atributy(w, odd);
+            uroven(*dil, odd.Id(), "DIL", [&](sqlite3_int64 d) {
+                uroven(*por, d, "POR", [&](sqlite3_int64 p) {
+                    uroven(*porPozn, p, nullptr, nic);
+                    uroven(*zvl, p, nullptr, nic);
+                    uroven(*kat, p, "KAT", nic);
+                    uroven(*psk, p, "PSK", [&](sqlite3_int64 s) {
+                        uroven(*pskPozn, s, nullptr, nic);
+                        uroven(*etz, s, "ETZ", [&](sqlite3_int64 e) {
+                            uroven(*navrh, e, nullptr, nic);
+                            uroven(*drv, e, "DRV", [&](sqlite3_int64 r) { uroven(*pos, r, "POS", nic); });
+                        });
                     });
-                    uroven(bzl, p, "BZL", nic);
+                    uroven(*bzl, p, "BZL", nic);
+                    uroven(*jp, p, "JP", nic);
+                    uroven(*ost, p, nullptr, nic);
                 });
             });
             xmlTextWriterEndElement(w);
@@ -180,13 +242,14 @@ double RucniSmycka(const stdfs::path& zdroj, const stdfs::path& vystup) {
         std::fclose(f);
     }
     sqlite3_close(db);
+    benchmark::DoNotOptimize(hodnot);
     return forest::CasVlaknaCPU() - t;
 }
 
 void XmlExport(benchmark::State& state) {
     Prostredi& p = P();
     const int velky = forest::PocetPorostuBenchmarku();
-    double export2000 = 0, exportVelky = 0, rucne = 0;
+    double export2000 = 0, exportVelky = 0, rucne = 0, nacteni = 0;
     long pamet2000 = 0, pametVelky = 0;
     for (auto _ : state) {
         const stdfs::path maly = p.Zdroj(2000);
@@ -196,6 +259,7 @@ void XmlExport(benchmark::State& state) {
         exportVelky = Export(zdroj, p.koren / "xvelky");
         pametVelky = PametKB();
         rucne = RucniSmycka(zdroj, p.koren / "xrucne");
+        nacteni = Nacteni(zdroj);
     }
     state.counters["export_ku_rucne"] = exportVelky / rucne;
     state.counters["narust_pameti"] = static_cast<double>(pametVelky - pamet2000) / static_cast<double>(pamet2000);
@@ -203,6 +267,7 @@ void XmlExport(benchmark::State& state) {
     std::printf("export %d porostů %.3f s, špička paměti %ld kB (nárůst %.1f %%, cíl pod 25 %%)\n", velky,
                 exportVelky, pametVelky, 100.0 * static_cast<double>(pametVelky - pamet2000) / pamet2000);
     std::printf("ruční smyčka %.3f s; export / ruční smyčka = %.2f (cíl nejvýš 3)\n", rucne, exportVelky / rucne);
+    std::printf("z exportu samotné načtení oddělení %.3f s\n", nacteni);
 }
 
 }  // namespace

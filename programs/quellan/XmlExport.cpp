@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -250,8 +251,10 @@ private:
 
 namespace {
 
-// The deepest nesting of elements a DTD may give.
+// The deepest nesting of elements a DTD may give, and the most elements of
+// its empty skeleton.
 constexpr int kNejvetsiHloubka = 64;
+constexpr int kNejvetsiKostra = 100000;
 
 enum class SekceDruhu { LIN, ARE, PNT, TXT };
 
@@ -271,7 +274,7 @@ public:
         TLHC* lhc = celek_.GetLHC();
         const std::string kod = std::to_string(lhc->LHC_KOD_XML());
         z_.Hlavicka(zadani_.typIshul + (lhc->LHO == "A" ? " LHO $ " : " LHP $ "), kod + ".dtd");
-        ProverDtd("DATAISLH");
+        (void)ProverDtd("DATAISLH");
         if (zadani_.prazdnaKostra) {
             Kostra("DATAISLH");
             return;
@@ -328,21 +331,41 @@ private:
         return false;
     }
 
+    // One element of the DTD as the writer uses it, read once per export.
+    struct Dite {
+        std::string jmeno;
+        bool opakovane = false;
+    };
+    struct PrvekDtd {
+        std::vector<std::string> atributy;
+        std::vector<Dite> deti;
+    };
+    const PrvekDtd& Prvek(const std::string& jmeno) {
+        const auto it = prvky_.find(jmeno);
+        if (it != prvky_.end()) return it->second;
+        dtd_.Read(jmeno);
+        PrvekDtd prvek;
+        prvek.atributy = dtd_.Attributes;
+        for (const std::string& d : dtd_.Children) {
+            Dite dite;
+            dite.jmeno = BezZnacky(d, &dite.opakovane);
+            if (JednouVzdy(dite.jmeno)) dite.opakovane = false;
+            prvek.deti.push_back(std::move(dite));
+        }
+        return prvky_.emplace(jmeno, std::move(prvek)).first->second;
+    }
+
     void WriteElement(TElement* objekt, const std::string& jmeno) {
         if (jmeno == "KLO" && !JakoTrida<TPolyLineElement>(objekt)) return;
         Vnoreni vnoreni(cesta_, jmeno);
-        dtd_.Read(jmeno);
-        const std::vector<std::string> atributy = dtd_.Attributes;
-        const std::vector<std::string> deti = dtd_.Children;
-        if (jmeno == "MZD" && objekt && atributy.size() >= 2)
-            Prubeh("MZD pro" + Hodnota(atributy[1], objekt, jmeno));
+        const PrvekDtd& prvek = Prvek(jmeno);
+        if (jmeno == "MZD" && objekt && prvek.atributy.size() >= 2)
+            Prubeh("MZD pro" + Hodnota(prvek.atributy[1], objekt, jmeno));
         z_.Zacni(jmeno);
         if (objekt)
-            for (const std::string& a : atributy) z_.Atribut(a, Hodnota(a, objekt, jmeno));
-        for (const std::string& d : deti) {
-            bool opakovane = false;
-            const std::string dite = BezZnacky(d, &opakovane);
-            if (JednouVzdy(dite)) opakovane = false;
+            for (const std::string& a : prvek.atributy) z_.Atribut(a, Hodnota(a, objekt, jmeno));
+        for (const Dite& d : prvek.deti) {
+            const std::string& dite = d.jmeno;
             for (;;) {
                 TElement* dalsi = nullptr;
                 try {
@@ -350,12 +373,14 @@ private:
                 } catch (const DtdChyba&) {
                     throw;
                 } catch (const std::exception&) {
+                    // A fetch that failed would fail again without advancing:
+                    // the loop ends as if nothing more came.
                     platform::ui::message("chyba v aAktObject.name=" + (objekt ? objekt->GetName() : std::string()) +
                                           " aElem=" + dite);
-                    break;
+                    dalsi = nullptr;
                 }
                 if (!dalsi) {
-                    if (opakovane && dite == "ODD" && sbiratMZD_) {
+                    if (d.opakovane && dite == "ODD" && sbiratMZD_) {
                         try {
                             RozvinMZDHospSoub(*celek_.CiselVamir());
                         } catch (const std::exception&) {
@@ -374,7 +399,7 @@ private:
                     z_.UkonciDo(hloubka);
                     platform::ui::message("chyba v aAktObject.name=" + dalsi->GetName() + " aElem=" + dite);
                 }
-                if (!opakovane) break;
+                if (!d.opakovane) break;
             }
         }
         if (jmeno == "MP")
@@ -384,23 +409,33 @@ private:
     }
 
     // Refuses a DTD that nests an element in itself or too deep, before
-    // anything of the document is written.
-    void ProverDtd(const std::string& jmeno) {
+    // anything of the document is written.  Each element's height is kept,
+    // so a DTD sharing elements among many parents is walked once.
+    int ProverDtd(const std::string& jmeno) {
+        const auto it = vysky_.find(jmeno);
+        if (it != vysky_.end()) {
+            if (static_cast<int>(cesta_.size()) + it->second > kNejvetsiHloubka) Vnoreni::Odmitni(jmeno);
+            return it->second;
+        }
         Vnoreni vnoreni(cesta_, jmeno);
-        dtd_.Read(jmeno);
-        const std::vector<std::string> deti = dtd_.Children;
-        for (const std::string& d : deti) ProverDtd(BezZnacky(d));
+        int vyska = 1;
+        for (const Dite& d : Prvek(jmeno).deti) vyska = std::max(vyska, 1 + ProverDtd(d.jmeno));
+        vysky_[jmeno] = vyska;
+        return vyska;
     }
 
     // The empty skeleton: every element once, empty attribute values.
     void Kostra(const std::string& jmeno) {
+        if (++elementuKostry_ > kNejvetsiKostra) {
+            const std::string zprava = "Kostra DTD má víc než " + std::to_string(kNejvetsiKostra) + " elementů.";
+            platform::ui::message(zprava);
+            throw DtdChyba(zprava);
+        }
         Vnoreni vnoreni(cesta_, jmeno);
-        dtd_.Read(jmeno);
-        const std::vector<std::string> atributy = dtd_.Attributes;
-        const std::vector<std::string> deti = dtd_.Children;
+        const PrvekDtd& prvek = Prvek(jmeno);
         z_.Zacni(jmeno);
-        for (const std::string& a : atributy) z_.Atribut(a, "");
-        for (const std::string& d : deti) Kostra(BezZnacky(d));
+        for (const std::string& a : prvek.atributy) z_.Atribut(a, "");
+        for (const Dite& d : prvek.deti) Kostra(d.jmeno);
         z_.Ukonci();
     }
 
@@ -434,35 +469,62 @@ private:
             else if (a == "BOD_UHELZN") return TextUhlu(Cislo(objekt->GetPropertyValue("ANGLE")));
             else if (a == "TXT_UHEL") return TextUhlu(Cislo(objekt->GetPropertyValue("Direction")));
         }
-        std::string jmeno = vlastnost;
-        if (objekt->HasProperty(vlastnost + "_xml"))
-            jmeno = vlastnost + "_xml";
-        else if (!objekt->HasProperty(vlastnost) && chyby.Otevren())
-            chyby.Radek(element + "->" + vlastnost + " ... missing property");
-        std::string hodnota = objekt->GetPropertyValue(jmeno);
-        if (jmeno == "DRUH") {
+        const Vlastnost& v = NajdiVlastnost(objekt, vlastnost);
+        if (v.chybi && chyby.Otevren()) chyby.Radek(element + "->" + vlastnost + " ... missing property");
+        std::string hodnota = v.index >= 0 ? GetPropAsStringByIndex(objekt, v.index) : objekt->GetPropertyValue(v.jmeno);
+        if (v.jmeno == "DRUH") {
             if (JakoTrida<TPolyLineElement>(objekt)) hodnota = Substituce(SekceDruhu::LIN, hodnota);
             else if (JakoTrida<TAreaElement>(objekt)) hodnota = Substituce(SekceDruhu::ARE, hodnota);
             else if (JakoTrida<TPointElement>(objekt)) hodnota = Substituce(SekceDruhu::PNT, hodnota);
             else if (JakoTrida<TTextElement>(objekt)) hodnota = Substituce(SekceDruhu::TXT, hodnota);
         }
         if (atribut == "PSK") hodnota = BezMezer(hodnota);
-        const int index = IndexOfProp(objekt, jmeno);
-        if (index >= 0) {
-            switch (GetPropKindByIndex(objekt, index)) {
-            case tkFloat:
-                Nahrad(hodnota, ",", ".");
-                break;
-            case tkString:
-            case tkLString:
-            case tkWString:
-                if (atribut != "CISLO_TEL") Nahrad(hodnota, "&", " a ");
-                break;
-            default:
-                break;
-            }
+        switch (v.druh) {
+        case tkFloat:
+            Nahrad(hodnota, ",", ".");
+            break;
+        case tkString:
+        case tkLString:
+        case tkWString:
+            if (atribut != "CISLO_TEL") Nahrad(hodnota, "&", " a ");
+            break;
+        default:
+            break;
         }
         return hodnota;
+    }
+
+    // The property an attribute is read from: its "_xml" form when the
+    // object has one, else the name itself; its index and kind when it is a
+    // published property.
+    struct Vlastnost {
+        std::string jmeno;
+        int index = -1;
+        TTypeKind druh = tkUnknown;
+        bool chybi = false;
+    };
+    Vlastnost UrciVlastnost(TElement* objekt, const std::string& vlastnost) {
+        Vlastnost v;
+        v.jmeno = vlastnost;
+        if (objekt->HasProperty(vlastnost + "_xml"))
+            v.jmeno = vlastnost + "_xml";
+        else if (!objekt->HasProperty(vlastnost))
+            v.chybi = true;
+        v.index = IndexOfProp(objekt, v.jmeno);
+        if (v.index >= 0) v.druh = GetPropKindByIndex(objekt, v.index);
+        return v;
+    }
+    // The elements of the plan tree and the code lists answer by their class
+    // alone; their answers are kept per class for the export.
+    const Vlastnost& NajdiVlastnost(TElement* objekt, const std::string& vlastnost) {
+        if (!JakoTrida<TObecnyLesniPrvek>(objekt)) {
+            jednorazova_ = UrciVlastnost(objekt, vlastnost);
+            return jednorazova_;
+        }
+        const auto klic = std::make_pair(&objekt->classInfo(), vlastnost);
+        const auto it = vlastnosti_.find(klic);
+        if (it != vlastnosti_.end()) return it->second;
+        return vlastnosti_.emplace(klic, UrciVlastnost(objekt, vlastnost)).first->second;
     }
 
     // --- the object iterator ---------------------------------------------------------------------
@@ -794,6 +856,11 @@ private:
     MapaExportu* mapa_;
     bool sbiratMZD_;
     TDTDelement dtd_;
+    std::map<std::string, PrvekDtd> prvky_;
+    std::map<std::string, int> vysky_;
+    int elementuKostry_ = 0;
+    std::map<std::pair<const fw::ClassInfo*, std::string>, Vlastnost> vlastnosti_;
+    Vlastnost jednorazova_;
     std::vector<std::string> cesta_;
     std::string posledniPrubeh_;
     std::vector<std::pair<std::string, std::string>> substituce_[4];

@@ -153,25 +153,60 @@ TEST_F(XmlExport, NamesThatAnswerEveryCallAreAskedOnce) {
     EXPECT_EQ(xml.Pocet("ODD"), 2u);
 }
 
+// A chain of elements E0 ... E<n>, each holding the next twice.
+std::string RetezDtd(int n) {
+    std::string dtd = "<!ELEMENT DATAISLH (E0)>\r\n";
+    for (int i = 0; i < n; ++i)
+        dtd += "<!ELEMENT E" + std::to_string(i) + " (E" + std::to_string(i + 1) + ", E" + std::to_string(i + 1) +
+               ")>\r\n";
+    return dtd + "<!ELEMENT E" + std::to_string(n) + " EMPTY>\r\n";
+}
+
 TEST_F(XmlExport, AFailedExportLeavesTheEarlierFile) {
     DvaOddeleni();
     Dtd("<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD EMPTY>\r\n");
     ASSERT_TRUE(quellan::ExportujDoXml(Zadani()).provedeno);
     const std::string drivejsi = fptest::readFile(Vystup());
     struct Pripad {
-        const char* dtd;
+        std::string dtd;
+        bool kostra;
         const char* zprava;
     };
     for (const Pripad& p :
-         {Pripad{"<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD (LHC)>\r\n", "Element LHC"},
-          Pripad{"<!ELEMENT DATAISLH (DATAISLH)>\r\n", "Element DATAISLH"}}) {
+         {Pripad{"<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD (LHC)>\r\n", false, "Element LHC"},
+          Pripad{"<!ELEMENT DATAISLH (DATAISLH)>\r\n", false, "Element DATAISLH"},
+          Pripad{RetezDtd(70), false, "Element E63"},
+          // Shared elements are checked once; their skeleton would never end.
+          Pripad{RetezDtd(40), true, "Kostra DTD má víc než 100000 elementů."}}) {
         Dtd(p.dtd);
         quellan::ZapomenNacteneDTD();
-        EXPECT_THROW(quellan::ExportujDoXml(Zadani()), quellan::DtdChyba) << p.dtd;
+        quellan::ZadaniExportuXml z = Zadani();
+        z.prazdnaKostra = p.kostra;
+        EXPECT_THROW(quellan::ExportujDoXml(z), quellan::DtdChyba) << p.dtd.substr(0, 80);
         EXPECT_NE(scripted_->texts().back().find(p.zprava), std::string::npos) << scripted_->texts().back();
         EXPECT_EQ(fptest::readFile(Vystup()), drivejsi);
         EXPECT_FALSE(std::filesystem::exists(Vystup().string() + ".tmp"));
     }
+    // Without the skeleton the shared chain writes what the iterator gives.
+    Dtd(RetezDtd(40));
+    quellan::ZapomenNacteneDTD();
+    EXPECT_TRUE(quellan::ExportujDoXml(Zadani()).provedeno);
+}
+
+TEST_F(XmlExport, AFailedFetchEndsItsLoopAndTheDocumentIsWhole) {
+    DvaOddeleni();
+    Oddeleni(9, [](TOddeleni&) { throw std::runtime_error("poškozené oddělení"); });
+    Oddeleni(11, [](TOddeleni& odd) { fptest::PridejSkupinu(*fptest::PridejPorost(odd, "a", "1"), "1", "3K", 1.0); });
+    const quellan::VysledekExportuXml v = quellan::ExportujDoXml(Zadani());
+    EXPECT_TRUE(fptest::PlatneXml(v.xml));
+    const PrectenyXml xml(v.xml);
+    EXPECT_EQ(xml.Pocet("ODD"), 2u);
+    // The rows collected so far are expanded all the same.
+    EXPECT_NE(xml.Atribut("MZD", "DR_ZKR"), "");
+    const auto& texty = scripted_->texts();
+    EXPECT_NE(std::find(texty.begin(), texty.end(), "chyba v aAktObject.name=" + celek_->GetLHC()->GetName() +
+                                                       " aElem=ODD"),
+              texty.end());
 }
 
 TEST_F(XmlExport, TheEmptySkeletonOfTheNumericDtd) {

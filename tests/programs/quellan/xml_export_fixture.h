@@ -42,12 +42,12 @@ public:
 private:
     forest::TOddeleni* Dalsi() {
         if (i_ >= stavby_.size()) return nullptr;
-        auto* odd = new forest::TOddeleniMoje();
+        auto odd = std::make_unique<forest::TOddeleniMoje>();
         odd->SetPropertyValue("ODD", std::to_string(stavby_[i_].first));
-        stavby_[i_].second(*odd);
         ++i_;
+        stavby_[i_ - 1].second(*odd);
         odd->NastavAktualniNaPrvni();
-        return odd;
+        return odd.release();
     }
     const std::vector<std::pair<int, StavbaOddeleni>>& stavby_;
     std::size_t i_ = 0;
