@@ -66,6 +66,8 @@ public:
         n.ZdrojNacitani = false;
         n.AdresarZadan = false;
         n.NabizetNovyAdresar = true;
+        // The unit's previous module lets its tables go before the new one opens them.
+        celek.NastavOvr98(nullptr);
         celek.NastavOvr98(std::make_unique<TOvr98>());
         if (vymazat_) celek.Ovr98().VymazZdroj(true);
         UlozCiselniky_DB98(*celek.CiselVamir(), celek.Ovr98());

@@ -84,13 +84,19 @@ void NactiCiselnikyStandardu(TLesniCelek& celek, const std::string& adresar, boo
         {"Cis_051.FST", c->CisHsMN()},      {"Cis_052.FST", c->OrgUrMN(1)}, {"Cis_053.FST", c->OrgUrMN(2)},
         {"Cis_054.FST", c->SeznamOLH()},    {"Cis_055.FST", c->KatastryMN()},
     };
+    // A run reads every file of the folder into its set, in place of what the
+    // set held, so a second run does not write every code twice.
+    auto nacti = [&](const std::string& soubor, TLesniMnozina* mnozina, auto cteni) {
+        if (!mnozina || (jenPrazdne && mnozina->MemberCount() > 0) || !ExistujeSouborStandardu(soubor)) return;
+        if (!jenPrazdne) mnozina->FreeAll();
+        cteni(soubor, mnozina);
+    };
     for (const auto& [jmeno, mnozina] : ciselniky)
-        if (mnozina && (!jenPrazdne || mnozina->MemberCount() == 0))
-            NactiCiselnikZeStandardu(souborVe(adresar, jmeno), *mnozina);
-    const std::string maj = souborVe(adresar, "Maj.FST");
-    if (TmajetkyMN* majetky = c->MajetkyMN(); majetky && ExistujeSouborStandardu(maj) &&
-                                             (!jenPrazdne || majetky->MemberCount() == 0))
-        NactiMajetkyZeStandardu(maj, *majetky);
+        nacti(souborVe(adresar, jmeno), mnozina,
+              [](const std::string& soubor, TLesniMnozina* m) { NactiCiselnikZeStandardu(soubor, *m); });
+    nacti(souborVe(adresar, "Maj.FST"), c->MajetkyMN(), [](const std::string& soubor, TLesniMnozina* m) {
+        NactiMajetkyZeStandardu(soubor, static_cast<TmajetkyMN&>(*m));
+    });
 }
 
 // --- The readers of a folder ------------------------------------------------------------------------

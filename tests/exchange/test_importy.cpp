@@ -9,6 +9,7 @@
 
 #include "exchange/ImportyStandardu.h"
 #include "exchange/fst/I_lhcstd.h"
+#include "forest/base/LesCisVam.h"
 #include "forest/db/PrikazOra.h"
 #include "forest/db/Sp_ovr.h"
 #include "forest/db/UDtb_Les.h"
@@ -130,6 +131,23 @@ TEST_F(ImportTest, PPBZLAndJPMergedByCompartmentIntoAGeneration98Set) {
     EXPECT_NE(std::find(pole_.texty.begin(), pole_.texty.end(), "Z IS DIZ nastavuju PP \"1,a,1,1,1,SM\""),
               pole_.texty.end());
     EXPECT_EQ(celek_.GetLHC()->LHC_NAZ, "Žďár");
+}
+
+TEST_F(ImportTest, TheFoldersCodeListsReachTheTargetOnceAlsoOnASecondRun) {
+    slozka({pp(1, "a", "SM")}, {}, {});
+    fptest::writeFile(ishul() / "cis_052.FST",
+                      ObsahCiselnikuStandardu("Org", {"Kod", "Popis"}, {{"1", DoStandardu852("Správa Jih")}, {"2", "B"}}));
+    ASSERT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
+    scripted_->answer("Ano");
+    ASSERT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
+    EXPECT_EQ(celek_.CiselVamir()->OrgUrMN(1)->MemberCount(), 2u);
+    celek_.NastavOvr98(nullptr);
+    platform::db::Table t(mrv().string(), "ORGUR1.DB");
+    t.setReadOnly(true);
+    t.open();
+    std::vector<std::string> popisy;
+    for (t.first(); !t.eof(); t.next()) popisy.push_back(t.field("POPIS").asString());
+    EXPECT_EQ(popisy, (std::vector<std::string>{"Správa Jih", "B"}));
 }
 
 TEST_F(ImportTest, EmptyingTheTargetIsAskedIn98AndNotIn2000) {
