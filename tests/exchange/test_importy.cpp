@@ -133,10 +133,14 @@ TEST_F(ImportTest, PPBZLAndJPMergedByCompartmentIntoAGeneration98Set) {
     EXPECT_EQ(celek_.GetLHC()->LHC_NAZ, "Žďár");
 }
 
-TEST_F(ImportTest, TheFoldersCodeListsReachTheTargetOnceAlsoOnASecondRun) {
+TEST_F(ImportTest, TheFoldersCodeListsAndOwnersReachTheTargetOnceAlsoOnASecondRun) {
     slozka({pp(1, "a", "SM")}, {}, {});
     fptest::writeFile(ishul() / "cis_052.FST",
                       ObsahCiselnikuStandardu("Org", {"Kod", "Popis"}, {{"1", DoStandardu852("Správa Jih")}, {"2", "B"}}));
+    ZapisovacDatStandardu maj({"MAJ_KOD", "MAJ_NAZ", "MAJ_DRUH"});
+    maj.Radek({"11", DoStandardu852("Obec Štěpánov"), "2"});
+    maj.Radek({"12", "Lesy", "3"});
+    maj.Uloz(ishul() / "MAJ.FST");
     ASSERT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
     scripted_->answer("Ano");
     ASSERT_TRUE(ImportStandardu98(CilKev98, nullptr, ishul().string(), celek_));
@@ -148,6 +152,12 @@ TEST_F(ImportTest, TheFoldersCodeListsReachTheTargetOnceAlsoOnASecondRun) {
     std::vector<std::string> popisy;
     for (t.first(); !t.eof(); t.next()) popisy.push_back(t.field("POPIS").asString());
     EXPECT_EQ(popisy, (std::vector<std::string>{"Správa Jih", "B"}));
+    platform::db::Table m(mrv().string(), "MAJETKY.DB");
+    m.setReadOnly(true);
+    m.open();
+    std::vector<std::string> majetky;
+    for (m.first(); !m.eof(); m.next()) majetky.push_back(m.field("MAJ_NAZ").asString());
+    EXPECT_EQ(majetky, (std::vector<std::string>{"Obec Štěpánov", "Lesy"}));
 }
 
 TEST_F(ImportTest, EmptyingTheTargetIsAskedIn98AndNotIn2000) {
