@@ -525,13 +525,23 @@ void ZkontrolujSouborStandardu(const std::string& soubor) {
     const int odd = ctenar.PoziceZnameho(SloupecODD);
     if (odd < 0) return;
     ctenar.cistJenPoODD = true;
+    // The rows of a compartment follow one another: a compartment met again
+    // after another one would be imported twice.
+    std::vector<bool> ukonceno(30000, false);
+    std::int64_t predchozi = -1;
     for (ctenar.NactiRadek(); !ctenar.Konec(); ctenar.NactiRadek()) {
         const std::string& hodnota = ctenar.Hodnota(odd);
         const auto n = txt::textToInt(hodnota);
-        if (!n || *n < 0 || *n >= 30000)
-            throw ChybaStandardu("Soubor standardu " + uvozeny(soubor) + ", řádek " +
-                                 std::to_string(ctenar.CisloNactenehoRadku) + ": oddělení " +
-                                 uvozeny(ZeStandardu(hodnota)) + " není celé číslo 0 až 29999.");
+        const std::string misto = "Soubor standardu " + uvozeny(soubor) + ", řádek " +
+                                  std::to_string(ctenar.CisloNactenehoRadku) + ": oddělení " +
+                                  uvozeny(ZeStandardu(hodnota));
+        if (!n || *n < 0 || *n >= 30000) throw ChybaStandardu(misto + " není celé číslo 0 až 29999.");
+        if (*n != predchozi) {
+            if (ukonceno[static_cast<std::size_t>(*n)])
+                throw ChybaStandardu(misto + " se opakuje; řádky oddělení musí jít za sebou.");
+            if (predchozi >= 0) ukonceno[static_cast<std::size_t>(predchozi)] = true;
+            predchozi = *n;
+        }
     }
 }
 

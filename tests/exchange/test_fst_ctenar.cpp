@@ -196,7 +196,7 @@ TEST_F(Standard, CompartmentColumnAndHeaderOrderAreCheckedBeforeImport) {
         for (const auto& r : rows) s += r + "\r\n";
         return soubor("PP.FST", s);
     };
-    const std::vector<std::string> dobre = {"1@a", "1@b", "2@a", "29999@a", " 3@a"};
+    const std::vector<std::string> dobre = {"1@a", "1@b", "2@a", "29999@a", " 3@a", "3@b", "0@a"};
     EXPECT_FALSE(odmitnuti([&] { ZkontrolujSouborStandardu(pp({"ODD", "DIL"}, dobre)); }));
     EXPECT_FALSE(odmitnuti([&] { ZkontrolujSouborStandardu((dir_ / "CHYBI.FST").string()); }));
     struct Spatne {
@@ -210,6 +210,7 @@ TEST_F(Standard, CompartmentColumnAndHeaderOrderAreCheckedBeforeImport) {
         {{"ODD", "DIL"}, {"1@a", "30000@a"}, {"řádek 2"}},
         {{"ODD", "DIL"}, {"1@a", "@a"}, {"řádek 2"}},
         {{"ODD", "DIL"}, {"-1@a"}, {"řádek 1"}},
+        {{"ODD", "DIL"}, {"1@a", "2@a", "2@b", "1@c"}, {"řádek 4", "\"1\"", "opakuje"}},
         {{"DIL", "ODD"}, {"a@1"}, {"pořadí"}},
         {{"ODD", "DIL", "PSK", "POR"}, {"1@a@1@1"}, {"pořadí"}},
         {{"ODD", "DIL", "X", "x"}, {"1@a@1@1"}, {"X", "dvakrát"}},
