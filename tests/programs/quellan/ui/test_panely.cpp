@@ -123,6 +123,17 @@ TEST_F(Panely, TheForestIsReadShownAndPickedByPoint) {
     EXPECT_NEAR(panel.GetCenterY(), -1100050, 1e-6);
     EXPECT_TRUE(scripted->texts().empty());
 
+    // Before any mouse move the world point is that of pixel 0; a move over
+    // the picture reports its world point.
+    TPageProjection* shown = panel.Projection();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(panel.GetWorldX(), shown->PixelToWorldX(0));
+    std::vector<std::pair<double, double>> moves;
+    panel.OnWorldMouseMove = [&](TVamirPanel*, double x, double y) { moves.emplace_back(x, y); };
+    obraz.MouseMove(0, 10, 20);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_pair(shown->PixelToWorldX(10), shown->PixelToWorldY(20)));
+
     // A unit the map lacks names all five designations.
     Select("999999", "12", "a", "1", "2");
     panel.ReShowTheForest();
