@@ -121,6 +121,32 @@ TEST_F(XmlExport, ValuesFollowTheWritersRules) {
     EXPECT_NE(bajty.find("SLT=\"&#937;\x9e\""), std::string::npos) << bajty;
 }
 
+TEST_F(XmlExport, CancelledStatusesAreLeftOutWhenTheOptionSaysSo) {
+    Oddeleni(5, [](TOddeleni& odd) {
+        TPorost* por = fptest::PridejPorost(odd, "a", "1");
+        por->ZvlStMN()->SetNovaZvlStVcetnePrekryvu("4/5/30");
+        fptest::PridejSkupinu(*por, "1", "3K", 1.0);
+    });
+    Dtd("<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD (DIL*)>\r\n<!ELEMENT DIL (POR*)>\r\n"
+        "<!ELEMENT POR EMPTY>\r\n<!ATTLIST POR ZVL_STATUTLom CDATA #IMPLIED>\r\n");
+    for (bool smazat : {true, false}) {
+        quellan::ZadaniExportuXml z = Zadani();
+        z.smazatZruseneStatuty = smazat;
+        EXPECT_EQ(PrectenyXml(quellan::ExportujDoXml(z).xml).Atribut("POR", "ZVL_STATUTLom"), smazat ? "5" : "4/5/30");
+    }
+}
+
+TEST_F(XmlExport, MzdRowsAreCollectedOnceInAProgramRun) {
+    DvaOddeleni();
+    const std::string prvni = fptest::readFile(quellan::ExportujDoXml(Zadani()).xml);
+    // The expanded rows stay with the unit's code lists; the next export
+    // writes them without collecting again.
+    const std::size_t radku = celek_->CiselVamir()->MZDHospSoubMN()->MemberCount();
+    EXPECT_GT(radku, 0u);
+    EXPECT_EQ(fptest::readFile(quellan::ExportujDoXml(Zadani()).xml), prvni);
+    EXPECT_EQ(celek_->CiselVamir()->MZDHospSoubMN()->MemberCount(), radku);
+}
+
 TEST_F(XmlExport, EveryMissingPropertyIsLoggedOnce) {
     DvaOddeleni();
     Dtd("<!ELEMENT DATAISLH (LHC)>\r\n<!ELEMENT LHC (ODD*)>\r\n<!ELEMENT ODD EMPTY>\r\n"
