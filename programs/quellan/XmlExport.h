@@ -19,7 +19,7 @@
 //   variant with other land "Ostatní pozemky na osnovách nemají být." when the
 //   unit's LHO is "A".
 // - The export switches of the plan tree are set here from the fields below
-//   (export mode, ExportProKPV, VypMzdDlePlosek1, MZD collection when the
+//   (ExportProKPV, VypMzdDlePlosek1, MZD collection when the
 //   unit's code lists hold no MZD rows).  Removing blanks from the map
 //   hierarchy before a map variant is the caller's step (it shows its own
 //   texts).
