@@ -714,6 +714,10 @@ public:
     // The organisation id of the first stand: code1 × 10^6 + code2 × 10^3 +
     // code3 (the first code alone for data of the old plan records).
     std::int32_t Id_z_Orgur();
+    // Every stand group, non-stocked area and other-land row gets a parcel
+    // part where it has none (a real row, not a phantom); the first one
+    // becomes current where there are some.
+    void ZajistiCastiParcel();
 
     bool MaSmazany() override;
     TLesniMnozina* SmazanaDvojce(TLesniMnozina* ziva) override;

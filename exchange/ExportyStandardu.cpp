@@ -1,0 +1,646 @@
+#include "exchange/ExportyStandardu.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "exchange/fst/I_lhcstd.h"
+#include "forest/base/E_dclass.h"
+#include "forest/base/LesniSeznamy.h"
+#include "forest/model/E_LesOdd.h"
+#include "forest/unit/E_lesCel.h"
+#include "forest/unit/OperaceStandardu.h"
+#include "framework/E_Class.h"
+#include "framework/E_type.h"
+#include "graphics/TextDevices.h"
+
+FP_DEFINE_CLASS(forest::TExportStandardPP_FST, fw::field<&Self::PocetRadkuHlavicky>("PocetRadkuHlavicky"))
+FP_DEFINE_CLASS(forest::TExportStandardLHC_FST)
+FP_DEFINE_CLASS(forest::TExportStandardBZL_FST)
+FP_DEFINE_CLASS(forest::TExportStandardJP_FST)
+FP_DEFINE_CLASS(forest::TExportStandardOST_FST)
+FP_DEFINE_CLASS(forest::TExportStandardCPP_FST)
+FP_DEFINE_CLASS(forest::TExportStandardCPB_FST)
+FP_DEFINE_CLASS(forest::TExportStandardCPJ_FST)
+FP_DEFINE_CLASS(forest::TExportStandardCis_FST, fw::field<&Self::KodLHC>("KodLHC"),
+                fw::field<&Self::JmenoCiselniku>("JmenoCiselniku"))
+
+namespace forest {
+
+namespace {
+
+// --- Columns ---------------------------------------------------------------------------
+
+enum class F : std::uint8_t {
+    Cele,      // decimal integer
+    Realne,    // two decimals, precision 6
+    Realne8,   // two decimals, precision 8
+    Text,      // as stored
+    T852,      // code page 852, separators blanked
+    BezMezer,  // as stored, without blanks
+    OrgUr,     // joined over the stand's organisation levels
+    Kateg,     // joined over the stand's categories
+    ZalDruh,   // the storey's afforestation rows ...
+    ZalP,
+    ZalDr,
+    ZalDrP,
+    PoskD,  // the species' damage rows
+    PoskR,
+};
+
+struct Sloupec {
+    const char* jmeno;
+    const char* vlastnost;
+    F format;
+};
+
+// The pieces a row is assembled of.
+enum Kus : int { kLHC, kODD, kDIL, kPOR, kPORTEXT, kPSK, kPSKTEXT, kETAZ, kDR, kBZL, kJP, kJPX, kOST, kCP, PocetKusu };
+
+const std::vector<Sloupec>& sloupceKusu(Kus k) {
+    static const std::array<std::vector<Sloupec>, PocetKusu> kusy = {{
+        {{"LHC_KOD", "LHC_KOD", F::Cele},       {"LHC_NAZ", "LHC_NAZ", F::T852},      {"LHP_OD", "LHP_OD", F::Text},
+         {"LHP_DO", "LHP_DO", F::Text},         {"ETAT_TV", "ETAT_TV", F::Cele},      {"ETAT_TO", "ETAT_TO", F::Cele},
+         {"ETAT", "ETAT", F::Cele},             {"ETAT_TVYB", "ETAT_TVYB", F::Cele},  {"LHP_Z_OD", "LHP_Z_OD", F::Text},
+         {"LHP_Z_DO", "LHP_Z_DO", F::Text},     {"LHP_Z_KEV", "LHP_Z_KEV", F::T852},  {"LHP_KEV", "LHP_KEV", F::T852},
+         {"TEZ_PROC", "TEZ_PROC", F::Cele},     {"NOR_PAS", "NOR_PAS", F::Cele},      {"LHC_PN_PRO", "LHC_PN_PRO", F::Cele},
+         {"LHC_IND", "LHC_IND", F::Cele},       {"LHC_MAX", "LHC_MAX", F::Cele},      {"LHP_LIC", "LHP_LIC", F::Text},
+         {"LHP_Z_LIC", "LHP_Z_LIC", F::Text},   {"MVYCH_DO40", "MVYCH_DO40", F::Realne8}},
+        {{"ODD", "ODD", F::Cele}},
+        {{"DIL", "DIL", F::Text}},
+        {{"POR", "POR", F::Text},               {"SDR_POR", "SDR_POR", F::Text},      {"MAJ_KOD", "MAJ_KOD", F::Cele},
+         {"MAJ_NAZ", "MAJ_NAZ", F::T852},       {"MAJ_DRUH", "MAJ_DRUH", F::Cele},    {"ORG_UROVEN", "ORG_UROVEN", F::OrgUr},
+         {"KATEGORIE", "KATEGORIE", F::Kateg},  {"KAT_SPEC", "KAT_SPEC", F::Cele},    {"PAS_OHR", "PAS_OHR", F::Text},
+         {"LES_OBL", "LES_OBL", F::BezMezer},   {"ZVL_STATUT", "ZVL_STATUT", F::Text}, {"OLH_LIC", "OLH_LIC", F::Text},
+         {"OLH", "OLH", F::Text}},
+        {{"POR_TEXT", "POR_TEXT_Vse_BezZavin", F::T852}},
+        {{"PSK", "PSK", F::BezMezer},           {"PSK_P0", "PSK_P0", F::Realne},      {"PSK_V", "PSK_V", F::Realne},
+         {"PSK_P", "Plocha", F::Realne},        {"KVAL_P", "KVAL_P", F::Cele},        {"KAT_PAR_KOD", "KAT_PAR_KOD", F::Cele},
+         {"KU_KOD", "KU_KOD", F::Cele},         {"KU_NAZ", "KU_NAZ", F::T852},        {"LES_URAD", "LES_URAD", F::Cele},
+         {"SLT", "SLT", F::Text},               {"LT", "LT", F::Text},                {"TER_TYP", "TER_TYP", F::Text},
+         {"PRIB_VZD", "PRIB_VZD", F::Cele},     {"HOSP_ZP", "HOSP_ZP", F::Cele},      {"DAN", "DAN", F::Text}},
+        {{"PSK_TEXT", "PSK_TEXT", F::T852}},
+        {{"ETAZ", "ETAZ", F::Text},             {"ETAZ_PS", "ETAZ_PS", F::Realne},    {"ETAZ_PP", "ETAZ_PP", F::Realne},
+         {"HS", "HS", F::Cele},                 {"OBMYTI", "OBMYTI", F::Cele},        {"OBN_DOBA", "OBN_DOBA", F::Cele},
+         {"POC_OBNOVY", "POC_OBNOVY", F::Cele}, {"PROC_HS", "PROC_HS", F::Cele},      {"MZD", "MZDs", F::Text},
+         {"VEK", "VEK", F::Cele},               {"ZAKM", "ZAKM", F::Cele},            {"M_TEZ_PROC", "M_TEZ_PROC", F::Cele},
+         {"ODVOZ_TEZ", "ODVOZ_TEZ", F::Text},   {"M_Z_ZASOBY", "M_Z_ZASOBY", F::Cele}, {"HOSP_TV", "HOSP_TV", F::Text},
+         {"PRO_P", "PRO_P", F::Realne},         {"PRO_NAL", "PRO_NAL", F::Text},      {"PRO_POC", "PRO_POC", F::Cele},
+         {"TV_P", "TV_P", F::Realne},           {"TV_NAL", "TV_NAL", F::Text},        {"TV_POC", "TV_POC", F::Cele},
+         {"TO_P", "TO_P", F::Realne},           {"TO_NAL", "TO_NAL", F::Text},        {"TO_DUVOD", "TO_DUVOD", F::Text},
+         {"TO_ZPUSOB", "TO_ZPUSOB", F::Text},   {"TVYB_P", "TVYB_P", F::Realne},      {"TVYB_NAL", "TVYB_NAL", F::Text},
+         {"ZAL_DRUH", "ZAL_DRUH", F::ZalDruh},  {"ZAL_P", "ZAL_P", F::ZalP},          {"ZAL_DR", "ZAL_DR", F::ZalDr},
+         {"ZAL_DR_P", "ZAL_DR_P", F::ZalDrP}},
+        {{"DR_ZKR", "DR_ZKR", F::Text},         {"DR_KOD", "DR_KOD", F::Cele},        {"DR_PUVOD", "DR_PUVOD", F::Text},
+         {"ZAST", "ZAST", F::Cele},             {"VYSKA", "VYSKA", F::Cele},          {"TLOUSTKA", "TLOUSTKA", F::Cele},
+         {"BON_A", "BON_A", F::Cele},           {"BON_R", "BON_R", F::Cele},          {"GEN_KLAS", "GEN_KLAS", F::Text},
+         {"VYB_STR", "VYB_STR", F::Text},       {"DR_ZAS_TAB", "ZAS_TAB_HA", F::Cele}, {"DR_ZAS_HA", "DR_ZAS_HA", F::Cele},
+         {"DR_ZAS_CEL", "DR_ZAS_CEL", F::Cele}, {"DR_KVAL", "DR_KVAL", F::Text},      {"IMISE", "IMISE", F::Text},
+         {"HMOT", "HMOT", F::Realne},           {"DR_TV", "DR_TV", F::Cele},          {"DR_TO", "DR_TO", F::Cele},
+         {"DR_TVYB", "DR_TVYB", F::Cele},       {"POSKOZ_D", "POSKOZ_D", F::PoskD},   {"POSKOZ_R", "POSKOZ_R10", F::PoskR},
+         {"PROC_SOUS", "PROC_SOUS", F::Cele}},
+        {{"BZL", "BZL", F::Cele},               {"KU_KOD", "KU_KOD", F::Cele},        {"KU_NAZ", "KU_NAZ", F::T852},
+         {"LES_URAD", "LES_URAD", F::Cele},     {"BZL_P0", "BZL_P0", F::Realne},      {"BZL_V", "BZL_V", F::Realne},
+         {"BZL_P", "Plocha", F::Realne},        {"KVAL_P", "KVAL_P", F::Cele},        {"KAT_PAR_KOD", "KAT_PAR_KOD", F::Cele},
+         {"BZL_VYUZ", "BZL_VYUZ", F::T852},     {"BZL_DRUH", "BZL_DRUH", F::T852}},
+        {{"JP", "JP", F::Cele},                 {"JP_PUPFL", "JP_PUPFL", F::Text},    {"KU_KOD", "KU_KOD", F::Cele},
+         {"KU_NAZ", "KU_NAZ", F::T852},         {"LES_URAD", "LES_URAD", F::Cele},    {"JP_P0", "JP_P0", F::Realne},
+         {"JP_V", "JP_V", F::Realne},           {"JP_P", "Plocha", F::Realne},        {"KVAL_P", "KVAL_P", F::Cele},
+         {"KAT_PAR_KOD", "KAT_PAR_KOD", F::Cele}},
+        {{"DRUH_POZ", "DRUH_POZ", F::Text},     {"JP_VYUZ", "JP_VYUZ", F::T852},      {"JP_DRUH", "JP_DRUH", F::T852}},
+        {{"OST", "OST", F::Cele},               {"KU_KOD", "KU_KOD", F::Cele},        {"KU_NAZ", "KU_NAZ", F::T852},
+         {"LES_URAD", "LES_URAD", F::Cele},     {"OST_P0", "OST_P0", F::Realne},      {"OST_V", "OST_V", F::Realne},
+         {"OST_P", "Plocha", F::Realne},        {"KVAL_P", "KVAL_P", F::Cele},        {"KAT_PAR_KOD", "KAT_PAR_KOD", F::Cele},
+         {"DRUH_POZ", "DRUH_POZ", F::Text},     {"OST_VYUZ", "OST_VYUZ", F::T852}},
+        {{"PAR_SKU_KN", "PAR_SKU_KN", F::T852}, {"PAR_CIS", "PAR_CIS", F::T852},      {"PAR_POD", "PAR_POD", F::T852},
+         {"PAR_DIL", "PAR_DIL", F::T852},       {"CP_P0", "CP_P0", F::Cele},          {"CP_CAST", "CP_CAST", F::T852},
+         {"PAR_P0", "PAR_P0", F::Cele},         {"PAR_V", "PAR_V", F::Cele},          {"DRUH_POZ", "DRUH_POZ", F::T852}},
+    }};
+    return kusy[static_cast<std::size_t>(k)];
+}
+
+const std::vector<Kus>& kusySouboru(SouborStandardu s) {
+    static const std::vector<Kus> hlava = {kLHC, kODD, kDIL, kPOR, kPORTEXT};
+    static const std::array<std::vector<Kus>, 8> souboru = [] {
+        auto s = [](std::initializer_list<Kus> vlastni) {
+            std::vector<Kus> v = hlava;
+            v.insert(v.end(), vlastni);
+            return v;
+        };
+        return std::array<std::vector<Kus>, 8>{s({kPSK, kPSKTEXT, kETAZ, kDR}), std::vector<Kus>{kLHC}, s({kBZL}),
+                                               s({kJP, kJPX}), s({kOST}), s({kPSK, kPSKTEXT, kCP}), s({kBZL, kCP}),
+                                               s({kJP, kCP})};
+    }();
+    return souboru[static_cast<std::size_t>(s)];
+}
+
+std::string velka(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// A value with the separators of the file and line breaks blanked.
+std::string bezOddelovacu(std::string s) {
+    for (char& c : s)
+        if (c == '@' || c == '\r' || c == '\n') c = ' ';
+    return s;
+}
+
+std::string bezMezer(std::string s) {
+    std::erase(s, ' ');
+    return s;
+}
+
+std::string text(TElement& e, const char* vlastnost) {
+    if (!e.HasProperty(vlastnost)) return {};
+    return e.GetPropertyValue(vlastnost);
+}
+
+std::string cele(TElement& e, const char* vlastnost) {
+    const fw::PropInfo* p = e.classInfo().findProp(vlastnost);
+    if (p && p->getOrd) return std::to_string(p->getOrd(e, *p));
+    if (p && p->getFloat) return std::to_string(std::llround(p->getFloat(e, *p)));
+    return bezOddelovacu(DoStandardu(text(e, vlastnost)));
+}
+
+double realne(TElement& e, const char* vlastnost) {
+    const fw::PropInfo* p = e.classInfo().findProp(vlastnost);
+    if (p && p->getFloat) return p->getFloat(e, *p);
+    if (p && p->getOrd) return static_cast<double>(p->getOrd(e, *p));
+    std::string t = text(e, vlastnost);
+    for (char& c : t)
+        if (c == ',') c = '.';
+    try {
+        return t.empty() ? 0.0 : std::stod(t);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+// The rows of a set that hold data.
+template <class T, class Funkce>
+void radky(TLesniMnozina* mnozina, Funkce f) {
+    if (!mnozina || JeSmazanaDvojce(mnozina)) return;
+    for (TElement* clen : mnozina->Members()) {
+        T* prvek = JakoTrida<T>(clen);
+        if (prvek && !prvek->JeFantom()) f(*prvek);
+    }
+}
+
+template <class T>
+std::string spojene(TLesniMnozina* mnozina, const char* vlastnost) {
+    std::vector<std::string> hodnoty;
+    radky<T>(mnozina, [&](T& r) { hodnoty.push_back(bezOddelovacu(DoStandardu(r.GetPropertyValue(vlastnost)))); });
+    return SpojHodnotyStandardu(hodnoty);
+}
+
+bool maRadky(TLesniMnozina* mnozina) {
+    bool ma = false;
+    radky<TLesniPrvek>(mnozina, [&](TLesniPrvek&) { ma = true; });
+    return ma;
+}
+
+std::string hodnota(TElement& e, const Sloupec& s) {
+    switch (s.format) {
+        case F::Cele: return cele(e, s.vlastnost);
+        case F::Realne: return RealDoStandardu(realne(e, s.vlastnost), 6);
+        case F::Realne8: return RealDoStandardu(realne(e, s.vlastnost), 8);
+        case F::Text: return bezOddelovacu(DoStandardu(text(e, s.vlastnost)));
+        case F::T852: return bezOddelovacu(DoStandardu852(text(e, s.vlastnost)));
+        case F::BezMezer: return bezOddelovacu(DoStandardu(bezMezer(text(e, s.vlastnost))));
+        case F::OrgUr:
+            if (auto* p = JakoTrida<TPorost>(&e)) return spojene<TOrg_Uroven>(p->Org_UrovenMN(), "ORG_UROVEN");
+            return {};
+        case F::Kateg:
+            if (auto* p = JakoTrida<TPorost>(&e)) return spojene<TKategorie1>(p->Kategorie1MN(), "KATEGORIE");
+            return {};
+        case F::ZalDruh:
+        case F::ZalP:
+        case F::ZalDr:
+        case F::ZalDrP: {
+            auto* etaz = JakoTrida<TEtaz>(&e);
+            if (!etaz) return {};
+            TZalesneniMN* zal = etaz->ZalesneniMN();
+            if (!maRadky(zal)) return {};
+            if (s.format == F::ZalDruh) {
+                TZalesneni* r = zal->Zalesneni();
+                return r ? bezOddelovacu(DoStandardu(r->GetPropertyValue("ZAL_DRUH"))) : std::string();
+            }
+            if (s.format == F::ZalP) {
+                double suma = 0;
+                radky<TZalesneni>(zal, [&](TZalesneni& r) { suma += r.ZAL_P; });
+                return RealDoStandardu(suma, 6);
+            }
+            return spojene<TZalesneni>(zal, s.format == F::ZalDr ? "ZAL_DR" : "ZAL_DR_P");
+        }
+        case F::PoskD:
+        case F::PoskR: {
+            auto* dr = JakoTrida<TDrevina>(&e);
+            if (!dr || !maRadky(dr->PoskozeniMNKdyzJe())) return {};
+            return spojene<TPoskozeni>(dr->PoskozeniMNKdyzJe(), s.vlastnost);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string_view ZkratkaSouboru(SouborStandardu soubor) {
+    static constexpr std::array<std::string_view, 8> zkratky = {"PP", "LHC", "BZL", "JP", "OST", "CPP", "CPB", "CPJ"};
+    return zkratky[static_cast<std::size_t>(soubor)];
+}
+
+const std::vector<std::string>& SloupceSouboruStandardu(SouborStandardu soubor) {
+    static const std::array<std::vector<std::string>, 8> sloupce = [] {
+        std::array<std::vector<std::string>, 8> out;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            for (Kus k : kusySouboru(static_cast<SouborStandardu>(i)))
+                for (const Sloupec& s : sloupceKusu(k)) out[i].emplace_back(s.jmeno);
+        return out;
+    }();
+    return sloupce[static_cast<std::size_t>(soubor)];
+}
+
+void ZkontrolujSeznamSloupcu(SouborStandardu soubor, TStringListElement* seznam, const std::string& ini) {
+    const std::string sekce = "PolozkyStandardu" + std::string(ZkratkaSouboru(soubor)) + "_FST";
+    if (!seznam || seznam->GetCount() == 0)
+        throw ChybaExportuStandardu("Chybí soubor \"" + ini + "\" nebo v něm sekce \"" + sekce + "\".");
+    const std::vector<std::string>& sloupce = SloupceSouboruStandardu(soubor);
+    int predchozi = -1;
+    for (int i = 0; i < seznam->GetCount(); ++i) {
+        const std::string jmeno = seznam->GetNameAt(i);
+        const std::string hledane = velka(jmeno);
+        int index = -1;
+        for (std::size_t j = 0; j < sloupce.size(); ++j)
+            if (sloupce[j] == hledane) index = static_cast<int>(j);
+        const std::string kde = "Soubor \"" + ini + "\", sekce \"" + sekce + "\": sloupec \"" + jmeno + "\" ";
+        if (index < 0)
+            throw ChybaExportuStandardu(kde + "soubor " + std::string(ZkratkaSouboru(soubor)) + ".FST nezná.");
+        if (index <= predchozi)
+            throw ChybaExportuStandardu(kde + "je uveden dvakrát nebo mimo pořadí sloupců souboru " +
+                                        std::string(ZkratkaSouboru(soubor)) + ".FST.");
+        predchozi = index;
+    }
+}
+
+std::string KusLHC(TLHC& lhc, const std::vector<bool>& vybrane) {
+    std::string kus;
+    const std::vector<Sloupec>& sloupce = sloupceKusu(kLHC);
+    for (std::size_t i = 0; i < sloupce.size() && i < vybrane.size(); ++i)
+        if (vybrane[i]) kus += hodnota(lhc, sloupce[i]) + "@";
+    return kus;
+}
+
+// --- TExportStandardPP_FST -----------------------------------------------------------------
+
+struct TExportStandardPP_FST::Kusy {
+    std::array<int, PocetKusu> posun{};  // offset of each piece in the file's columns; -1: not in the file
+    std::array<std::string, PocetKusu> text;
+    std::vector<std::string> hlavicka;  // the chosen names as the list spells them
+    std::unique_ptr<TDrevina> prazdnaDrevina;
+
+    std::string sestav(TElement& e, Kus k, const std::vector<bool>& vybrane) const {
+        std::string kus;
+        const int p = posun[static_cast<std::size_t>(k)];
+        if (p < 0) return kus;
+        const std::vector<Sloupec>& sloupce = sloupceKusu(k);
+        for (std::size_t i = 0; i < sloupce.size(); ++i)
+            if (vybrane[static_cast<std::size_t>(p) + i]) {
+                kus += hodnota(e, sloupce[i]);
+                kus += '@';
+            }
+        return kus;
+    }
+};
+
+TExportStandardPP_FST::TExportStandardPP_FST() : TExportStandardPP_FST(SouborStandardu::PP) {}
+
+TExportStandardPP_FST::TExportStandardPP_FST(SouborStandardu soubor) : soubor_(soubor), kusy_(new Kusy) {
+    kusy_->posun.fill(-1);
+    int p = 0;
+    for (Kus k : kusySouboru(soubor)) {
+        kusy_->posun[static_cast<std::size_t>(k)] = p;
+        p += static_cast<int>(sloupceKusu(k).size());
+    }
+    vybrane_.assign(static_cast<std::size_t>(p), false);
+}
+
+TExportStandardPP_FST::~TExportStandardPP_FST() { delete kusy_; }
+
+#define FP_EXPORTER_STANDARDU(Trida, Soubor) \
+    Trida::Trida() : TExportStandardPP_FST(SouborStandardu::Soubor) {}
+FP_EXPORTER_STANDARDU(TExportStandardLHC_FST, LHC)
+FP_EXPORTER_STANDARDU(TExportStandardBZL_FST, BZL)
+FP_EXPORTER_STANDARDU(TExportStandardJP_FST, JP)
+FP_EXPORTER_STANDARDU(TExportStandardOST_FST, OST)
+FP_EXPORTER_STANDARDU(TExportStandardCPP_FST, CPP)
+FP_EXPORTER_STANDARDU(TExportStandardCPB_FST, CPB)
+FP_EXPORTER_STANDARDU(TExportStandardCPJ_FST, CPJ)
+#undef FP_EXPORTER_STANDARDU
+
+namespace {
+TStringListElement* seznamSouboru(TLesniCelek& celek, SouborStandardu s) {
+    TLesniStringListElement* l = nullptr;
+    switch (s) {
+        case SouborStandardu::PP: l = celek.SeznamStandardPP_FST(); break;
+        case SouborStandardu::LHC: l = celek.SeznamStandardLHC_FST(); break;
+        case SouborStandardu::BZL: l = celek.SeznamStandardBZL_FST(); break;
+        case SouborStandardu::JP: l = celek.SeznamStandardJP_FST(); break;
+        case SouborStandardu::OST: l = celek.SeznamStandardOST_FST(); break;
+        case SouborStandardu::CPP: l = celek.SeznamStandardCPP_FST(); break;
+        case SouborStandardu::CPB: l = celek.SeznamStandardCPB_FST(); break;
+        case SouborStandardu::CPJ: l = celek.SeznamStandardCPJ_FST(); break;
+    }
+    return l ? l->GetStringListElement() : nullptr;
+}
+}  // namespace
+
+void TExportStandardPP_FST::PripravSloupce(TLesniCelek& celek) {
+    celek_ = &celek;
+    TStringListElement* seznam = seznamSouboru(celek, soubor_);
+    ZkontrolujSeznamSloupcu(soubor_, seznam, celek.AdrStandardIniFile);
+    TLesniStringListElement* exportni = celek.SeznamExportStandard();
+    TStringListElement* exp = exportni ? exportni->GetStringListElement() : nullptr;
+    if (!exp) throw ChybaExportuStandardu("Nevím jak byl načten lesní celek.");
+    std::vector<std::string> exportovane;
+    for (int i = 0; i < exp->GetCount(); ++i) exportovane.push_back(velka(exp->GetNameAt(i)));
+    auto jeV = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    std::vector<std::string> vSouboru;
+    kusy_->hlavicka.clear();
+    for (int i = 0; i < seznam->GetCount(); ++i) {
+        const std::string jmeno = seznam->GetNameAt(i);
+        vSouboru.push_back(velka(jmeno));
+        if (jeV(exportovane, vSouboru.back())) kusy_->hlavicka.push_back(jmeno);
+    }
+    const std::vector<std::string>& sloupce = SloupceSouboruStandardu(soubor_);
+    for (std::size_t i = 0; i < sloupce.size(); ++i)
+        vybrane_[i] = jeV(vSouboru, sloupce[i]) && jeV(exportovane, sloupce[i]);
+    for (int i = 0; i < exp->GetCount(); ++i)
+        exp->SetValueAt(i, jeV(vSouboru, exportovane[static_cast<std::size_t>(i)]) ? "ANO" : "NE");
+    pripraveno_ = true;
+}
+
+bool TExportStandardPP_FST::JeVybran(std::string_view sloupec) const {
+    const std::vector<std::string>& sloupce = SloupceSouboruStandardu(soubor_);
+    const std::string hledane = velka(sloupec);
+    for (std::size_t i = 0; i < sloupce.size(); ++i)
+        if (sloupce[i] == hledane) return vybrane_[i];
+    return false;
+}
+
+void TExportStandardPP_FST::Zapis(const std::string& text, bool konecRadku) {
+    TDevice* device = GetDevice();
+    if (!device) return;
+    if (konecRadku)
+        device->WriteLine(text);
+    else
+        device->Write(text);
+}
+
+void TExportStandardPP_FST::Hlavicka(TLesniCelek& celek) {
+    if (!pripraveno_ || celek_ != &celek) PripravSloupce(celek);
+    std::int32_t pocet = PocetRadkuHlavicky;
+    if (pocet < 0) {
+        switch (soubor_) {
+            case SouborStandardu::PP: pocet = PocetRadkuPP(celek); break;
+            case SouborStandardu::LHC: pocet = 1; break;
+            case SouborStandardu::BZL: pocet = PocetRadkuBZL(celek); break;
+            case SouborStandardu::JP: pocet = PocetRadkuJP(celek); break;
+            case SouborStandardu::OST: pocet = PocetRadkuOST(celek); break;
+            case SouborStandardu::CPP: pocet = PocetRadkuCPP(celek); break;
+            case SouborStandardu::CPB: pocet = PocetRadkuCPB(celek); break;
+            case SouborStandardu::CPJ: pocet = PocetRadkuCPJ(celek); break;
+        }
+    }
+    std::string hlava = "@\r\n&\r\n" + std::to_string(kusy_->hlavicka.size()) + "\r\n";
+    for (const std::string& jmeno : kusy_->hlavicka) hlava += DoStandardu(jmeno) + "\r\n";
+    hlava += std::to_string(pocet);
+    if (soubor_ == SouborStandardu::LHC) {
+        std::string radek = KusLHC(*celek.GetLHC(), vybrane_);
+        if (!radek.empty()) radek.pop_back();
+        hlava += "\r\n" + radek;
+    }
+    Zapis(hlava, true);
+}
+
+void TExportStandardPP_FST::Radek(const std::string& posledni, const std::string* predtim) {
+    const auto& t = kusy_->text;
+    std::string radek;
+    radek.reserve(512);
+    radek += t[kODD];
+    radek += t[kDIL];
+    radek += t[kPOR];
+    radek += t[kPORTEXT];
+    if (predtim) radek += *predtim;
+    radek += posledni;
+    if (!posledni.empty()) radek.pop_back();
+    Zapis(radek, true);
+    ++zapsano_;
+}
+
+bool TExportStandardPP_FST::ShouldGoInside(TElement* e) {
+    if (!dynamic_cast<TEntity*>(e) || JeSmazanaDvojce(e)) return false;
+    if (auto* lesni = JakoTrida<TLesniPrvek>(e); lesni && lesni->JeFantom()) return false;
+    if (soubor_ == SouborStandardu::LHC || JakoTrida<TLesniCelek>(e)) return false;
+    const fw::ClassInfo& c = e->classInfo();
+    auto je = [&](const fw::ClassInfo& t) { return c.inheritsFrom(t); };
+    if (je(TLHC::staticClass()) || je(TOddeleniMN::staticClass()) || je(TOddeleni::staticClass()) ||
+        je(TDilecMN::staticClass()) || je(TDilec::staticClass()) || je(TPorostMN::staticClass()) ||
+        je(TPorost::staticClass()))
+        return true;
+    switch (soubor_) {
+        case SouborStandardu::PP:
+            return je(TPorostniSkupinaMN::staticClass()) || je(TPorostniSkupina::staticClass()) ||
+                   je(TEtazMN::staticClass()) || je(TEtaz::staticClass()) || je(TDrevinaMN::staticClass());
+        case SouborStandardu::BZL: return je(TBezlesiMN::staticClass());
+        case SouborStandardu::JP: return je(TJinyPozemekMN::staticClass());
+        case SouborStandardu::OST: return je(TOstatniMN::staticClass());
+        case SouborStandardu::CPP:
+            return je(TPorostniSkupinaMN::staticClass()) || je(TPorostniSkupina::staticClass()) ||
+                   je(TCastParcelyMN::staticClass());
+        case SouborStandardu::CPB:
+            return je(TBezlesiMN::staticClass()) || je(TBezlesi::staticClass()) || je(TCastParcelyMN::staticClass());
+        case SouborStandardu::CPJ:
+            return je(TJinyPozemekMN::staticClass()) || je(TJinyPozemek::staticClass()) ||
+                   je(TCastParcelyMN::staticClass());
+        case SouborStandardu::LHC: return false;
+    }
+    return false;
+}
+
+void TExportStandardPP_FST::Zpracuj(TElement* e) {
+    if (!e) return;
+    if (auto* celek = JakoTrida<TLesniCelek>(e)) {
+        Hlavicka(*celek);
+        return;
+    }
+    auto* prvek = JakoTrida<TLesniPrvek>(e);
+    if (!prvek || JakoTrida<TLesniMnozina>(e) || prvek->JeFantom()) return;
+    if (!pripraveno_) {
+        TLesniCelek* celek = celek_;
+        if (!celek) celek = JakoTrida<TLesniCelek>(e->SelfOrOwnerOfClass(TLesniCelek::staticClass()));
+        if (!celek) throw ChybaExportuStandardu("Exportér standardu nemá lesní celek se seznamem sloupců.");
+        PripravSloupce(*celek);
+    }
+    auto& k = *kusy_;
+    auto& t = k.text;
+    const auto& v = vybrane_;
+    const bool pp = soubor_ == SouborStandardu::PP;
+    if (auto* odd = JakoTrida<TOddeleni>(e)) {
+        TLHC* lhc = odd->OwnerLHC();
+        if (!lhc && celek_) lhc = celek_->GetLHC();
+        t[kODD] = lhc ? KusLHC(*lhc, v) : std::string();
+        t[kODD] += k.sestav(*odd, kODD, v);
+    } else if (JakoTrida<TDilec>(e)) {
+        t[kDIL] = k.sestav(*e, kDIL, v);
+    } else if (JakoTrida<TPorost>(e)) {
+        t[kPOR] = k.sestav(*e, kPOR, v);
+        t[kPORTEXT] = k.sestav(*e, kPORTEXT, v);
+    } else if (JakoTrida<TPorostniSkupina>(e)) {
+        if (pp || soubor_ == SouborStandardu::CPP) t[kPSK] = k.sestav(*e, kPSK, v) + k.sestav(*e, kPSKTEXT, v);
+    } else if (auto* etaz = JakoTrida<TEtaz>(e)) {
+        if (!pp) return;
+        if (TDrevinaMN* d = etaz->DrevinaMNKdyzJe()) d->OdstranNuloveZastoupeni();
+        etaz->ZalesneniMN()->OdstranNuloveZastoupeni();
+        t[kETAZ] = t[kPSK] + k.sestav(*e, kETAZ, v);
+        if (!maRadky(etaz->DrevinaMNKdyzJe())) {
+            TDrevinaMN* mn = etaz->DrevinaMN();
+            auto* prazdna = new TDrevina;
+            mn->AddElement(prazdna);
+            std::string kus;
+            try {
+                kus = k.sestav(*prazdna, kDR, v);
+            } catch (...) {
+                mn->FreeElement(prazdna);
+                throw;
+            }
+            mn->FreeElement(prazdna);
+            Radek(kus, &t[kETAZ]);
+        }
+    } else if (JakoTrida<TDrevina>(e)) {
+        if (pp) Radek(k.sestav(*e, kDR, v), &t[kETAZ]);
+    } else if (JakoTrida<TBezlesi>(e)) {
+        if (soubor_ == SouborStandardu::BZL) Radek(k.sestav(*e, kBZL, v));
+        if (soubor_ == SouborStandardu::CPB) t[kBZL] = k.sestav(*e, kBZL, v);
+    } else if (JakoTrida<TJinyPozemek>(e)) {
+        if (soubor_ == SouborStandardu::JP) {
+            Radek(k.sestav(*e, kJP, v) + k.sestav(*e, kJPX, v));
+        }
+        if (soubor_ == SouborStandardu::CPJ) t[kJP] = k.sestav(*e, kJP, v);
+    } else if (JakoTrida<TOstatni>(e)) {
+        if (soubor_ == SouborStandardu::OST) Radek(k.sestav(*e, kOST, v));
+    } else if (JakoTrida<TCastParcely>(e)) {
+        const std::string* predtim = soubor_ == SouborStandardu::CPP   ? &t[kPSK]
+                                     : soubor_ == SouborStandardu::CPB ? &t[kBZL]
+                                     : soubor_ == SouborStandardu::CPJ ? &t[kJP]
+                                                                       : nullptr;
+        if (predtim) Radek(k.sestav(*e, kCP, v), predtim);
+    }
+}
+
+void TExportStandardPP_FST::ProcessElement(TElement* e) {
+    try {
+        Zpracuj(e);
+    } catch (const fw::EAbortWalk&) {
+        throw;
+    } catch (...) {
+        chyba_ = std::current_exception();
+        throw EBreakInterpret();
+    }
+}
+
+void TExportStandardPP_FST::DoExecute() {
+    chyba_ = nullptr;
+    try {
+        TRecursor::DoExecute();
+    } catch (const fw::EAbortWalk&) {
+        if (!chyba_) throw;
+    }
+    if (chyba_) {
+        std::exception_ptr chyba = chyba_;
+        chyba_ = nullptr;
+        std::rethrow_exception(chyba);
+    }
+}
+
+// --- TExportStandardCis_FST ----------------------------------------------------------------
+
+TExportStandardCis_FST::TExportStandardCis_FST() = default;
+
+TStringListElement* TExportStandardCis_FST::Sloupce() {
+    if (TStringListElement* s = sloupce_.get()) return s;
+    auto* s = new TStringListElement;
+    s->SetName("Sloupce");
+    AddElement(s);
+    sloupce_ = s;
+    return s;
+}
+
+bool TExportStandardCis_FST::ShouldGoInside(TElement*) { return false; }
+
+void TExportStandardCis_FST::ProcessElement(TElement*) {}
+
+namespace {
+std::string jmenoTabulky(TDatabaseClass& tabulka) {
+    std::string jmeno = tabulka.DataSource;
+    if (const auto tecka = jmeno.rfind('.'); tecka != std::string::npos) jmeno.erase(tecka);
+    if (const auto lomitko = jmeno.find_last_of("\\/"); lomitko != std::string::npos) jmeno.erase(0, lomitko + 1);
+    return jmeno;
+}
+}  // namespace
+
+void TExportStandardCis_FST::DoExecute() {
+    auto* tabulka = dynamic_cast<TDatabaseClass*>(GetInput());
+    TDevice* device = GetDevice();
+    if (!tabulka || !device) return;
+    TStringListElement* sloupce = Sloupce();
+    const bool majetky = velka(jmenoTabulky(*tabulka)) == "MAJETKY" || velka(tabulka->GetName()) == "MAJETKY";
+    const bool lesObl = velka(bezMezer(JmenoCiselniku)) == "LES_OBL";
+    std::vector<std::string> pole;
+    std::vector<std::string> popisky;
+    for (int i = 0; i < sloupce->GetCount(); ++i)
+        if (tabulka->MaPole(sloupce->GetNameAt(i))) {
+            pole.push_back(sloupce->GetNameAt(i));
+            popisky.push_back(sloupce->GetValueAt(i));
+        }
+    std::string hlava = majetky ? "@\r\n&" : DoStandardu852(JmenoCiselniku);
+    hlava += "\r\n" + std::to_string(pole.size() + (KodLHC.empty() ? 0 : 1)) + "\r\n";
+    if (!KodLHC.empty()) hlava += "LHC_KOD\r\n";
+    for (const std::string& p : popisky) hlava += bezOddelovacu(DoStandardu852(p)) + "\r\n";
+    if (!majetky) hlava += "@\r\n";
+    const int pocet = tabulka->GetCount();
+    hlava += std::to_string(pocet);
+    device->WriteLine(hlava);
+    for (int r = 0; r < pocet; ++r) {
+        TElement* zaznam = tabulka->GetItem(r);
+        if (!zaznam) continue;
+        std::string radek;
+        if (!KodLHC.empty()) radek += bezOddelovacu(DoStandardu(KodLHC)) + "@";
+        for (const std::string& p : pole) {
+            std::string h = zaznam->GetPropertyValue(p);
+            if (lesObl && velka(p) == "KOD") h = bezMezer(h);
+            radek += bezOddelovacu(DoStandardu852(h)) + "@";
+        }
+        if (!radek.empty()) radek.pop_back();
+        device->WriteLine(radek);
+    }
+}
+
+void registerExportyStandardu() {
+    RegisterElementClass(TExportStandardPP_FST::staticClass());
+    RegisterElementClass(TExportStandardLHC_FST::staticClass());
+    RegisterElementClass(TExportStandardBZL_FST::staticClass());
+    RegisterElementClass(TExportStandardJP_FST::staticClass());
+    RegisterElementClass(TExportStandardOST_FST::staticClass());
+    RegisterElementClass(TExportStandardCPP_FST::staticClass());
+    RegisterElementClass(TExportStandardCPB_FST::staticClass());
+    RegisterElementClass(TExportStandardCPJ_FST::staticClass());
+    RegisterElementClass(TExportStandardCis_FST::staticClass());
+}
+
+}  // namespace forest

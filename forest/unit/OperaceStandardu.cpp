@@ -1,0 +1,228 @@
+#include "forest/unit/OperaceStandardu.h"
+
+#include <memory>
+
+#include "forest/base/LesniProstredi.h"
+#include "forest/db/Sp_ovr.h"
+#include "forest/db/Sp_ovr98.h"
+#include "forest/db/dtbles97.h"
+#include "forest/db/dtbles98.h"
+#include "forest/model/E_LesOdd.h"
+#include "forest/unit/E_lesCel.h"
+
+namespace forest {
+
+namespace {
+
+constexpr const char* JmenoKatDleMaj = "KatDleMaj";
+constexpr const char* BezHodnoty = "___";
+
+// The members of a set that are rows with data (no phantoms, no deleted twins).
+template <class Funkce>
+void radky(TLesniMnozina* mnozina, Funkce f) {
+    if (!mnozina || JeSmazanaDvojce(mnozina)) return;
+    for (TElement* clen : mnozina->Members()) {
+        auto* prvek = JakoTrida<TLesniPrvek>(clen);
+        if (prvek && !prvek->JeFantom()) f(prvek);
+    }
+}
+
+// Every stand of the compartment.
+template <class Funkce>
+void porosty(TOddeleni& oddeleni, Funkce f) {
+    radky(oddeleni.DilecMN(), [&](TLesniPrvek* d) {
+        radky(static_cast<TDilec*>(d)->PorostMNKdyzJe(), [&](TLesniPrvek* p) { f(*static_cast<TPorost*>(p)); });
+    });
+}
+
+template <class Funkce>
+void skupiny(TOddeleni& oddeleni, Funkce f) {
+    porosty(oddeleni, [&](TPorost& p) {
+        radky(p.PorostniSkupinaMNKdyzJe(), [&](TLesniPrvek* s) { f(*static_cast<TPorostniSkupina*>(s)); });
+    });
+}
+
+std::int32_t pocetCasti(TLesniPlosnyPrvek& prvek, TCastParcelyMN* casti) {
+    std::int32_t n = 0;
+    radky(casti, [&](TLesniPrvek*) { ++n; });
+    (void)prvek;
+    return n;
+}
+
+std::int32_t pres(TLesniCelek& celek, std::int32_t (*pocet)(TOddeleni&)) {
+    std::int32_t n = 0;
+    ProjdiOddeleniZdroje(celek, [&](TOddeleni& o) { n += pocet(o); });
+    return n;
+}
+
+std::string hodnotaSkupiny(TElement& prvek, const char* vlastnost) {
+    if (!prvek.HasProperty(vlastnost)) return BezHodnoty;
+    std::string h = prvek.GetPropertyValue(vlastnost);
+    return h.empty() ? BezHodnoty : h;
+}
+
+TEntity* skupina(TEntity& v, const std::string& jmeno) {
+    if (TElement* s = v.FindByName(jmeno)) return static_cast<TEntity*>(s);
+    auto* nova = new TOwnerEntity(jmeno);
+    v.AddElement(nova);
+    return nova;
+}
+
+void zarad(TEntity& kat, TElement& prvek) {
+    TEntity* maj = skupina(kat, hodnotaSkupiny(prvek, "MAJ_KOD"));
+    TEntity* druh = skupina(*maj, hodnotaSkupiny(prvek, "MAJ_DRUH"));
+    skupina(*druh, hodnotaSkupiny(prvek, "KU_KOD"));
+}
+
+void zaradRekurzivne(TEntity& kat, TEntity& entita) {
+    if (JeSmazanaDvojce(&entita)) return;
+    if (auto* lesni = JakoTrida<TLesniPrvek>(&entita); lesni && lesni->JeFantom()) return;
+    zarad(kat, entita);
+    for (TElement* clen : entita.Members())
+        if (auto* e = dynamic_cast<TEntity*>(clen); e && JakoTrida<TObecnyLesniPrvek>(e)) zaradRekurzivne(kat, *e);
+}
+
+}  // namespace
+
+void ProjdiOddeleniZdroje(TLesniCelek& celek, const std::function<void(TOddeleni&)>& krok) {
+    TOddeleniMN* sada = celek.GetLHC()->OddeleniMN();
+    auto projdi = [&](auto nacti) {
+        while (std::unique_ptr<TOddeleni> nacteny = nacti()) {
+            TOddeleni* oddeleni = nacteny.release();
+            sada->AddElement(oddeleni);
+            try {
+                krok(*oddeleni);
+            } catch (...) {
+                sada->FreeElement(oddeleni);
+                throw;
+            }
+            sada->FreeElement(oddeleni);
+        }
+    };
+    if (celek.MaOvr98()) {
+        TOvr98& modul = celek.Ovr98();
+        if (!modul.TB_ODD.active()) modul.TB_ODD.open();
+        modul.TB_ODD.first();
+        projdi([&]() -> std::unique_ptr<TOddeleni> {
+            if (modul.TB_ODD.eof()) return nullptr;
+            return NactiOddeleni_DB98(modul, celek.PreskocitBarvy);
+        });
+    } else if (celek.MaOvr()) {
+        TOvr& modul = celek.Ovr();
+        if (!modul.TB_ODD.active()) modul.TB_ODD.open();
+        modul.TB_ODD.first();
+        projdi([&]() -> std::unique_ptr<TOddeleni> {
+            if (modul.TB_ODD.eof()) return nullptr;
+            return NactiOddeleni_db(modul, celek.PolePrubehu);
+        });
+    }
+}
+
+std::int32_t PocetRadkuPP(TOddeleni& oddeleni) {
+    std::int32_t n = 0;
+    skupiny(oddeleni, [&](TPorostniSkupina& s) {
+        radky(s.EtazMNKdyzJe(), [&](TLesniPrvek* e) {
+            std::int32_t druhu = 0;
+            radky(static_cast<TEtaz*>(e)->DrevinaMNKdyzJe(), [&](TLesniPrvek*) { ++druhu; });
+            n += druhu > 0 ? druhu : 1;
+        });
+    });
+    return n;
+}
+
+std::int32_t PocetRadkuBZL(TOddeleni& oddeleni) {
+    std::int32_t n = 0;
+    porosty(oddeleni, [&](TPorost& p) { radky(p.BezlesiMNKdyzJe(), [&](TLesniPrvek*) { ++n; }); });
+    return n;
+}
+
+std::int32_t PocetRadkuJP(TOddeleni& oddeleni) {
+    std::int32_t n = 0;
+    porosty(oddeleni, [&](TPorost& p) { radky(p.JinyPozemekMNKdyzJe(), [&](TLesniPrvek*) { ++n; }); });
+    return n;
+}
+
+std::int32_t PocetRadkuOST(TOddeleni& oddeleni) {
+    std::int32_t n = 0;
+    porosty(oddeleni, [&](TPorost& p) { radky(p.OstatniMNKdyzJe(), [&](TLesniPrvek*) { ++n; }); });
+    return n;
+}
+
+std::int32_t PocetRadkuCPP(TOddeleni& oddeleni) {
+    oddeleni.ZajistiCastiParcel();
+    std::int32_t n = 0;
+    skupiny(oddeleni, [&](TPorostniSkupina& s) { n += pocetCasti(s, s.CastParcelyMN()); });
+    return n;
+}
+
+std::int32_t PocetRadkuCPB(TOddeleni& oddeleni) {
+    oddeleni.ZajistiCastiParcel();
+    std::int32_t n = 0;
+    porosty(oddeleni, [&](TPorost& p) {
+        radky(p.BezlesiMNKdyzJe(), [&](TLesniPrvek* b) {
+            auto* bzl = static_cast<TBezlesi*>(b);
+            n += pocetCasti(*bzl, bzl->CastParcelyMN());
+        });
+    });
+    return n;
+}
+
+std::int32_t PocetRadkuCPJ(TOddeleni& oddeleni) {
+    oddeleni.ZajistiCastiParcel();
+    std::int32_t n = 0;
+    porosty(oddeleni, [&](TPorost& p) {
+        radky(p.JinyPozemekMNKdyzJe(), [&](TLesniPrvek* j) {
+            auto* jp = static_cast<TJinyPozemek*>(j);
+            n += pocetCasti(*jp, jp->CastParcelyMN());
+        });
+    });
+    return n;
+}
+
+std::int32_t PocetRadkuPP(TLesniCelek& celek) { return pres(celek, PocetRadkuPP); }
+std::int32_t PocetRadkuBZL(TLesniCelek& celek) { return pres(celek, PocetRadkuBZL); }
+std::int32_t PocetRadkuJP(TLesniCelek& celek) { return pres(celek, PocetRadkuJP); }
+std::int32_t PocetRadkuOST(TLesniCelek& celek) { return pres(celek, PocetRadkuOST); }
+std::int32_t PocetRadkuCPP(TLesniCelek& celek) { return pres(celek, PocetRadkuCPP); }
+std::int32_t PocetRadkuCPB(TLesniCelek& celek) { return pres(celek, PocetRadkuCPB); }
+std::int32_t PocetRadkuCPJ(TLesniCelek& celek) { return pres(celek, PocetRadkuCPJ); }
+
+void ZaradDleMajitele(TEntity& katDleMaj, TOddeleni& oddeleni) { zaradRekurzivne(katDleMaj, oddeleni); }
+
+TEntity* SestavKatDleMaj(TLesniCelek& celek) {
+    if (TElement* stara = celek.FindByName(JmenoKatDleMaj)) celek.FreeElement(stara);
+    auto* kat = new TOwnerEntity(JmenoKatDleMaj);
+    celek.AddElement(kat);
+    ProjdiOddeleniZdroje(celek, [&](TOddeleni& o) {
+        if (celek.PolePrubehu)
+            ZobrazPrubeh(" Načítám majitele a katastry z oddělení " + std::to_string(o.GetODD()), celek.PolePrubehu);
+        ZaradDleMajitele(*kat, o);
+    });
+    return kat;
+}
+
+TEntity* KatDleMaj(TLesniCelek& celek) {
+    if (auto* kat = dynamic_cast<TEntity*>(celek.FindByName(JmenoKatDleMaj))) return kat;
+    return SestavKatDleMaj(celek);
+}
+
+std::vector<MajitelKatastru> MajiteleKatastru(TEntity& katDleMaj) {
+    std::vector<MajitelKatastru> radky;
+    for (TElement* maj : katDleMaj.Members()) {
+        auto* m = dynamic_cast<TEntity*>(maj);
+        if (!m) continue;
+        for (TElement* druh : m->Members()) {
+            auto* d = dynamic_cast<TEntity*>(druh);
+            if (!d || d->GetName() == BezHodnoty) continue;
+            for (TElement* ku : d->Members())
+                if (ku->GetName() != BezHodnoty) radky.push_back({m->GetName(), d->GetName(), ku->GetName()});
+        }
+    }
+    return radky;
+}
+
+std::int32_t PocetRadkuMAJ(TLesniCelek& celek) {
+    return static_cast<std::int32_t>(MajiteleKatastru(*KatDleMaj(celek)).size());
+}
+
+}  // namespace forest
