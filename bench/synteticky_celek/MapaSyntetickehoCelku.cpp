@@ -1,8 +1,10 @@
 #include "bench/synteticky_celek/MapaSyntetickehoCelku.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "exchange/ExportyStandardu.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "tests/support/gisblock.h"
@@ -120,6 +122,20 @@ std::string Vpravo(const std::string& s, std::size_t sirka) {
     return s.size() >= sirka ? s : std::string(sirka - s.size(), ' ') + s;
 }
 
+// Every column of the standard files chosen for the export, each once, in
+// the order of the files' columns.
+std::string SekceExportuDoStandardu() {
+    std::vector<std::string> jmena;
+    for (auto soubor : {forest::SouborStandardu::PP, forest::SouborStandardu::LHC, forest::SouborStandardu::BZL,
+                        forest::SouborStandardu::JP, forest::SouborStandardu::OST, forest::SouborStandardu::CPP,
+                        forest::SouborStandardu::CPB, forest::SouborStandardu::CPJ})
+        for (const std::string& j : forest::SloupceSouboruStandardu(soubor))
+            if (std::find(jmena.begin(), jmena.end(), j) == jmena.end()) jmena.push_back(j);
+    std::string sekce = "\r\n[PolozkyStandardu_ExportDoStandardu]\r\n";
+    for (const std::string& j : jmena) sekce += j + "=ANO\r\n";
+    return sekce;
+}
+
 }  // namespace
 
 void VytvorSouboryMRV(const stdfs::path& slozkaMRV) {
@@ -131,7 +147,8 @@ void VytvorSouboryMRV(const stdfs::path& slozkaMRV) {
                                   "VerzeProKarben=NE\r\n"
                                   "Katastr6mist9Mist=dleDat\r\n"
                                   "VerzeProDolmansko=NE\r\n"
-                                  "probirky_Z_Tabulky=NE\r\n");
+                                  "probirky_Z_Tabulky=NE\r\n" +
+                                      SekceExportuDoStandardu());
 
     // Code page 852 frame characters.
     const std::string H = "\xC4", V = "\xB3";
