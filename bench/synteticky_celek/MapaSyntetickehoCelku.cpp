@@ -132,7 +132,7 @@ std::string SekceExportuDoStandardu() {
         for (const std::string& j : forest::SloupceSouboruStandardu(soubor))
             if (std::find(jmena.begin(), jmena.end(), j) == jmena.end()) jmena.push_back(j);
     std::string sekce = "\r\n[PolozkyStandardu_ExportDoStandardu]\r\n";
-    for (const std::string& j : jmena) sekce += j + "=ANO\r\n";
+    for (std::size_t i = 0; i < jmena.size(); ++i) sekce += std::to_string(i + 1) + "=" + jmena[i] + "=ANO\r\n";
     return sekce;
 }
 
