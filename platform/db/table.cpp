@@ -93,12 +93,10 @@ void Table::open() {
     }
     counter_ = db_->changeCounter(table_);
     state_ = TableState::Browse;
+    behind_ = masterBehind_ = false;
     if (master_) {
-        masterValues_.clear();
-        for (const auto& mf : masterFields_) {
-            int i = master_->active() ? master_->fieldIndex(mf) : -1;
-            masterValues_.push_back(i >= 0 && master_->hasCurrent_ ? master_->value(i) : Value());
-        }
+        if (master_->active()) master_->catchUp();
+        readMasterValues();
     }
     first();
     if (afterOpen) afterOpen(*this);
@@ -117,6 +115,7 @@ void Table::close() {
     cache_ = DetailCache{};
     hasCurrent_ = false;
     eof_ = bof_ = true;
+    behind_ = masterBehind_ = false;
     db_.reset();
     counter_ = nullptr;
     for (Table* d : details_)
@@ -508,15 +507,55 @@ void Table::notifyDetails() {
         if (d->active()) d->masterMoved();
 }
 
-void Table::masterMoved() {
-    if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
+void Table::readMasterValues() {
     masterValues_.clear();
     for (const auto& mf : masterFields_) {
         int i = master_ && master_->active() ? master_->fieldIndex(mf) : -1;
         masterValues_.push_back(i >= 0 && master_->hasCurrent_ ? master_->value(i) : Value());
     }
+}
+
+void Table::masterMoved() {
+    if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
+    readMasterValues();
+    masterBehind_ = false;
     countCache_ = -1;
+    if (!followsAtOnce()) {
+        behind_ = true;
+        markDetailsBehind();
+        return;
+    }
     first();
+}
+
+bool Table::followsAtOnce() const {
+    if (afterScroll || (onCalcFields && !calcFields_.empty())) return true;
+    for (const Table* d : details_)
+        if (d->active() && d->followsAtOnce()) return true;
+    return false;
+}
+
+// The details of a table that has not read its rows yet: their link values
+// are known only once it has.  Rows being edited are dropped now, as a move
+// would drop them.
+void Table::markDetailsBehind() {
+    for (Table* d : details_) {
+        if (!d->active()) continue;
+        if (d->state_ == TableState::Edit || d->state_ == TableState::Insert) d->cancel();
+        d->behind_ = d->masterBehind_ = true;
+        d->countCache_ = -1;
+        d->markDetailsBehind();
+    }
+}
+
+// Brings the master to its place (which tells this table its link values).
+void Table::syncMaster() {
+    if (master_ && master_->active() && master_->behind_) {
+        master_->first();
+        if (!masterBehind_) return;
+    }
+    masterBehind_ = false;
+    readMasterValues();
 }
 
 // Finds a place again after the rows changed: the same row when it is still
@@ -661,6 +700,8 @@ bool Table::prefetchDetails(const LinkKey& current) {
 
 void Table::first() {
     checkBrowse();
+    if (masterBehind_) syncMaster();
+    behind_ = false;
     if (db_->schemaVersion() != schemaSeen_) ensureFresh();
     markSeen();
     if (master_ && fromDetailCache()) {
@@ -681,6 +722,7 @@ void Table::first() {
 }
 
 void Table::last() {
+    catchUp();
     checkBrowse();
     if (db_->schemaVersion() != schemaSeen_) ensureFresh();
     markSeen();
@@ -698,6 +740,7 @@ void Table::last() {
 }
 
 void Table::next() {
+    catchUp();
     checkBrowse();
     ensureFresh();
     if (!hasCurrent_) {
@@ -728,6 +771,7 @@ void Table::next() {
 }
 
 void Table::prior() {
+    catchUp();
     checkBrowse();
     ensureFresh();
     if (!hasCurrent_) {
@@ -758,10 +802,14 @@ void Table::prior() {
     becameCurrent();
 }
 
-bool Table::isEmpty() const { return !hasCurrent_; }
+bool Table::isEmpty() const {
+    catchUp();
+    return !hasCurrent_;
+}
 
 std::int64_t Table::recordCount() {
     requireActive();
+    catchUp();
     ensureFresh();
     if (countCache_ >= 0) return countCache_;
     std::vector<Value> binds;
@@ -779,6 +827,7 @@ std::int64_t Table::recordCount() {
 const Value& Table::value(int index) const {
     static const Value null;
     if (index < 0 || static_cast<std::size_t>(index) >= fields_.size()) return null;
+    catchUp();
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return edit_.values[static_cast<std::size_t>(index)];
     if (!hasCurrent_) return null;
@@ -787,6 +836,7 @@ const Value& Table::value(int index) const {
 
 void Table::setValue(int index, const Value& v) {
     requireActive();
+    catchUp();
     if (index < 0 || static_cast<std::size_t>(index) >= fields_.size())
         throw DbError(displayName() + ": pole číslo " + std::to_string(index) + " neexistuje.");
     const FieldDef& def = fields_[static_cast<std::size_t>(index)];
@@ -849,6 +899,7 @@ std::vector<Value> Table::convertKey(const std::vector<Value>& key, std::size_t 
 }
 
 bool Table::findKey(const std::vector<Value>& key) {
+    catchUp();
     checkBrowse();
     ensureFresh();
     std::vector<Value> k = convertKey(key, order_.size());
@@ -877,6 +928,7 @@ bool Table::findKey(const std::vector<Value>& key) {
 }
 
 void Table::findNearest(const std::vector<Value>& key) {
+    catchUp();
     checkBrowse();
     ensureFresh();
     std::vector<Value> k = convertKey(key, order_.size());
@@ -944,6 +996,7 @@ void Table::clearMaster() {
     auto& d = master_->details_;
     d.erase(std::remove(d.begin(), d.end(), this), d.end());
     master_ = nullptr;
+    behind_ = masterBehind_ = false;
     detailCols_.clear();
     masterFields_.clear();
     detailLinkNames_.clear();
@@ -968,17 +1021,21 @@ void Table::resolveLink() {
 // --- Bookmarks --------------------------------------------------------------------------------
 
 Bookmark Table::bookmark() const {
-    if (!active() || !hasCurrent_) return {};
+    if (!active()) return {};
+    catchUp();
+    if (!hasCurrent_) return {};
     return {currentRow().rowid, true};
 }
 
 bool Table::bookmarkValid(const Bookmark& b) {
     requireActive();
+    catchUp();
     Row r;
     return b.valid && readByRowid(b.rowid, true, r);
 }
 
 void Table::gotoBookmark(const Bookmark& b) {
+    catchUp();
     checkBrowse();
     ensureFresh();
     Row r;
@@ -995,6 +1052,7 @@ void Table::gotoBookmark(const Bookmark& b) {
 
 void Table::insert() {
     requireWritable();
+    catchUp();
     checkBrowse();
     ensureFresh();
     if (beforeInsert) beforeInsert(*this);
@@ -1016,6 +1074,7 @@ void Table::append() { insert(); }
 void Table::edit() {
     requireWritable();
     if (state_ == TableState::Edit || state_ == TableState::Insert) return;
+    catchUp();
     ensureFresh();
     if (!hasCurrent_) {
         insert();
@@ -1183,6 +1242,7 @@ void Table::deleteRecord() {
         return;
     }
     if (state_ == TableState::Edit) cancel();
+    catchUp();
     ensureFresh();
     if (!hasCurrent_) throw DbError(displayName() + ": není žádný záznam ke smazání.");
     if (beforeDelete) beforeDelete(*this);
@@ -1207,6 +1267,7 @@ void Table::deleteRecord() {
 void Table::emptyTable() {
     requireWritable();
     if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
+    catchUp();
     db_->emptyTable(table_);
     markSeen();
     countCache_ = -1;
@@ -1215,6 +1276,7 @@ void Table::emptyTable() {
 }
 
 void Table::refresh() {
+    catchUp();
     checkBrowse();
     cache_.valid = false;
     if (db_->schemaVersion() != schemaSeen_) {

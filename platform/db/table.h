@@ -88,8 +88,14 @@ public:
     void next() override;
     void prior() override;
     void last() override;
-    bool eof() const override { return eof_; }
-    bool bof() const override { return bof_; }
+    bool eof() const override {
+        catchUp();
+        return eof_;
+    }
+    bool bof() const override {
+        catchUp();
+        return bof_;
+    }
     bool isEmpty() const override;
     std::int64_t recordCount() override;
     const Value& value(int index) const override;
@@ -214,6 +220,16 @@ private:
     void becameCurrent();
     void notifyDetails();
     void masterMoved();
+    // A detail without scroll or calculation handlers (in its whole subtree)
+    // follows its master lazily: a move of the master only marks it, and its
+    // rows are read again at its next use.
+    bool followsAtOnce() const;
+    void markDetailsBehind();
+    void catchUp() const {
+        if (behind_) const_cast<Table*>(this)->first();
+    }
+    void syncMaster();
+    void readMasterValues();
     void resolveLink();
     void reanchor(const Row& old);
     void setEmpty();
@@ -259,6 +275,9 @@ private:
     std::size_t pos_ = 0;
     bool windowAtStart_ = false, windowAtEnd_ = false;
     bool hasCurrent_ = false, eof_ = true, bof_ = true;
+    // The master moved and first() has not run since; masterBehind_: the
+    // master itself is behind, so the link values are not known yet.
+    bool behind_ = false, masterBehind_ = false;
     Clock::time_point windowFetched_;
     int chunk_ = 16;
     DetailCache cache_;
