@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <typeinfo>
 #include <utility>
 
 #include "forest/base/Lescisel.h"
@@ -137,12 +138,20 @@ std::vector<TObecnyLesniPrvek*> TObecnyLesniPrvek::LesniVlastnici() {
     return vlastnici;
 }
 
+namespace {
+// The member as a forest element.  Attributes, the bulk of the members of a
+// coloured tree, are told apart by their exact type before the full cast.
+TObecnyLesniPrvek* jakoLesniPrvek(TElement* clen) {
+    if (!clen || typeid(*clen) == typeid(TVlastnosti)) return nullptr;
+    return dynamic_cast<TObecnyLesniPrvek*>(clen);
+}
+}  // namespace
+
 bool TObecnyLesniPrvek::BylEditovanNeboNoveVytvorenRekurz() {
     if (JeFantom()) return false;
     if (bylEditovan_ || BylNoveVytvoren()) return true;
     for (TElement* clen : Members())
-        if (auto* p = dynamic_cast<TObecnyLesniPrvek*>(clen); p && p->BylEditovanNeboNoveVytvorenRekurz())
-            return true;
+        if (auto* p = jakoLesniPrvek(clen); p && p->BylEditovanNeboNoveVytvorenRekurz()) return true;
     return false;
 }
 
@@ -152,7 +161,7 @@ bool TObecnyLesniPrvek::MaSmazanyRekurz() {
     if (BylNoveVytvoren()) return false;
     if (MaSmazany()) return true;
     for (TElement* clen : Members())
-        if (auto* p = dynamic_cast<TObecnyLesniPrvek*>(clen); p && p->MaSmazanyRekurz()) return true;
+        if (auto* p = jakoLesniPrvek(clen); p && p->MaSmazanyRekurz()) return true;
     return false;
 }
 
