@@ -189,7 +189,7 @@ void Table::setIndexName(std::string name) {
     checkBrowse();
     resolveOrder();
     resetStatements();
-    first();
+    firstWhenUsed();
 }
 
 void Table::setIndexFieldNames(std::string fields) {
@@ -199,7 +199,7 @@ void Table::setIndexFieldNames(std::string fields) {
     checkBrowse();
     resolveOrder();
     resetStatements();
-    first();
+    firstWhenUsed();
 }
 
 void Table::resetStatements() {
@@ -546,6 +546,34 @@ void Table::markDetailsBehind() {
         d->countCache_ = -1;
         d->markDetailsBehind();
     }
+}
+
+// Moves to the first row; when nothing watches the moves of this table or of
+// its details, the rows are read at the next use instead.
+void Table::firstWhenUsed() {
+    if (followsAtOnce()) {
+        first();
+        return;
+    }
+    behind_ = true;
+    countCache_ = -1;
+    markDetailsBehind();
+}
+
+// Before a move that replaces the rows in view (a search, a bookmark): a
+// table that has not read its rows yet needs only its link values for it.
+void Table::prepareJump() {
+    if (!behind_) {
+        checkBrowse();
+        ensureFresh();
+        return;
+    }
+    requireActive();
+    if (masterBehind_) syncMaster();
+    if (db_->schemaVersion() != schemaSeen_)
+        catchUp();
+    else
+        markSeen();
 }
 
 // Brings the master to its place (which tells this table its link values).
@@ -899,9 +927,7 @@ std::vector<Value> Table::convertKey(const std::vector<Value>& key, std::size_t 
 }
 
 bool Table::findKey(const std::vector<Value>& key) {
-    catchUp();
-    checkBrowse();
-    ensureFresh();
+    prepareJump();
     std::vector<Value> k = convertKey(key, order_.size());
     std::vector<Value> binds;
     std::string filter = filterSql(binds);
@@ -923,6 +949,7 @@ bool Table::findKey(const std::vector<Value>& key) {
     if (fetch(stmt(skey, sql), binds, spare_, 1) == 0) return false;
     setWindow(spare_, 0, false, false);
     bof_ = eof_ = false;
+    behind_ = false;
     becameCurrent();
     return true;
 }
@@ -1035,9 +1062,7 @@ bool Table::bookmarkValid(const Bookmark& b) {
 }
 
 void Table::gotoBookmark(const Bookmark& b) {
-    catchUp();
-    checkBrowse();
-    ensureFresh();
+    prepareJump();
     Row r;
     if (!b.valid || !readByRowid(b.rowid, true, r))
         throw DbError(displayName() + ": záznam záložky již neexistuje.");
@@ -1045,6 +1070,7 @@ void Table::gotoBookmark(const Bookmark& b) {
     spare_.push_back(std::move(r));
     setWindow(spare_, 0, false, false);
     bof_ = eof_ = false;
+    behind_ = false;
     becameCurrent();
 }
 

@@ -230,6 +230,8 @@ private:
     }
     void syncMaster();
     void readMasterValues();
+    void firstWhenUsed();
+    void prepareJump();
     void resolveLink();
     void reanchor(const Row& old);
     void setEmpty();
