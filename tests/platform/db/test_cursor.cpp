@@ -197,6 +197,71 @@ TEST(Cursor, DetailFollowsItsMaster) {
     EXPECT_EQ(dil.recordCount(), 4);
 }
 
+// Details without handlers read their rows when next used: what they show is
+// what following every move would show, through changes of the master's
+// order, searches, bookmarks and posts; a row being edited in a detail is
+// dropped when its master moves.
+TEST(Cursor, DetailsWithoutHandlersShowTheirMastersRowsWhenUsed) {
+    Folder f;
+    f.db->createTable("ODDELENI", linkedDef("ODD"));
+    f.db->createTable("DILEC", linkedDef("DIL", FieldType::Alpha));
+    f.db->createTable("POROST", linkedDef("POR", FieldType::Alpha));
+    Table odd(f.path(), "ODDELENI.DB"), dil(f.path(), "DILEC.DB"), por(f.path(), "POROST.DB");
+    odd.open();
+    dil.open();
+    por.open();
+    addRows(odd, {{1, 0, 103}, {2, 0, 102}, {3, 0, 101}});
+    addRows(dil, {{10, 1, "a"}, {11, 1, "b"}, {12, 2, "a"}, {13, 3, "c"}});
+    addRows(por, {{20, 10, "1"}, {21, 11, "1"}, {22, 11, "2"}, {23, 13, "9"}});
+    dil.setIndexName("VAZBA");
+    por.setIndexName("VAZBA");
+    dil.setMaster(&odd);
+    por.setMaster(&dil);
+
+    odd.first();
+    odd.next();
+    odd.next();
+    odd.first();
+    EXPECT_EQ(column(dil, "DIL"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(column(por, "POR"), (std::vector<std::string>{"1", "2"}));  // the walk ended on "b"
+    dil.first();
+    EXPECT_EQ(column(por, "POR"), (std::vector<std::string>{"1"}));
+
+    // The master's order changes and back; a search and a bookmark land on a row.
+    odd.setIndexFieldNames("VAZBA;ODD;ID");
+    EXPECT_EQ(odd.field("ID").asInteger(), 3);
+    EXPECT_EQ(por.field("POR").asString(), "9");
+    ASSERT_TRUE(odd.findKey({Value(0), Value(102)}));
+    const Bookmark b = odd.bookmark();
+    EXPECT_FALSE(odd.findKey({Value(0), Value(999)}));
+    EXPECT_EQ(dil.field("ID").asInteger(), 12);
+    odd.setIndexName("");
+    odd.gotoBookmark(b);
+    EXPECT_EQ(odd.field("ID").asInteger(), 2);
+    EXPECT_EQ(column(dil, "ID"), (std::vector<std::string>{"12"}));
+    EXPECT_TRUE(por.isEmpty());
+
+    // A stand being edited is dropped when its master moves; a new row takes
+    // the link of the master's row at the time.
+    dil.first();
+    por.insert();
+    por.field("ID").setInteger(24);
+    odd.first();
+    EXPECT_EQ(por.state(), TableState::Browse);
+    EXPECT_EQ(por.field("POR").asString(), "1");
+    dil.next();
+    por.append();
+    por.field("ID").setInteger(25);
+    por.field("POR").setString("3");
+    por.post();
+    EXPECT_EQ(por.field("VAZBA").asInteger(), 11);
+    odd.next();
+    odd.prior();
+    dil.next();
+    EXPECT_EQ(column(por, "POR"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(por.recordCount(), 3);
+}
+
 TEST(Cursor, Bookmarks) {
     Folder f;
     f.db->createTable("T", simpleDef());
