@@ -57,8 +57,10 @@ std::int32_t pres(TLesniCelek& celek, std::int32_t (*pocet)(TOddeleni&)) {
 
 std::string hodnotaSkupiny(TElement& prvek, const char* vlastnost) {
     if (!prvek.HasProperty(vlastnost)) return BezHodnoty;
+    // A code of 0 is a code not filled in (a level that holds no owner or
+    // cadastre of its own publishes 0), not an owner or cadastral area.
     std::string h = prvek.GetPropertyValue(vlastnost);
-    return h.empty() ? BezHodnoty : h;
+    return h.empty() || h == "0" ? BezHodnoty : h;
 }
 
 TEntity* skupina(TEntity& v, const std::string& jmeno) {

@@ -46,7 +46,7 @@ std::int32_t PocetRadkuCPJ(TLesniCelek& celek);
 
 // The grouping entity "KatDleMaj", a member of the unit: groups named by
 // MAJ_KOD, inside them by MAJ_DRUH, inside them by KU_KOD ("___" where an
-// element lacks the value).  Built on first access by SestavKatDleMaj.
+// element lacks the value or holds 0).  Built on first access by SestavKatDleMaj.
 TEntity* KatDleMaj(TLesniCelek& celek);
 // Frees the previous grouping and builds it anew over every compartment of
 // the source.

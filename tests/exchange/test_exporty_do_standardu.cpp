@@ -1,0 +1,216 @@
+// The export runs over a generation-98 data set made here: the files of
+// standard 98 and 2000, the checks that write nothing, and the round trip
+// through the import into the emptied data set and a second export.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "exchange/ExportyDoStandardu.h"
+#include "exchange/ExportyStandardu.h"
+#include "exchange/ImportyStandardu.h"
+#include "exchange/fst/I_lhcstd.h"
+#include "forest/base/LesCisVam.h"
+#include "forest/db/dtbles98.h"
+#include "forest/model/E_LesOdd.h"
+#include "forest/model/ModelRegistrace.h"
+#include "forest/unit/E_lesCel.h"
+#include "forest/unit/UnitRegistrace.h"
+#include "framework/Framework.h"
+#include "platform/fs/fs.h"
+#include "tests/forest/db/gen98_fixture.h"
+
+namespace {
+
+using namespace forest;
+namespace stdfs = std::filesystem;
+
+std::vector<std::string> jmena(const stdfs::path& slozka) {
+    std::vector<std::string> out;
+    for (const auto& e : platform::fs::list(slozka, "*"))
+        out.push_back(e.name);
+    return out;
+}
+
+class ExportRun : public fptest::Gen98Fixture {
+protected:
+    void SetUp() override {
+        Gen98Fixture::SetUp();
+        fw::registerFramework();
+        registerELesObec();
+        registerForestModel();
+        VychoziStavModelu();
+        registerForestUnit();
+        registerExportyStandardu();
+        zaloz();
+        stdfs::copy_file(stdfs::path(FP_BIN_DIR) / "kev.ini", program() / "kev.ini");
+        std::string sekce = "[PolozkyStandardu_ExportDoStandardu]\r\n";
+        int i = 0;
+        for (const char* s : {"PP", "LHC", "BZL", "JP", "OST", "CPP", "CPB", "CPJ"})
+            for (SouborStandardu f : {SouborStandardu::PP, SouborStandardu::LHC, SouborStandardu::BZL,
+                                      SouborStandardu::JP, SouborStandardu::OST, SouborStandardu::CPP,
+                                      SouborStandardu::CPB, SouborStandardu::CPJ})
+                if (ZkratkaSouboru(f) == s)
+                    for (const std::string& j : SloupceSouboruStandardu(f))
+                        if (sekce.find("=" + j + "=") == std::string::npos)
+                            sekce += std::to_string(++i) + "=" + j + "=ANO\r\n";
+        fptest::writeFile(mrv() / "MRV.INI", sekce);
+        ulozCelek();
+    }
+    void TearDown() override {
+        VychoziStavModelu();
+        Gen98Fixture::TearDown();
+    }
+
+    // A unit of two compartments: Czech names, a storey without species, a
+    // non-stocked area, other land, another area.
+    void ulozCelek(std::int32_t etatTO = 500) {
+        TOvr98 modul;
+        modul.TB_LHC.open();
+        modul.TB_LHC.first();
+        if (modul.TB_LHC.eof()) modul.TB_LHC.append();
+        TLHCMoje lhc;
+        lhc.LHC_KOD = 123;
+        lhc.LHC_NAZ = "Žďár@nad Sázavou";
+        lhc.LHP_OD = "2020";
+        lhc.LHP_DO = "2029";
+        lhc.ETAT_TO = etatTO;
+        UlozLHC_DB98(lhc, modul);
+        for (int o : {1, 2}) {
+            lhc.OddeleniMN()->NovyPrvek(std::to_string(o));
+            TOddeleni* odd = lhc.Oddeleni();
+            odd->SetODD(o);
+            odd->DilecMN()->NovyPrvek("a");
+            odd->Dilec()->SetDIL("a");
+            odd->Dilec()->PorostMN()->NovyPrvek("1");
+            TPorost* por = odd->Dilec()->Porost();
+            por->SetPOR("1");
+            por->MAJ_KOD = 7;
+            por->MAJ_DRUH = 1;
+            por->PorostniSkupinaMN()->NovyPrvek("1");
+            TPorostniSkupina* psk = por->PorostniSkupina();
+            psk->SetPSK("1");
+            psk->SetPlocha(2.5 * o);
+            psk->KU_KOD = 600001;
+            psk->PSK_TEXT = "Smrková tyčovina";
+            psk->EtazMN()->NovyPrvek("1");
+            TEtaz* e = psk->Etaz();
+            e->SetETAZ("1");
+            e->VEK = 40 + o;
+            e->DrevinaMN()->NovyPrvekVzdy("SM");
+            e->Drevina()->SetDR_ZKR("SM");
+            e->Drevina()->ZAST = 100;
+            if (o == 1) {
+                psk->EtazMN()->NovyPrvek("2");
+                psk->Etaz()->SetETAZ("2");
+                psk->Etaz()->VEK = 5;
+                por->BezlesiMN()->NovyPrvek("1");
+                por->Bezlesi()->SetBZL(1);
+                por->Bezlesi()->SetPlocha(0.5);
+                por->JinyPozemekMN()->NovyPrvek("3");
+                por->JinyPozemek()->SetJP(3);
+                por->JinyPozemek()->SetPlocha(0.2);
+                por->OstatniMN()->NovyPrvek("9");
+                por->Ostatni()->SetOST(9);
+                por->Ostatni()->SetPlocha(0.1);
+            }
+            ASSERT_TRUE(UlozOddeleni_DB98(*odd, modul, true));
+        }
+    }
+    stdfs::path ishul() const { return data() / "ISHUL"; }
+    std::unique_ptr<TLesniCelek> celek() {
+        auto c = std::make_unique<TLesniCelek>();
+        c->AdrStandardIniFile = (program() / "kev.ini").string();
+        return c;
+    }
+};
+
+TEST_F(ExportRun, Standard98WritesEveryFileAndReadsBackTheSame) {
+    {
+        auto c = celek();
+        ASSERT_TRUE(ExportStandardu98(*c)) << (scripted_->texts().empty() ? "" : scripted_->texts().back());
+    }
+    const std::vector<std::string> soubory = jmena(ishul());
+    for (const char* s : {"cis_003.FST", "cis_018.FST", "cis_030.FST", "cis_051.FST", "cis_054.FST", "cis_055.FST",
+                          "MAJ.FST", "LHC.FST", "BZL.FST", "JP.FST", "OST.FST", "PP.FST", "KATALOG.FST"})
+        EXPECT_NE(std::find(soubory.begin(), soubory.end(), s), soubory.end()) << s;
+    for (const char* s : {"cis_031.FST", "cis_056.FST", "CPP.FST"})
+        EXPECT_EQ(std::find(soubory.begin(), soubory.end(), s), soubory.end()) << s;
+    for (const std::string& s : soubory) EXPECT_FALSE(s.ends_with(".tmp")) << s;
+
+    // Rows as counted in the head: PP has three storeys, one without species.
+    TPrenasecZeStandarduData pp((ishul() / "PP.FST").string());
+    EXPECT_EQ(pp.PocetDatovychRadku, 3);
+    EXPECT_EQ(TPrenasecZeStandarduData((ishul() / "OST.FST").string()).PocetDatovychRadku, 1);
+    EXPECT_EQ(fptest::readFile(ishul() / "cis_018.FST"),
+              "LHC\r\n2\r\nKOD\r\nPOPIS\r\n@\r\n1\r\n123@" + DoStandardu852("Žďár nad Sázavou") + "\r\n");
+    const std::string katalog = fptest::readFile(ishul() / "KATALOG.FST");
+    EXPECT_TRUE(katalog.starts_with("1999\r\n,\r\n" + std::to_string(soubory.size() - 1) + "\r\n")) << katalog;
+    const std::string lhc = fptest::readFile(ishul() / "LHC.FST");
+    EXPECT_NE(lhc.find("\r\n1\r\n123@" + DoStandardu852("Žďár nad Sázavou") + "@2020@2029@"), std::string::npos)
+        << lhc;
+
+    // The round trip: imported into the emptied data set and exported again.
+    const stdfs::path prvni = dir_.path() / "prvni";
+    stdfs::create_directories(prvni);
+    for (const std::string& s : soubory) stdfs::copy_file(ishul() / s, prvni / s);
+    {
+        scripted_->answer("Ano");
+        TLesniCelek c;
+        ASSERT_TRUE(ImportStandardu98(CilKev98, nullptr, prvni.string(), c));
+    }
+    stdfs::remove_all(ishul());
+    {
+        auto c = celek();
+        ASSERT_TRUE(ExportStandardu98(*c));
+    }
+    for (const std::string& s : soubory) {
+        if (s == "OST.FST" || s == "KATALOG.FST") continue;
+        EXPECT_EQ(fptest::readFile(ishul() / s), fptest::readFile(prvni / s)) << s;
+    }
+}
+
+TEST_F(ExportRun, NothingIsWrittenWithoutMaximumFellingOrWithABadColumnList) {
+    stdfs::remove_all(data());
+    zaloz();
+    ulozCelek(-1);
+    fptest::writeFile(mrv() / "MRV.INI", "[PolozkyStandardu_ExportDoStandardu]\r\n1=ODD=ANO\r\n");
+    {
+        auto c = celek();
+        EXPECT_FALSE(ExportStandardu98(*c));
+        EXPECT_EQ(scripted_->texts().back(),
+                  "Na datech \"" + c->AdresarStandardu + "\" není zadana maximální těžba. Použij program Zorda.");
+    }
+    EXPECT_FALSE(stdfs::exists(ishul()));
+
+    stdfs::remove_all(data());
+    zaloz();
+    ulozCelek();
+    fptest::writeFile(mrv() / "MRV.INI", "[PolozkyStandardu_ExportDoStandardu]\r\n1=ODD=ANO\r\n");
+    fptest::writeFile(program() / "kev.ini", "[PolozkyStandarduPP_FST]\r\n1=ODD=ANO\r\n2=ETAZ=ANO\r\n3=PSK=ANO\r\n");
+    {
+        auto c = celek();
+        EXPECT_FALSE(ExportStandardu98(*c));
+        EXPECT_NE(scripted_->texts().back().find("PolozkyStandarduLHC_FST"), std::string::npos)
+            << scripted_->texts().back();
+    }
+    EXPECT_FALSE(stdfs::exists(ishul()));
+}
+
+TEST_F(ExportRun, Standard2000AddsParcelFilesAndGivesTheSwitchesBack) {
+    auto c = celek();
+    ASSERT_TRUE(ExportStandardu2000(*c)) << (scripted_->texts().empty() ? "" : scripted_->texts().back());
+    EXPECT_FALSE(ZasobyBezKury());
+    EXPECT_NE(c->GetLHC()->VlastniDruhZdroje(), ZdrojExport2000);
+    const std::vector<std::string> soubory = jmena(ishul());
+    for (const char* s : {"cis_031.FST", "cis_032.FST", "cis_056.FST", "CPP.FST", "CPB.FST", "CPJ.FST"})
+        EXPECT_NE(std::find(soubory.begin(), soubory.end(), s), soubory.end()) << s;
+    EXPECT_TRUE(fptest::readFile(ishul() / "KATALOG.FST").starts_with("2000\r\n,\r\n"));
+    // Every stand group and land row has its parcel part.
+    EXPECT_EQ(TPrenasecZeStandarduData((ishul() / "CPP.FST").string()).PocetDatovychRadku, 2);
+    EXPECT_EQ(TPrenasecZeStandarduData((ishul() / "CPB.FST").string()).PocetDatovychRadku, 1);
+    EXPECT_EQ(TPrenasecZeStandarduData((ishul() / "CPJ.FST").string()).PocetDatovychRadku, 1);
+    const std::string cis054 = fptest::readFile(ishul() / "cis_054.FST");
+    EXPECT_TRUE(cis054.starts_with("MZD\r\n")) << cis054;
+}
+
+}  // namespace
