@@ -3,6 +3,9 @@
 // through the import into the emptied data set and a second export.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "exchange/ExportyDoStandardu.h"
@@ -10,6 +13,8 @@
 #include "exchange/ImportyStandardu.h"
 #include "exchange/fst/I_lhcstd.h"
 #include "forest/base/LesCisVam.h"
+#include "forest/db/Sp_ovr.h"
+#include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98.h"
 #include "forest/model/E_LesOdd.h"
 #include "forest/model/ModelRegistrace.h"
@@ -54,6 +59,7 @@ protected:
                         if (sekce.find("=" + j + "=") == std::string::npos)
                             sekce += std::to_string(++i) + "=" + j + "=ANO\r\n";
         fptest::writeFile(mrv() / "MRV.INI", sekce);
+        fptest::writeFile(dir_.path() / "mrv.ini", sekce);
         ulozCelek();
     }
     void TearDown() override {
@@ -62,19 +68,30 @@ protected:
     }
 
     // A unit of two compartments: Czech names, a storey without species, a
-    // non-stocked area, other land, another area.
-    void ulozCelek(std::int32_t etatTO = 500) {
-        TOvr98 modul;
-        modul.TB_LHC.open();
-        modul.TB_LHC.first();
-        if (modul.TB_LHC.eof()) modul.TB_LHC.append();
+    // non-stocked area, other land, another area; written by the generation-98
+    // writers, or the generation-97 ones into a data set of that generation.
+    void ulozCelek(std::int32_t etatTO = 500, bool gen97 = false) {
         TLHCMoje lhc;
         lhc.LHC_KOD = 123;
         lhc.LHC_NAZ = "Žďár@nad Sázavou";
         lhc.LHP_OD = "2020";
         lhc.LHP_DO = "2029";
         lhc.ETAT_TO = etatTO;
-        UlozLHC_DB98(lhc, modul);
+        std::unique_ptr<TOvr98> modul98;
+        std::unique_ptr<TOvr> modul97;
+        if (gen97) {
+            modul97 = std::make_unique<TOvr>();
+            modul97->Tb_LHC.open();
+            modul97->Tb_LHC.first();
+            if (modul97->Tb_LHC.eof()) modul97->Tb_LHC.append();
+            UlozLHC_db(lhc, *modul97);
+        } else {
+            modul98 = std::make_unique<TOvr98>();
+            modul98->TB_LHC.open();
+            modul98->TB_LHC.first();
+            if (modul98->TB_LHC.eof()) modul98->TB_LHC.append();
+            UlozLHC_DB98(lhc, *modul98);
+        }
         for (int o : {1, 2}) {
             lhc.OddeleniMN()->NovyPrvek(std::to_string(o));
             TOddeleni* odd = lhc.Oddeleni();
@@ -113,7 +130,10 @@ protected:
                 por->Ostatni()->SetOST(9);
                 por->Ostatni()->SetPlocha(0.1);
             }
-            ASSERT_TRUE(UlozOddeleni_DB98(*odd, modul, true));
+            if (gen97)
+                ASSERT_TRUE(UlozOddeleni_db(*odd, *modul97));
+            else
+                ASSERT_TRUE(UlozOddeleni_DB98(*odd, *modul98, true));
         }
     }
     stdfs::path ishul() const { return data() / "ISHUL"; }
@@ -211,6 +231,114 @@ TEST_F(ExportRun, Standard2000AddsParcelFilesAndGivesTheSwitchesBack) {
     EXPECT_EQ(TPrenasecZeStandarduData((ishul() / "CPJ.FST").string()).PocetDatovychRadku, 1);
     const std::string cis054 = fptest::readFile(ishul() / "cis_054.FST");
     EXPECT_TRUE(cis054.starts_with("MZD\r\n")) << cis054;
+}
+
+}  // namespace
+
+namespace {
+
+// The folder against its golden copy under tests/fixtures/exchange: the same
+// files with the same bytes, except the dates of KATALOG.FST, which must be
+// the dates of the files.  With FP_ZAPSAT_VZORY set the golden copy is
+// written instead.
+void porovnejSeVzorem(const stdfs::path& slozka, const std::string& vzor) {
+    const stdfs::path cesta = stdfs::path(FP_FIXTURES_DIR) / "exchange" / vzor;
+    if (std::getenv("FP_ZAPSAT_VZORY")) {
+        stdfs::remove_all(cesta);
+        stdfs::create_directories(cesta);
+        for (const std::string& s : jmena(slozka)) stdfs::copy_file(slozka / s, cesta / s);
+        return;
+    }
+    ASSERT_EQ(jmena(slozka), jmena(cesta)) << vzor;
+    for (const std::string& s : jmena(slozka)) {
+        std::string bajty = fptest::readFile(slozka / s), vzorove = fptest::readFile(cesta / s);
+        if (s == "KATALOG.FST") {
+            // Each entry "name,size,date": the date of the written file.
+            for (const auto& e : platform::fs::list(slozka, "*.FST")) {
+                if (e.name == "KATALOG.FST") continue;
+                const auto cas = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<
+                    std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(e.time)));
+                std::tm tm{};
+                localtime_r(&cas, &tm);
+                const std::string datum = std::to_string(tm.tm_mday) + "." + std::to_string(tm.tm_mon + 1) + "." +
+                                          std::to_string(tm.tm_year + 1900);
+                const std::string zaznam = e.name + "," + std::to_string(e.size) + ",";
+                const auto i = bajty.find("\r\n" + zaznam);
+                ASSERT_NE(i, std::string::npos) << zaznam;
+                const auto od = i + 2 + zaznam.size();
+                ASSERT_EQ(bajty.substr(od, datum.size() + 2), datum + "\r\n") << zaznam;
+                bajty.replace(od, datum.size(), "D");
+                const auto j = vzorove.find("\r\n" + zaznam);
+                ASSERT_NE(j, std::string::npos) << zaznam;
+                vzorove.replace(j + 2 + zaznam.size(), vzorove.find("\r\n", j + 2) - (j + 2 + zaznam.size()), "D");
+            }
+        }
+        EXPECT_EQ(bajty, vzorove) << vzor << "/" << s;
+    }
+}
+
+TEST_F(ExportRun, GoldenFoldersOfEveryStandard) {
+    sql(mrv(), "INSERT INTO MAJETKY (MAJ_KOD, MAJ_DRUH, MAJ_NAZ) VALUES (7, 1, 'Obec Žďár@Sázava');"
+               "INSERT INTO KATASTRY (KOD, POPIS) VALUES ('600001', 'Žďár nad Sázavou');");
+    // An output folder of an earlier export keeps files this run does not write.
+    {
+        auto c = celek();
+        ASSERT_TRUE(ExportStandardu98(*c));
+        porovnejSeVzorem(ishul(), "standard98");
+        const std::string maj = fptest::readFile(ishul() / "MAJ.FST");
+        EXPECT_NE(maj.find("@" + DoStandardu852("Obec Žďár Sázava") + "@"), std::string::npos) << maj;
+    }
+    stdfs::remove_all(ishul());
+    {
+        auto c = celek();
+        ASSERT_TRUE(ExportStandardu2000(*c));
+        porovnejSeVzorem(ishul(), "standard2000");
+    }
+    // The customer's column choice: its own folder, no owners file.
+    fptest::writeFile(program() / "KPV.INI",
+                      "[PolozkyStandarduPP_FST]\r\n1=LHC_KOD=ANO\r\n2=ODD=ANO\r\n3=DIL=ANO\r\n4=POR=ANO\r\n"
+                      "5=PSK=ANO\r\n6=ETAZ=ANO\r\n7=DR_ZKR=ANO\r\n8=ZAST=ANO\r\n"
+                      "[PolozkyStandarduLHC_FST]\r\n1=LHC_KOD=ANO\r\n2=LHC_NAZ=ANO\r\n"
+                      "[PolozkyStandarduBZL_FST]\r\n1=ODD=ANO\r\n2=BZL=ANO\r\n3=BZL_P=ANO\r\n"
+                      "[PolozkyStandarduJP_FST]\r\n1=ODD=ANO\r\n2=JP=ANO\r\n3=JP_P=ANO\r\n"
+                      "[PolozkyStandarduOST_FST]\r\n1=ODD=ANO\r\n2=OST=ANO\r\n"
+                      "[PolozkyStandardu_ExportDoStandardu]\r\n1=LHC_KOD=ANO\r\n2=LHC_NAZ=ANO\r\n3=ODD=ANO\r\n"
+                      "4=DIL=ANO\r\n5=POR=ANO\r\n6=PSK=ANO\r\n7=ETAZ=ANO\r\n8=DR_ZKR=ANO\r\n9=ZAST=ANO\r\n"
+                      "10=BZL=ANO\r\n11=BZL_P=ANO\r\n12=JP=ANO\r\n13=JP_P=ANO\r\n14=OST=ANO\r\n");
+    {
+        auto c = celek();
+        c->AdrStandardIniFile = program().string() + "\\KPV.INI";
+        ASSERT_TRUE(ExportStandardu98(*c)) << scripted_->texts().back();
+        EXPECT_FALSE(stdfs::exists(data() / "ISHULKPV" / "MAJ.FST"));
+        porovnejSeVzorem(data() / "ISHULKPV", "standard98kpv");
+    }
+
+    // Generation 97: standard 97, then 98 into a folder that still holds
+    // OST.FST of an earlier export.
+    const stdfs::path schema = stdfs::path(FP_FIXTURES_DIR).parent_path().parent_path() / "resources/schema/gen97.sql";
+    stdfs::remove_all(data());
+    stdfs::remove_all(mrv());
+    for (const stdfs::path& s : {data(), mrv()}) {
+        stdfs::create_directories(s);
+        platform::db::Database::openFolder(s)->runSchemaFile(schema);
+        sql(s, "INSERT INTO MAJETKY (MAJ_KOD, MAJ_DRUH, MAJ_NAZ) VALUES (7, 1, 'Obec Žďár@Sázava')");
+    }
+    fptest::writeFile(mrv() / "MRV.INI", fptest::readFile(dir_.path() / "mrv.ini"));
+    ulozCelek(500, true);
+    {
+        auto c = celek();
+        ASSERT_TRUE(ExportStandardu97(*c)) << scripted_->texts().back();
+        porovnejSeVzorem(ishul(), "standard97");
+    }
+    stdfs::remove_all(ishul());
+    stdfs::create_directories(ishul());
+    fptest::writeFile(ishul() / "OST.FST", "@\r\n&\r\n0\r\n0\r\n");
+    {
+        auto c = celek();
+        ASSERT_TRUE(ExportStandardu97Do98(*c)) << scripted_->texts().back();
+        porovnejSeVzorem(ishul(), "standard97do98");
+        EXPECT_NE(fptest::readFile(ishul() / "KATALOG.FST").find("\r\nOST.FST,12,"), std::string::npos);
+    }
 }
 
 }  // namespace
