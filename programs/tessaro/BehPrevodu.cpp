@@ -10,6 +10,7 @@
 #include "forest/model/E_LesOdd.h"
 #include "platform/db/value.h"
 #include "platform/ui/ui.h"
+#include "programs/tessaro/Spolecne.h"
 
 namespace tessaro {
 
@@ -24,8 +25,6 @@ OtazkaZalohy& otazkaZalohy() {
 }
 
 std::string qdnIni() { return (forest::AdresarProgramu() / "qdn.ini").string(); }
-
-std::string vUvozovkach(const std::string& s) { return "\"" + s + "\""; }
 
 stdfs::path nativni(const std::string& adresar) { return platform::db::nativePath(adresar); }
 
@@ -44,13 +43,6 @@ stdfs::path volnyDocasny(const stdfs::path& zaklad) {
         std::error_code chyba;
         if (!stdfs::exists(p, chyba) && !chyba) return p;
     }
-}
-
-// The header row of a data set: the first row, or a new one in an empty table.
-void naRadekHlavicky(platform::db::Table& t) {
-    if (!t.active()) t.open();
-    t.first();
-    if (t.eof()) t.append();
 }
 
 }  // namespace
@@ -98,9 +90,9 @@ bool PresunAdresaru(const std::string& odpoved, const std::string& S, const std:
                 std::error_code zpet;
                 stdfs::rename(it->na, it->z, zpet);
             }
-            platform::ui::message("Adresář " + vUvozovkach(p.z.string()) + " nelze přejmenovat na " +
-                                  vUvozovkach(p.na.string()) + ": " + chyba.message() +
-                                  ". Převedená data zůstala v " + vUvozovkach(N) + ".");
+            platform::ui::message("Adresář " + VUvozovkach(p.z.string()) + " nelze přejmenovat na " +
+                                  VUvozovkach(p.na.string()) + ": " + chyba.message() +
+                                  ". Převedená data zůstala v " + VUvozovkach(N) + ".");
             return false;
         }
         hotove.push_back(p);
@@ -110,7 +102,7 @@ bool PresunAdresaru(const std::string& odpoved, const std::string& S, const std:
         std::error_code chyba;
         if (smazano) stdfs::remove_all(smazat, chyba);
         if (!smazano || chyba)
-            platform::ui::message("Adresář " + vUvozovkach(smazat.string()) + " se nepodařilo smazat.");
+            platform::ui::message("Adresář " + VUvozovkach(smazat.string()) + " se nepodařilo smazat.");
     }
     return true;
 }
@@ -132,28 +124,10 @@ TOvr98& TBehPrevodu::Zdroj() { return celek_.Ovr98(); }
 
 void TBehPrevodu::prubeh(const std::string& text) { forest::ZobrazPrubeh(text, celek_.PolePrubehu); }
 
-std::unique_ptr<TOvr98> TBehPrevodu::vytvorModul(bool zdroj, bool zadan, bool novyAdresar) {
-    forest::NastaveniOvr98& nastaveni = forest::Ovr98Nastaveni();
-    const forest::NastaveniOvr98 puvodni = nastaveni;
-    nastaveni.ZdrojNacitani = zdroj;
-    nastaveni.AdresarZadan = zadan;
-    nastaveni.NabizetNovyAdresar = novyAdresar;
-    nastaveni.JenCteni = false;
-    std::unique_ptr<TOvr98> modul;
-    try {
-        modul = std::make_unique<TOvr98>();
-    } catch (...) {
-        nastaveni = puvodni;
-        throw;
-    }
-    nastaveni = puvodni;
-    return modul;
-}
-
 void TBehPrevodu::OtevriZdroj(OtevreniZdroje zpusob) {
     // The unit's module goes first, so that no two modules share a name.
     celek_.NastavOvr98(nullptr);
-    auto modul = vytvorModul(true, false, false);
+    auto modul = NovyModul98(true, false, false);
     modul->PresmerujDatabazi(TOvr98::Databaze::Data, "Bp_kvP");
     modul->PresmerujDatabazi(TOvr98::Databaze::Ciselnik, "Bp_CisP");
     modul->PresmerujDatabazi(TOvr98::Databaze::MRV, "Bp_MRVP");
@@ -173,7 +147,7 @@ void TBehPrevodu::OtevriZdroj(OtevreniZdroje zpusob) {
 }
 
 bool TBehPrevodu::OtevriCil(StejnyAdresar varianta, bool doplnitSloupce) {
-    cil_ = vytvorModul(false, false, true);
+    cil_ = NovyModul98(false, false, true);
     adresarCile_ = cil_->AdresarDat();
     if (stejnyAdresar(adresarCile_, adresarZdroje_)) {
         cil_.reset();
@@ -187,7 +161,7 @@ bool TBehPrevodu::OtevriCil(StejnyAdresar varianta, bool doplnitSloupce) {
         stdfs::create_directories(nativni(N), chyba);
         if (chyba || !forest::ZalozZdroj(N)) {
             if (chyba)
-                platform::ui::message("Adresář " + vUvozovkach(N) + " nelze vytvořit: " + chyba.message() + ".");
+                platform::ui::message("Adresář " + VUvozovkach(N) + " nelze vytvořit: " + chyba.message() + ".");
             return false;
         }
         novy_ = true;
@@ -196,7 +170,7 @@ bool TBehPrevodu::OtevriCil(StejnyAdresar varianta, bool doplnitSloupce) {
         forest::ZapisDoIni(qdn, "DATABASE", "DATA", "PATH=" + N);
         forest::ZapisDoIni(qdn, "DATABASE", "MANAGER", "NE");
         try {
-            cil_ = vytvorModul(false, true, true);
+            cil_ = NovyModul98(false, true, true);
         } catch (...) {
             forest::ZapisDoIni(qdn, "DATABASE", "MANAGER", manager);
             throw;
@@ -210,7 +184,7 @@ bool TBehPrevodu::OtevriCil(StejnyAdresar varianta, bool doplnitSloupce) {
     cil_->PresmerujDatabazi(TOvr98::Databaze::MRV, "Bp_MRVV");
     cil_->VymazZdroj(true);
     if (doplnitSloupce) cil_->DoplnSloupce();
-    naRadekHlavicky(cil_->TB_LHC);
+    NaRadekHlavicky(cil_->TB_LHC);
     forest::UlozLHC_DB98(*celek_.GetLHC(), *cil_);
     return true;
 }
@@ -248,9 +222,9 @@ bool TBehPrevodu::Ukonci(bool dokonceno) {
     const std::string qdn = qdnIni();
     if (!uspech) {
         forest::ZapisDoIni(qdn, "DATABASE", "DATA", "PATH=" + adresarZdroje_);
-        platform::ui::message("Převod nebyl dokončen. Zdroj " + vUvozovkach(adresarZdroje_) +
+        platform::ui::message("Převod nebyl dokončen. Zdroj " + VUvozovkach(adresarZdroje_) +
                               " zůstal beze změny, částečně převedená data jsou v " +
-                              vUvozovkach(adresarCile_) + ".");
+                              VUvozovkach(adresarCile_) + ".");
         return false;
     }
     if (!novy_) return true;
@@ -258,12 +232,12 @@ bool TBehPrevodu::Ukonci(bool dokonceno) {
     const std::string& N = adresarCile_;
     const std::string K = PrvniZaloha(N);
     DotazNaZalohu dotaz;
-    dotaz.Label2 = vUvozovkach(adresarZdroje_);
+    dotaz.Label2 = VUvozovkach(adresarZdroje_);
     if (N != K) {
-        dotaz.ButZal1 = "Původním zdrojem přemazat " + vUvozovkach(K);
-        dotaz.ButZalX = "Původní zdroj ponechat v " + vUvozovkach(N);
+        dotaz.ButZal1 = "Původním zdrojem přemazat " + VUvozovkach(K);
+        dotaz.ButZalX = "Původní zdroj ponechat v " + VUvozovkach(N);
     } else {
-        dotaz.ButZal1 = "Původní zdroj ponechat v " + vUvozovkach(K);
+        dotaz.ButZal1 = "Původní zdroj ponechat v " + VUvozovkach(K);
     }
     const std::string odpoved = otazkaZalohy() ? otazkaZalohy()(dotaz) : std::string("ZALX");
     return PresunAdresaru(odpoved, adresarZdroje_, N);

@@ -90,7 +90,6 @@ public:
     bool PouzivaNovyAdresar() const { return novy_; }
 
 private:
-    std::unique_ptr<forest::TOvr98> vytvorModul(bool zdroj, bool zadan, bool novyAdresar);
     void prubeh(const std::string& text);
 
     forest::TLesniCelek& celek_;

@@ -60,27 +60,37 @@ protected:
             lhc.LHC_NAZ = "Lhota";
             forest::UlozLHC_DB98(lhc, modul);
             for (int cislo : oddeleni) {
-                lhc.OddeleniMN()->NovyPrvek(std::to_string(cislo));
-                forest::TOddeleni* odd = lhc.Oddeleni();
-                odd->SetODD(cislo);
-                odd->DilecMN()->NovyPrvek("a");
-                odd->Dilec()->SetDIL("a");
-                odd->Dilec()->PorostMN()->NovyPrvek("1");
-                odd->Dilec()->Porost()->SetPOR("1");
-                auto* por = odd->Dilec()->Porost();
-                por->PorostniSkupinaMN()->NovyPrvek("1");
-                por->PorostniSkupina()->SetPSK("1");
-                auto* e = por->PorostniSkupina();
-                e->EtazMN()->NovyPrvek("1");
-                e->Etaz()->SetETAZ("1");
-                e->Etaz()->VEK = 40 + cislo;
-                e->Etaz()->DrevinaMN()->NovyPrvekVzdy("SM");
-                e->Etaz()->Drevina()->SetDR_ZKR("SM");
-                e->Etaz()->Drevina()->ZAST = zastoupeni;
+                forest::TOddeleni* odd = noveOddeleni(lhc, cislo, 40 + cislo, zastoupeni);
                 ASSERT_TRUE(forest::UlozOddeleni_DB98(*odd, modul, true));
             }
         }
         forest::ZapisDoIni(qdn(), "DATABASE", "DATA", predtim);
+    }
+
+    // Compartment `cislo` of the unit in memory: sub-compartment "a", stand 1,
+    // group 1, storey 1 of the age given with one species "SM".
+    static forest::TOddeleni* noveOddeleni(forest::TLHC& lhc, int cislo, int vek, int zastoupeni = 55) {
+        lhc.OddeleniMN()->NovyPrvek(std::to_string(cislo));
+        forest::TOddeleni* odd = lhc.Oddeleni();
+        odd->SetODD(cislo);
+        odd->DilecMN()->NovyPrvek("a");
+        odd->Dilec()->SetDIL("a");
+        odd->Dilec()->PorostMN()->NovyPrvek("1");
+        odd->Dilec()->Porost()->SetPOR("1");
+        auto* por = odd->Dilec()->Porost();
+        por->PorostniSkupinaMN()->NovyPrvek("1");
+        por->PorostniSkupina()->SetPSK("1");
+        auto* psk = por->PorostniSkupina();
+        psk->SetPSK_P(2.0);
+        psk->EtazMN()->NovyPrvek("1");
+        auto* e = psk->Etaz();
+        e->SetETAZ("1");
+        e->VEK = vek;
+        e->ETAZ_PP = 2.0;
+        e->DrevinaMN()->NovyPrvekVzdy("SM");
+        e->Drevina()->SetDR_ZKR("SM");
+        e->Drevina()->ZAST = zastoupeni;
+        return odd;
     }
 
     // "<ODD>:<VEK>/<ZAST>" of every compartment of a generation-98 data set,

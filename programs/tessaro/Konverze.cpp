@@ -1,0 +1,91 @@
+#include "programs/tessaro/Konverze.h"
+
+#include <memory>
+#include <string>
+
+#include "forest/base/LesniProstredi.h"
+#include "forest/base/SdileneDialogy.h"
+#include "forest/db/Sp_ovr.h"
+#include "forest/db/Sp_ovr98.h"
+#include "forest/db/dtbles97.h"
+#include "forest/db/dtbles98.h"
+#include "forest/model/E_LesOdd.h"
+#include "programs/tessaro/Spolecne.h"
+
+namespace tessaro {
+
+using forest::TOvr;
+using forest::TOvr98;
+
+namespace {
+
+void prubeh(forest::TLesniCelek& celek, const std::string& text) { forest::ZobrazPrubeh(text, celek.PolePrubehu); }
+
+}  // namespace
+
+bool KonverzeKev97DoKev98(forest::TLesniCelek& celek) {
+    TOvr& zdroj = celek.Ovr();
+    NaRadekHlavicky(zdroj.Tb_LHC);
+    forest::NactiLHC_db(*celek.GetLHC(), zdroj);
+
+    std::unique_ptr<TOvr98> modul = NovyModul98(false, false, true);
+    celek.NastavOvr98(std::move(modul));
+    TOvr98& cil = celek.Ovr98();
+    cil.VymazZdroj(true);
+    cil.DoplnSloupce();
+    NaRadekHlavicky(cil.TB_LHC);
+
+    forest::DotazF1 dotaz;
+    dotaz.titulek = "Dotaz na kůru v datech 97";
+    dotaz.radky = {"Jsou data kevu97 odkorněná?", "", ""};
+    dotaz.zobrazAnoVsem = false;
+    dotaz.zobrazNeVsem = false;
+    const bool bezKury = forest::ZeptejSe(dotaz).ano;
+
+    forest::UlozLHC_DB98(*celek.GetLHC(), cil);
+
+    bool vseUlozeno = true;
+    if (!zdroj.TB_ODD.active()) zdroj.TB_ODD.open();
+    zdroj.TB_ODD.first();
+    while (!zdroj.TB_ODD.eof()) {
+        prubeh(celek, "Pred z kevu 97 načteno oddělení " + zdroj.TB_ODD.field("ODD").asString());
+        forest::NastavZasobyBezKury(bezKury);
+        std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_db(zdroj, celek.PolePrubehu);
+        if (!nactene) break;
+        const std::string cislo = std::to_string(nactene->GetODD());
+        prubeh(celek, "Z kevu 97 načteno oddělení " + cislo);
+        forest::TOddeleni* oddeleni = nactene.release();
+        celek.GetLHC()->OddeleniMN()->AddElement(oddeleni);
+        prubeh(celek, "Před uložením oddělení " + cislo);
+        if (!forest::UlozOddeleni_DB98(*oddeleni, cil, celek.PreskocitBarvy)) vseUlozeno = false;
+        prubeh(celek, "Do kevu 98 uloženo oddělení : " + cislo);
+    }
+    celek.NastavOvr98(nullptr);
+    return vseUlozeno;
+}
+
+bool KonverzeKev98DoKev97(forest::TLesniCelek& celek) {
+    TOvr98& zdroj = celek.Ovr98();
+    NaRadekHlavicky(zdroj.TB_LHC);
+    forest::NactiLHC_DB98(*celek.GetLHC(), zdroj);
+    TOvr& cil = celek.Ovr();
+    NaRadekHlavicky(cil.Tb_LHC);
+    forest::UlozLHC_db(*celek.GetLHC(), cil);
+
+    bool vseUlozeno = true;
+    if (!zdroj.TB_ODD.active()) zdroj.TB_ODD.open();
+    zdroj.TB_ODD.first();
+    while (!zdroj.TB_ODD.eof()) {
+        std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_DB98(zdroj, celek.PreskocitBarvy);
+        if (!nactene) break;
+        const std::string cislo = std::to_string(nactene->GetODD());
+        prubeh(celek, "Z kevu 98 načteno oddělení " + cislo);
+        forest::TOddeleni* oddeleni = nactene.release();
+        celek.GetLHC()->OddeleniMN()->AddElement(oddeleni);
+        if (!forest::UlozOddeleni_db(*oddeleni, cil)) vseUlozeno = false;
+    }
+    celek.NastavOvr98(nullptr);
+    return vseUlozeno;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,25 @@
+#pragma once
+// The conversions between the data sets of generation 97 and generation 98
+// that the main window starts directly.  Each works one compartment at a
+// time with the unit's data modules: it loads a compartment from the source,
+// adds it to the unit and saves it into the target.  The source is only
+// read.  Each answers true when every compartment was saved; the loaders and
+// savers report the errors of single compartments themselves and the run
+// goes on with the next one.
+#include "forest/unit/E_lesCel.h"
+
+namespace tessaro {
+
+// Generation 97 (the unit's Ovr) into a generation-98 data set chosen by
+// the user, emptied (with its question) and brought to the current
+// structure.  The answer to "Jsou data kevu97 odkorněná?" is the plan
+// tree's without-bark switch for every compartment and stays in force
+// after the run.  The generation-98 module is freed at the end.
+bool KonverzeKev97DoKev98(forest::TLesniCelek& celek);
+
+// The current generation-98 data set (the unit's Ovr98) into the unit's
+// generation-97 data set, which is not emptied first.  The generation-98
+// module is freed at the end.
+bool KonverzeKev98DoKev97(forest::TLesniCelek& celek);
+
+}  // namespace tessaro

@@ -1,0 +1,123 @@
+// The conversions between generation-97 and generation-98 data sets, on
+// small data sets written by the data modules themselves.
+#include "forest/db/Sp_ovr.h"
+#include "forest/db/dtbles97.h"
+#include "platform/text/text.h"
+#include "programs/tessaro/Konverze.h"
+#include "tests/programs/tessaro/tessaro_fixture.h"
+
+namespace fptest {
+namespace {
+
+const stdfs::path SchemaGen97 =
+    stdfs::path(FP_FIXTURES_DIR).parent_path().parent_path() / "resources/schema/gen97.sql";
+
+class Konverze : public TessaroFixture {
+protected:
+    stdfs::path slozka(const std::string& sada) const { return dir_.path() / sada / "zdroj"; }
+    void data(const stdfs::path& s) { zapisQdn("PATH=" + s.string(), "NE"); }
+
+    // A generation-97 data set with the unit 901 "Bor"; with compartments
+    // 3 and 8 as the generation-98 sets of the fixture have them.
+    void zalozData97(const stdfs::path& s, bool sOddelenimi) {
+        for (const stdfs::path& p : {s, s.parent_path() / "MRV"}) {
+            stdfs::create_directories(p);
+            platform::db::Database::openFolder(p)->runSchemaFile(SchemaGen97);
+        }
+        if (!sOddelenimi) return;
+        sql(s, "INSERT INTO LHC (ID, LHC_KOD, LHC_NAZ, Puv_Dat, ETAT_TO, ETAT_TV) VALUES (1, 901, 'Bor', '0', 5, 6)");
+        data(s);
+        forest::TOvr modul;
+        modul.Tb_LHC.open();
+        modul.Tb_LHC.first();
+        forest::TLHCMoje lhc;
+        for (int cislo : {3, 8}) {
+            forest::TOddeleni* odd = noveOddeleni(lhc, cislo, 60 + cislo);
+            ASSERT_TRUE(forest::UlozOddeleni_db(*odd, modul));
+        }
+    }
+    // "<LHC_KOD> <LHC_NAZ>", then "<ODD><DIL>:<VEK>/<DR_ZKR><ZAST>" of
+    // the first storey's first species.
+    std::vector<std::string> obsah97(const stdfs::path& s) {
+        data(s);
+        forest::TOvr modul;
+        modul.Tb_LHC.open();
+        modul.Tb_LHC.first();
+        forest::TLHCMoje lhc;
+        forest::NactiLHC_db(lhc, modul);
+        std::vector<std::string> out{std::to_string(lhc.LHC_KOD) + " " + lhc.LHC_NAZ};
+        modul.TB_ODD.open();
+        modul.TB_ODD.first();
+        while (auto odd = forest::NactiOddeleni_db(modul)) {
+            auto* dil = odd->DilecDlePoradi(0);
+            auto* por = dil->PorostDlePoradi(0);
+            auto* e = por->PorostniSkupinaDlePoradi(0)->EtazDlePoradi(0);
+            auto* dr = e->DrevinaDlePoradi(0);
+            out.push_back(std::to_string(odd->GetODD()) + dil->GetDIL() + ":" +
+                          std::to_string(e->VEK) + "/" + platform::text::trim(dr->GetDR_ZKR()) +
+                          std::to_string(dr->ZAST));
+        }
+        return out;
+    }
+};
+
+// 97 -> 98 -> 97 keeps the header, the designations and the values; the
+// answer to the bark question is still the plan tree's switch afterwards.
+TEST_F(Konverze, TheRoundTripThroughGeneration98KeepsKeysAndValues) {
+    for (const char* odpoved : {"Ne", "Ano"}) {
+        SCOPED_TRACE(odpoved);
+        stdfs::remove_all(dir_.path() / "a");
+        stdfs::remove_all(dir_.path() / "b");
+        stdfs::remove_all(dir_.path() / "k");
+        forest::VychoziStavModelu();
+        zalozData97(slozka("a"), true);
+        zalozData97(slozka("b"), false);
+        zalozData(slozka("k"), {});
+        {
+            forest::TLesniCelek celek;
+            celek.PolePrubehu = &pole_;
+            data(slozka("a"));
+            celek.Ovr();
+            data(slozka("k"));
+            scripted_->answer(odpoved);
+            EXPECT_TRUE(tessaro::KonverzeKev97DoKev98(celek));
+            EXPECT_FALSE(celek.MaOvr98());
+        }
+        EXPECT_EQ(forest::ZasobyBezKury(), std::string(odpoved) == "Ano");
+        for (const char* t : {"Pred z kevu 97 načteno oddělení 3", "Z kevu 97 načteno oddělení 8",
+                              "Před uložením oddělení 8", "Do kevu 98 uloženo oddělení : 8"})
+            EXPECT_TRUE(pole_.ma(t)) << t;
+        EXPECT_EQ(obsah98(slozka("k")), (std::vector<std::string>{"901 Bor", "3:63/55", "8:68/55"}));
+        {
+            forest::TLesniCelek celek;
+            celek.PolePrubehu = &pole_;
+            data(slozka("k"));
+            celek.Ovr98();
+            data(slozka("b"));
+            celek.Ovr();
+            EXPECT_TRUE(tessaro::KonverzeKev98DoKev97(celek));
+            EXPECT_FALSE(celek.MaOvr98());
+        }
+        EXPECT_TRUE(pole_.ma("Z kevu 98 načteno oddělení 8"));
+        EXPECT_EQ(obsah97(slozka("b")), obsah97(slozka("a")));
+        EXPECT_EQ(obsah97(slozka("a")), (std::vector<std::string>{"901 Bor", "3a:63/SM55", "8a:68/SM55"}));
+    }
+}
+
+TEST_F(Konverze, Generation98IntoGeneration97AddsToWhatTheTargetHolds) {
+    zalozData97(slozka("b"), true);
+    zalozData(slozka("k"), {5});
+    {
+        forest::TLesniCelek celek;
+        data(slozka("k"));
+        celek.Ovr98();
+        data(slozka("b"));
+        celek.Ovr();
+        EXPECT_TRUE(tessaro::KonverzeKev98DoKev97(celek));
+    }
+    EXPECT_EQ(obsah97(slozka("b")),
+              (std::vector<std::string>{"41 Lhota", "3a:63/SM55", "8a:68/SM55", "5a:45/SM100"}));
+}
+
+}  // namespace
+}  // namespace fptest
