@@ -1,15 +1,20 @@
+// First: the function PopisTabulky of the code-list header would hide the
+// dialog texts' struct of the same name.
+#include "forest/base/SdileneDialogy.h"
 #include "programs/tessaro/Konverze.h"
 
 #include <memory>
 #include <string>
 
+#include "forest/base/LesCisVam.h"
 #include "forest/base/LesniProstredi.h"
-#include "forest/base/SdileneDialogy.h"
 #include "forest/db/Sp_ovr.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98.h"
 #include "forest/model/E_LesOdd.h"
+#include "forest/model/E_LesOddUpravy.h"
+#include "programs/tessaro/BehPrevodu.h"
 #include "programs/tessaro/Spolecne.h"
 
 namespace tessaro {
@@ -86,6 +91,32 @@ bool KonverzeKev98DoKev97(forest::TLesniCelek& celek) {
     }
     celek.NastavOvr98(nullptr);
     return vseUlozeno;
+}
+
+bool NactiPopisyTLHDoKev98(forest::TLesniCelek& celek, const std::vector<forest::TOwPopisText*>& bloky) {
+    const bool preskocitBarvy = celek.PreskocitBarvy;
+    celek.PreskocitBarvy = false;
+    bool hotovo = false;
+    try {
+        TBehPrevodu beh(celek);
+        beh.OtevriZdroj(OtevreniZdroje::Hlavicka);
+        celek.CiselVamir()->NactiRozhodovaciTabulky(celek.MRVNazev(), true);
+        forest::NactiCiselniky_DB98(*celek.CiselVamir(), beh.Zdroj());
+        if (beh.OtevriCil(StejnyAdresar::Odmitnout, true)) {
+            beh.ProjdiOddeleni([&](forest::TOddeleni& oddeleni, TOvr98&) {
+                forest::DoplnPopisyPorostuZTLH(oddeleni, bloky);
+                return true;
+            });
+            hotovo = beh.Ukonci();
+        } else {
+            beh.Ukonci(false);
+        }
+    } catch (...) {
+        celek.PreskocitBarvy = preskocitBarvy;
+        throw;
+    }
+    celek.PreskocitBarvy = preskocitBarvy;
+    return hotovo;
 }
 
 }  // namespace tessaro

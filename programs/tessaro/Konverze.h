@@ -6,6 +6,9 @@
 // read.  Each answers true when every compartment was saved; the loaders and
 // savers report the errors of single compartments themselves and the run
 // goes on with the next one.
+#include <vector>
+
+#include "forest/model/E_LesOdd.h"
 #include "forest/unit/E_lesCel.h"
 
 namespace tessaro {
@@ -21,5 +24,16 @@ bool KonverzeKev97DoKev98(forest::TLesniCelek& celek);
 // generation-97 data set, which is not emptied first.  The generation-98
 // module is freed at the end.
 bool KonverzeKev98DoKev97(forest::TLesniCelek& celek);
+
+}  // namespace tessaro
+
+namespace tessaro {
+
+// Through the run frame (a target in the source's folder refused): every
+// compartment of the generation-98 source copied into the target with the
+// stand texts of the description blocks added to its stands.  The source
+// also loads the management-set decision tables (missing files reported)
+// and the code sets; the colour columns are read and written.
+bool NactiPopisyTLHDoKev98(forest::TLesniCelek& celek, const std::vector<forest::TOwPopisText*>& bloky);
 
 }  // namespace tessaro

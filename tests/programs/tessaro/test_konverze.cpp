@@ -1,6 +1,7 @@
 // The conversions between generation-97 and generation-98 data sets, on
 // small data sets written by the data modules themselves.
 #include "forest/db/Sp_ovr.h"
+#include "platform/db/query.h"
 #include "forest/db/dtbles97.h"
 #include "platform/text/text.h"
 #include "programs/tessaro/Konverze.h"
@@ -15,7 +16,7 @@ const stdfs::path SchemaGen97 =
 class Konverze : public TessaroFixture {
 protected:
     stdfs::path slozka(const std::string& sada) const { return dir_.path() / sada / "zdroj"; }
-    void data(const stdfs::path& s) { zapisQdn("PATH=" + s.string(), "NE"); }
+    void nastavData(const stdfs::path& s) { zapisQdn("PATH=" + s.string(), "NE"); }
 
     // A generation-97 data set with the unit 901 "Bor"; with compartments
     // 3 and 8 as the generation-98 sets of the fixture have them.
@@ -26,7 +27,7 @@ protected:
         }
         if (!sOddelenimi) return;
         sql(s, "INSERT INTO LHC (ID, LHC_KOD, LHC_NAZ, Puv_Dat, ETAT_TO, ETAT_TV) VALUES (1, 901, 'Bor', '0', 5, 6)");
-        data(s);
+        nastavData(s);
         forest::TOvr modul;
         modul.Tb_LHC.open();
         modul.Tb_LHC.first();
@@ -39,7 +40,7 @@ protected:
     // "<LHC_KOD> <LHC_NAZ>", then "<ODD><DIL>:<VEK>/<DR_ZKR><ZAST>" of
     // the first storey's first species.
     std::vector<std::string> obsah97(const stdfs::path& s) {
-        data(s);
+        nastavData(s);
         forest::TOvr modul;
         modul.Tb_LHC.open();
         modul.Tb_LHC.first();
@@ -76,9 +77,9 @@ TEST_F(Konverze, TheRoundTripThroughGeneration98KeepsKeysAndValues) {
         {
             forest::TLesniCelek celek;
             celek.PolePrubehu = &pole_;
-            data(slozka("a"));
+            nastavData(slozka("a"));
             celek.Ovr();
-            data(slozka("k"));
+            nastavData(slozka("k"));
             scripted_->answer(odpoved);
             EXPECT_TRUE(tessaro::KonverzeKev97DoKev98(celek));
             EXPECT_FALSE(celek.MaOvr98());
@@ -91,9 +92,9 @@ TEST_F(Konverze, TheRoundTripThroughGeneration98KeepsKeysAndValues) {
         {
             forest::TLesniCelek celek;
             celek.PolePrubehu = &pole_;
-            data(slozka("k"));
+            nastavData(slozka("k"));
             celek.Ovr98();
-            data(slozka("b"));
+            nastavData(slozka("b"));
             celek.Ovr();
             EXPECT_TRUE(tessaro::KonverzeKev98DoKev97(celek));
             EXPECT_FALSE(celek.MaOvr98());
@@ -109,14 +110,44 @@ TEST_F(Konverze, Generation98IntoGeneration97AddsToWhatTheTargetHolds) {
     zalozData(slozka("k"), {5});
     {
         forest::TLesniCelek celek;
-        data(slozka("k"));
+        nastavData(slozka("k"));
         celek.Ovr98();
-        data(slozka("b"));
+        nastavData(slozka("b"));
         celek.Ovr();
         EXPECT_TRUE(tessaro::KonverzeKev98DoKev97(celek));
     }
     EXPECT_EQ(obsah97(slozka("b")),
               (std::vector<std::string>{"41 Lhota", "3a:63/SM55", "8a:68/SM55", "5a:45/SM100"}));
+}
+
+// The stand texts of description blocks go into the target's stands of the
+// block's compartment and sub-compartment; the source keeps none.
+TEST_F(Konverze, DescriptionBlocksBecomeStandTextsOfTheTarget) {
+    zalozData(data(), {1, 2});
+    const stdfs::path cil = dir_.path() / "data" / "cil";
+    zalozData(cil, {});
+    forest::ZapisDoIni(qdn(), "DATABASE", "DataNacist", "PATH=" + data().string());
+    zapisQdn("PATH=" + cil.string(), "NE");
+    forest::TOwPopisText blok;
+    blok.Texty = {"LHC0001   1a", "Smrková tyčovina", "", "", "bez poškození", "", "", "", ""};
+    forest::TLesniCelek celek;
+    EXPECT_TRUE(tessaro::NactiPopisyTLHDoKev98(celek, {&blok}));
+    EXPECT_TRUE(celek.PreskocitBarvy);
+    auto texty = [](const stdfs::path& slozka) {
+        platform::db::Query q(slozka.string());
+        q.setSql("SELECT o.ODD, n.POZNAMKA FROM POR_POZN n JOIN POROST p ON p.ID = n.VAZBA "
+                 "JOIN DILEC d ON d.ID = p.VAZBA JOIN ODDELENI o ON o.ID = d.VAZBA ORDER BY n.rowid");
+        q.open();
+        std::vector<std::string> v;
+        for (q.first(); !q.eof(); q.next()) v.push_back(q.field(0).asString() + ":" + q.field(1).asString());
+        return v;
+    };
+    const auto vCili = texty(cil);
+    ASSERT_EQ(vCili.size(), 8u);
+    EXPECT_EQ(vCili[0], "1:Popis porostu: Smrková tyčovina");
+    EXPECT_EQ(vCili[3], "1:Zdravotní stav: bez poškození");
+    EXPECT_TRUE(texty(data()).empty());
+    EXPECT_EQ(obsah98(cil), (std::vector<std::string>{"41 Lhota", "1:41/100", "2:42/100"}));
 }
 
 }  // namespace
