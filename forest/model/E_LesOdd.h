@@ -109,6 +109,11 @@ struct StavModelu {
     // Thinning proposals from the thinning table of the management-set
     // folder (its settings file sets it, key probirky_Z_Tabulky).
     bool ProbirkyZTabulky = false;
+    // Switches of the XML export, set from the exporting program's window:
+    // volumes in the XML without bark; category 32e counted into the
+    // inductive felling budget.
+    bool XmlBezKury = false;
+    bool Kategorie32eDoIndukEtatu = false;
 };
 StavModelu& Stav();
 // The start-up values of every switch.

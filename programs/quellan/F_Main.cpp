@@ -76,7 +76,13 @@ void HlavniOkno::Chyba(const std::exception& e) {
         platform::ui::message(std::string("World Level Error :") + e.what(), platform::ui::Kind::Error);
 }
 
+void HlavniOkno::PrevezmiPrepinace() const {
+    forest::Stav().XmlBezKury = Ovladani.Ch_Odkor;
+    forest::Stav().Kategorie32eDoIndukEtatu = Ovladani.Ch_32eDedEt;
+}
+
 bool HlavniOkno::FormShow() {
+    PrevezmiPrepinace();
     if (prvni_) {
         prvni_ = false;
         auto* celek = new forest::TLesniCelek();

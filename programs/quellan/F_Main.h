@@ -64,6 +64,9 @@ public:
     ~HlavniOkno() override;
 
     OvladaniOkna Ovladani;
+    // Copies Ch_Odkor and Ch_32eDedEt into the data model's export switches
+    // (at every showing and when either box is clicked).
+    void PrevezmiPrepinace() const;
     // The status line Edit1.
     std::function<void(const std::string&)> Stav;
     // Sets the box Ch_LHO without its handlers.

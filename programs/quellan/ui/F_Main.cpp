@@ -125,6 +125,7 @@ void TMainForm::Prevezmi() {
     o.Ch_mzdPod80let = Ch_mzdPod80let->isChecked();
     o.Ch_LHO = Ch_LHO->isChecked();
     o.Ch_SmazZvlSt = Ch_SmazZvlSt->isChecked();
+    jadro_->PrevezmiPrepinace();
 }
 
 std::vector<QPushButton*> TMainForm::Tlacitka() const {

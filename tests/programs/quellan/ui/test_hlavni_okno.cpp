@@ -2,6 +2,7 @@
 // export buttons, the import of a file and the box of the unit header.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <fstream>
@@ -292,6 +293,35 @@ TEST_F(HlavniOkno, TheAnswersPressTheWindowsButtonsUntilKonec) {
     fw::ui::StiskejTlacitka(form, "Quellan");
     World()->HandleError(nullptr, std::runtime_error("pokus"));
     EXPECT_TRUE(fw::ui::ChybaVeSvete(*scripted_));
+}
+
+}  // namespace
+
+namespace {
+
+// The bark and category-32e boxes reach the data model's export switches at
+// every showing and when clicked.
+TEST_F(HlavniOkno, TheBarkAnd32eBoxesSetTheModelsExportSwitches) {
+    forest::VychoziStavModelu();
+    TMainForm form;
+    scripted_->answer("Obecné hledání", data().string());
+    scripted_->answer("Vyhledej data ferumu.", "<cancel>");
+    ASSERT_TRUE(form.FormShow());
+    EXPECT_TRUE(forest::Stav().XmlBezKury);
+    EXPECT_FALSE(forest::Stav().Kategorie32eDoIndukEtatu);
+
+    form.Ch_Odkor->click();
+    form.Ch_32eDedEt->click();
+    EXPECT_FALSE(forest::Stav().XmlBezKury);
+    EXPECT_TRUE(forest::Stav().Kategorie32eDoIndukEtatu);
+
+    // Another showing copies the boxes again.
+    forest::VychoziStavModelu();
+    forest::Stav().XmlBezKury = true;
+    scripted_->answer("Vyhledej data ferumu.", "<cancel>");
+    ASSERT_TRUE(form.FormShow());
+    EXPECT_FALSE(forest::Stav().XmlBezKury);
+    EXPECT_TRUE(forest::Stav().Kategorie32eDoIndukEtatu);
 }
 
 }  // namespace
