@@ -108,6 +108,7 @@ void Table::close() {
     state_ = TableState::Inactive;
     lock_.release();
     stmts_.clear();
+    orderStmts_.clear();
     updateStmts_.clear();
     window_.clear();
     spare_.clear();
@@ -183,30 +184,58 @@ std::vector<std::string> Table::orderFields() const {
 }
 
 void Table::setIndexName(std::string name) {
+    std::string previous = orderKey();
     indexName_ = std::move(name);
     indexFieldNames_.clear();
     if (!active()) return;
     checkBrowse();
     resolveOrder();
-    resetStatements();
+    switchStatements(std::move(previous));
     firstWhenUsed();
 }
 
 void Table::setIndexFieldNames(std::string fields) {
+    std::string previous = orderKey();
     indexFieldNames_ = std::move(fields);
     indexName_.clear();
     if (!active()) return;
     checkBrowse();
     resolveOrder();
-    resetStatements();
+    switchStatements(std::move(previous));
     firstWhenUsed();
 }
 
+std::string Table::orderKey() const { return indexName_ + '\n' + upperName(indexFieldNames_); }
+
 void Table::resetStatements() {
     stmts_.clear();
+    orderStmts_.clear();
     updateStmts_.clear();
     countCache_ = -1;
     cache_.valid = false;
+}
+
+// The statements of the order left are kept for a return to it (a finder
+// that switches orders prepares each statement once); those of the new
+// order are taken back when it was used before.  With a range, whose
+// statements are made for one order, none are kept.
+void Table::switchStatements(std::string previous) {
+    countCache_ = -1;
+    cache_.valid = false;
+    if (hasRange_) {
+        stmts_.clear();
+        orderStmts_.clear();
+        return;
+    }
+    std::string current = orderKey();
+    if (current == previous) return;
+    auto kept = std::move(stmts_);
+    stmts_.clear();
+    if (auto it = orderStmts_.find(current); it != orderStmts_.end()) {
+        stmts_ = std::move(it->second);
+        orderStmts_.erase(it);
+    }
+    orderStmts_[std::move(previous)] = std::move(kept);
 }
 
 void Table::addCalculatedField(FieldDef def) {
