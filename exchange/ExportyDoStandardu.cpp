@@ -144,34 +144,66 @@ struct Beh {
         return nullptr;
     }
 
-    // A data file: the rows of every compartment into a spool file while
-    // they are counted, then the head with the count, then the rows.
-    void datovySoubor(SouborStandardu s, const std::string& prubeh) {
-        const std::string jmeno = std::string(ZkratkaSouboru(s)) + ".FST";
-        const stdfs::path cil = cesta(jmeno);
-        const stdfs::path radky = docasne.Novy(cesta(jmeno + ".radky"));
-        const stdfs::path tmp = docasne.Novy(cil);
-        std::unique_ptr<TExportStandardPP_FST> e = exporter(s);
-        e->PripravSloupce(celek);
-        if (s != SouborStandardu::LHC) {
-            Zarizeni z(*e, radky);
-            const bool parcely = s == SouborStandardu::CPP || s == SouborStandardu::CPB || s == SouborStandardu::CPJ;
-            ProjdiOddeleniZdroje(celek, [&](TOddeleni& o) {
-                if (parcely) o.ZajistiCastiParcel();
-                if (celek.PolePrubehu && !prubeh.empty())
-                    ZobrazPrubeh(prubeh + std::to_string(o.GetODD()), celek.PolePrubehu);
-                e->SetInput(&o);
-                e->Execute();
-            });
-            z.Zavri();
-        }
-        {
-            e->PocetRadkuHlavicky = s == SouborStandardu::LHC ? 1 : e->ZapsanoRadku();
-            Zarizeni z(*e, tmp);
-            e->SetInput(&celek);
-            e->Execute();
+    // A data file being written: its exporter, and the rows of every
+    // compartment spooled while they are counted.
+    struct DatovySoubor {
+        SouborStandardu soubor;
+        std::string prubeh;
+        std::unique_ptr<TExportStandardPP_FST> exporter;
+        stdfs::path radky;
+        std::unique_ptr<Zarizeni> zarizeni;
+    };
+
+    // One pass over the compartments of the source for every data file and
+    // the owner grouping: each compartment is read once.
+    std::vector<DatovySoubor> radkySouboru(const std::vector<SouborStandardu>& soubory, const char* const* prubehy,
+                                           TEntity* katDleMaj) {
+        std::vector<DatovySoubor> datove;
+        bool parcely = false;
+        for (SouborStandardu s : soubory) {
+            DatovySoubor d{s, prubehy[static_cast<int>(s)], exporter(s), {}, nullptr};
+            d.exporter->PripravSloupce(celek);
             if (s != SouborStandardu::LHC) {
-                std::ifstream f(radky, std::ios::binary);
+                d.radky = docasne.Novy(cesta(std::string(ZkratkaSouboru(s)) + ".FST.radky"));
+                d.zarizeni = std::make_unique<Zarizeni>(*d.exporter, d.radky);
+            }
+            parcely = parcely || s == SouborStandardu::CPP || s == SouborStandardu::CPB || s == SouborStandardu::CPJ;
+            datove.push_back(std::move(d));
+        }
+        ProjdiOddeleniZdroje(celek, [&](TOddeleni& o) {
+            const std::string odd = std::to_string(o.GetODD());
+            if (katDleMaj) {
+                if (celek.PolePrubehu)
+                    ZobrazPrubeh(" Načítám majitele a katastry z oddělení " + odd, celek.PolePrubehu);
+                ZaradDleMajitele(*katDleMaj, o);
+            }
+            if (parcely) o.ZajistiCastiParcel();
+            for (DatovySoubor& d : datove) {
+                if (!d.zarizeni) continue;
+                if (celek.PolePrubehu && !d.prubeh.empty()) ZobrazPrubeh(d.prubeh + odd, celek.PolePrubehu);
+                d.exporter->SetInput(&o);
+                d.exporter->Execute();
+            }
+        });
+        for (DatovySoubor& d : datove)
+            if (d.zarizeni) d.zarizeni->Zavri();
+        return datove;
+    }
+
+    // The head with the count of the spooled rows, then the rows.
+    void datovySoubor(DatovySoubor& d) {
+        const std::string jmeno = std::string(ZkratkaSouboru(d.soubor)) + ".FST";
+        const stdfs::path cil = cesta(jmeno);
+        const stdfs::path tmp = docasne.Novy(cil);
+        TExportStandardPP_FST& e = *d.exporter;
+        d.zarizeni.reset();
+        {
+            e.PocetRadkuHlavicky = d.soubor == SouborStandardu::LHC ? 1 : e.ZapsanoRadku();
+            Zarizeni z(e, tmp);
+            e.SetInput(&celek);
+            e.Execute();
+            if (!d.radky.empty()) {
+                std::ifstream f(d.radky, std::ios::binary);
                 std::string blok(1 << 16, '\0');
                 while (f.read(blok.data(), static_cast<std::streamsize>(blok.size())) || f.gcount() > 0) {
                     z.device->Write(blok.substr(0, static_cast<std::size_t>(f.gcount())));
@@ -180,8 +212,10 @@ struct Beh {
             }
             z.Zavri();
         }
-        std::error_code chyba;
-        stdfs::remove(radky, chyba);
+        if (!d.radky.empty()) {
+            std::error_code chyba;
+            stdfs::remove(d.radky, chyba);
+        }
         docasne.Umisti(tmp, cil);
     }
 
@@ -349,6 +383,12 @@ bool export_(TLesniCelek& celek, Verze verze) {
     Beh beh{celek, verze, platform::fs::toNative(celek.AdresarIshulu()), kpv, {}};
     try {
         stdfs::create_directories(beh.slozka);
+        static const char* const prubehy[] = {"exportuji do PP.FST ",  "",
+                                              "exportuji do BZL.FST ", " Exportuji do JP.FST ",
+                                              " Exportuji do OST.FST ", "exportuji do CPP.FST ",
+                                              "exportuji do CPB.FST ", "exportuji do CPJ.FST "};
+        TEntity* katDleMaj = kpv ? nullptr : NovaKatDleMaj(celek);
+        std::vector<Beh::DatovySoubor> datove = beh.radkySouboru(soubory, prubehy, katDleMaj);
         tciselnik& hub = *celek.Ciselnik();
         if (je98(verze))
             ciselniky98(beh, hub);
@@ -356,11 +396,7 @@ bool export_(TLesniCelek& celek, Verze verze) {
             ciselniky97(beh, hub);
         if (!kpv) beh.maj();
         ciselnikyCelku(beh, hub);
-        static const char* const prubehy[] = {"exportuji do PP.FST ",  "",
-                                              "exportuji do BZL.FST ", " Exportuji do JP.FST ",
-                                              " Exportuji do OST.FST ", "exportuji do CPP.FST ",
-                                              "exportuji do CPB.FST ", "exportuji do CPJ.FST "};
-        for (SouborStandardu s : soubory) beh.datovySoubor(s, prubehy[static_cast<int>(s)]);
+        for (Beh::DatovySoubor& d : datove) beh.datovySoubor(d);
         beh.katalog();
     } catch (const std::exception& e) {
         while (oddeleni->MemberCount() > 0) oddeleni->FreeElement(oddeleni->Member(oddeleni->MemberCount() - 1));

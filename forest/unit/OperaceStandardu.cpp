@@ -191,10 +191,15 @@ std::int32_t PocetRadkuCPJ(TLesniCelek& celek) { return pres(celek, PocetRadkuCP
 
 void ZaradDleMajitele(TEntity& katDleMaj, TOddeleni& oddeleni) { zaradRekurzivne(katDleMaj, oddeleni); }
 
-TEntity* SestavKatDleMaj(TLesniCelek& celek) {
+TEntity* NovaKatDleMaj(TLesniCelek& celek) {
     if (TElement* stara = celek.FindByName(JmenoKatDleMaj)) celek.FreeElement(stara);
     auto* kat = new TOwnerEntity(JmenoKatDleMaj);
     celek.AddElement(kat);
+    return kat;
+}
+
+TEntity* SestavKatDleMaj(TLesniCelek& celek) {
+    TEntity* kat = NovaKatDleMaj(celek);
     ProjdiOddeleniZdroje(celek, [&](TOddeleni& o) {
         if (celek.PolePrubehu)
             ZobrazPrubeh(" Načítám majitele a katastry z oddělení " + std::to_string(o.GetODD()), celek.PolePrubehu);

@@ -51,6 +51,9 @@ TEntity* KatDleMaj(TLesniCelek& celek);
 // Frees the previous grouping and builds it anew over every compartment of
 // the source.
 TEntity* SestavKatDleMaj(TLesniCelek& celek);
+// Frees the previous grouping and gives the unit a new empty one (filled by
+// ZaradDleMajitele).
+TEntity* NovaKatDleMaj(TLesniCelek& celek);
 // The same grouping of one compartment's tree into the entity (used by
 // SestavKatDleMaj for each compartment).
 void ZaradDleMajitele(TEntity& katDleMaj, TOddeleni& oddeleni);
