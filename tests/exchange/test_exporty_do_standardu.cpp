@@ -19,6 +19,7 @@
 #include "forest/model/E_LesOdd.h"
 #include "forest/model/ModelRegistrace.h"
 #include "forest/unit/E_lesCel.h"
+#include "forest/unit/NacitaceStandardu.h"
 #include "forest/unit/UnitRegistrace.h"
 #include "framework/Framework.h"
 #include "platform/fs/fs.h"
@@ -170,6 +171,11 @@ TEST_F(ExportRun, Standard98WritesEveryFileAndReadsBackTheSame) {
         << lhc;
 
     // The round trip: imported into the emptied data set and exported again.
+    // Whole files are compared, so the derived columns (MAJ_NAZ, KU_NAZ,
+    // DR_KOD, HMOT) are shown to come out the same; the columns the import
+    // does not read (ETAT, OLH_LIC, PROC_HS) hold the defaults of the
+    // fixture on both sides, and OST.FST, which the import does not read,
+    // is checked on the first export alone.
     const stdfs::path prvni = dir_.path() / "prvni";
     stdfs::create_directories(prvni);
     for (const std::string& s : soubory) stdfs::copy_file(ishul() / s, prvni / s);
@@ -225,6 +231,7 @@ TEST_F(ExportRun, Standard2000AddsParcelFilesAndGivesTheSwitchesBack) {
     for (const char* s : {"cis_031.FST", "cis_032.FST", "cis_056.FST", "CPP.FST", "CPB.FST", "CPJ.FST"})
         EXPECT_NE(std::find(soubory.begin(), soubory.end(), s), soubory.end()) << s;
     EXPECT_TRUE(fptest::readFile(ishul() / "KATALOG.FST").starts_with("2000\r\n,\r\n"));
+    EXPECT_EQ(RozpoznejStandard(ishul()), ZdrojIS2000);
     // Every stand group and land row has its parcel part.
     EXPECT_EQ(TPrenasecZeStandarduData((ishul() / "CPP.FST").string()).PocetDatovychRadku, 2);
     EXPECT_EQ(TPrenasecZeStandarduData((ishul() / "CPB.FST").string()).PocetDatovychRadku, 1);
