@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
 
 #include "exchange/fst/I_lhcstd.h"
@@ -302,17 +303,41 @@ struct TExportStandardPP_FST::Kusy {
     std::vector<std::string> hlavicka;  // the chosen names as the list spells them
     std::unique_ptr<TDrevina> prazdnaDrevina;
 
-    std::string sestav(TElement& e, Kus k, const std::vector<bool>& vybrane) const {
+    // Names from the code lists, kept for the run by the values they are
+    // looked up by (the code lists do not change while a file is written).
+    std::map<std::pair<const Sloupec*, std::string>, std::string> pamet;
+
+    std::string sestav(TElement& e, Kus k, const std::vector<bool>& vybrane) {
         std::string kus;
         const int p = posun[static_cast<std::size_t>(k)];
         if (p < 0) return kus;
         const std::vector<Sloupec>& sloupce = sloupceKusu(k);
         for (std::size_t i = 0; i < sloupce.size(); ++i)
             if (vybrane[static_cast<std::size_t>(p) + i]) {
-                kus += hodnota(e, sloupce[i]);
+                const Sloupec& s = sloupce[i];
+                if (const std::vector<const char*>* klice = klicePameti(s.jmeno)) {
+                    std::string klic;
+                    for (const char* v : *klice) klic += forest::text(e, v) + '\x1f';
+                    auto [it, nove] = pamet.try_emplace({&s, klic});
+                    if (nove) it->second = hodnota(e, s);
+                    kus += it->second;
+                } else {
+                    kus += hodnota(e, s);
+                }
                 kus += '@';
             }
         return kus;
+    }
+
+    // The properties a looked-up column depends on; null for other columns.
+    static const std::vector<const char*>* klicePameti(std::string_view sloupec) {
+        static const std::vector<const char*> maj = {"MAJ_KOD", "MAJ_DRUH"}, ku = {"KU_KOD"}, dr = {"DR_ZKR"},
+                                              hmot = {"DR_ZKR", "TLOUSTKA", "VYSKA"};
+        if (sloupec == "MAJ_NAZ") return &maj;
+        if (sloupec == "KU_NAZ") return &ku;
+        if (sloupec == "DR_KOD") return &dr;
+        if (sloupec == "HMOT") return &hmot;
+        return nullptr;
     }
 };
 

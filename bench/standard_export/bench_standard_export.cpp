@@ -23,6 +23,7 @@
 #include "forest/base/LesniProstredi.h"
 #include "forest/model/ModelRegistrace.h"
 #include "forest/unit/E_lesCel.h"
+#include "forest/unit/OperaceStandardu.h"
 #include "forest/unit/UnitRegistrace.h"
 #include "framework/Framework.h"
 #include "platform/db/database.h"
@@ -33,8 +34,10 @@ namespace db = platform::db;
 
 namespace {
 
-const char* const kTabulky[] = {"ODDELENI", "DILEC", "POROST", "PS", "ETAZ", "DREVINA", "BEZLESI", "JINE_POZ",
-                                "OST_POZ"};
+// The tables the export reads through the compartment loader.
+const char* const kTabulky[] = {"ODDELENI", "DILEC",  "POROST",  "POR_POZN", "PREKRYV", "ZvlSt",
+                                "PS",       "PS_POZN", "BEZLESI", "JINE_POZ", "OST_POZ", "ETAZ",
+                                "DREVINA",  "NAVRH",  "POSKOZ"};
 
 double sekundy(double od) { return forest::CasVlaknaCPU() - od; }
 
@@ -81,7 +84,8 @@ void sqlDoSouboru(const stdfs::path& slozka, const stdfs::path& soubor) {
     std::string radek;
     for (const char* t : kTabulky) {
         sqlite3_stmt* st = nullptr;
-        const std::string dotaz = std::string("SELECT * FROM \"") + t + "\" ORDER BY VAZBA, ID";
+        const std::string dotaz = std::string("SELECT * FROM \"") + t + "\" ORDER BY VAZBA" +
+                                  (std::string(t) == "POSKOZ" ? ", Druh_poskozeni" : ", ID");
         if (sqlite3_prepare_v2(s, dotaz.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
         const int sloupcu = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -101,7 +105,7 @@ void sqlDoSouboru(const stdfs::path& slozka, const stdfs::path& soubor) {
 
 void Standard98(benchmark::State& state) {
     static Prostredi p;
-    double export_ = 0, sql = 0;
+    double export_ = 0, sql = 0, nacteni = 0;
     for (auto _ : state) {
         auto t = forest::CasVlaknaCPU();
         {
@@ -111,13 +115,21 @@ void Standard98(benchmark::State& state) {
         }
         export_ = sekundy(t);
         t = forest::CasVlaknaCPU();
+        {
+            forest::TLesniCelek celek;
+            celek.OtevriKev98();
+            forest::ProjdiOddeleniZdroje(celek, [](forest::TOddeleni&) {});
+        }
+        nacteni = sekundy(t);
+        t = forest::CasVlaknaCPU();
         sqlDoSouboru(p.zdroj, p.koren / "radky.txt");
         sql = sekundy(t);
     }
     state.counters["export_s"] = export_;
     state.counters["export_ku_sql"] = export_ / sql;
-    std::printf("\n%d porostů: export do standardu 98 %.3f s / SQL a zápis %.3f s = %.2f (cíl 3)\n", p.porostu,
-                export_, sql, export_ / sql);
+    std::printf("\n%d porostů: export do standardu 98 %.3f s / SQL a zápis %.3f s = %.2f (cíl 3); "
+                "samotné načtení oddělení %.3f s\n",
+                p.porostu, export_, sql, export_ / sql, nacteni);
 }
 
 }  // namespace
