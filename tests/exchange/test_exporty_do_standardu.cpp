@@ -12,7 +12,10 @@
 #include "exchange/ExportyStandardu.h"
 #include "exchange/ImportyStandardu.h"
 #include "exchange/fst/I_lhcstd.h"
+#include "forest/base/E_dclass.h"
 #include "forest/base/LesCisVam.h"
+#include "forest/base/Lescisel.h"
+#include "graphics/TextDevices.h"
 #include "forest/db/Sp_ovr.h"
 #include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98.h"
@@ -346,6 +349,42 @@ TEST_F(ExportRun, GoldenFoldersOfEveryStandard) {
         porovnejSeVzorem(ishul(), "standard97do98");
         EXPECT_NE(fptest::readFile(ishul() / "KATALOG.FST").find("\r\nOST.FST,12,"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportRun, CodeListsWrittenByTheCodeListExporter) {
+    sql(program() / "ciselnik", "INSERT INTO Cis_LeOb (KOD, POPIS) VALUES ('1 2', 'Žďárské@vrchy')");
+    sql(mrv(), "INSERT INTO MAJETKY (MAJ_KOD, MAJ_DRUH, MAJ_NAZ) VALUES (7, 1, 'Obec')");
+    auto c = celek();
+    c->OtevriKev98();
+    tciselnik& hub = *c->Ciselnik();
+    auto zapis = [&](TDatabaseClass* tabulka, const std::string& nazev, const std::string& kodLHC,
+                     std::vector<std::pair<std::string, std::string>> sloupce) {
+        const stdfs::path soubor = dir_.path() / "cis.FST";
+        {
+            TExportStandardCis_FST e;
+            e.JmenoCiselniku = nazev;
+            e.KodLHC = kodLHC;
+            for (const auto& [pole, popisek] : sloupce) e.Sloupce()->AddNameValue(pole, popisek);
+            auto* device = new TTextFileDevice;
+            device->SetFileName(soubor.string());
+            e.SetDevice(device);
+            e.SetInput(tabulka);
+            e.Execute();
+        }
+        return fptest::readFile(soubor);
+    };
+    // LES_OBL: the codes without blanks; a field the table lacks is neither
+    // counted nor written.
+    EXPECT_EQ(zapis(hub.Tb_LeOb98Class(), "LES_OBL", "", {{"KOD", "KOD"}, {"NENI", "NENI"}, {"POPIS", "Název"}}),
+              "LES_OBL\r\n2\r\nKOD\r\n" + DoStandardu852("Název") + "\r\n@\r\n1\r\n12@" +
+                  DoStandardu852("Žďárské vrchy") + "\r\n");
+    // The owners table has the data-file head and no "@" line after its captions.
+    EXPECT_EQ(zapis(hub.Tb_MAjetkyClass(), "", "123", {{"MAJ_KOD", "MAJ_KOD"}, {"MAJ_NAZ", "MAJ_NAZ"}}),
+              "@\r\n&\r\n3\r\nLHC_KOD\r\nMAJ_KOD\r\nMAJ_NAZ\r\n1\r\n123@7@Obec\r\n");
 }
 
 }  // namespace
