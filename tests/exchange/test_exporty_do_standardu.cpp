@@ -388,3 +388,17 @@ TEST_F(ExportRun, CodeListsWrittenByTheCodeListExporter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportRun, CustomerVariantWithoutItsColumnFileWritesNothing) {
+    auto c = celek();
+    c->AdrStandardIniFile = program().string() + "\\KPV.INI";
+    EXPECT_FALSE(ExportStandardu98(*c));
+    const std::string zprava = scripted_->texts().back();
+    EXPECT_TRUE(zprava.starts_with("Chybí soubor \"")) << zprava;
+    EXPECT_NE(zprava.find("KPV.INI"), std::string::npos) << zprava;
+    EXPECT_FALSE(stdfs::exists(data() / "ISHULKPV"));
+}
+
+}  // namespace
