@@ -303,8 +303,8 @@ struct TExportStandardPP_FST::Kusy {
     std::vector<std::string> hlavicka;  // the chosen names as the list spells them
     std::unique_ptr<TDrevina> prazdnaDrevina;
 
-    // Names from the code lists, kept for the run by the values they are
-    // looked up by (the code lists do not change while a file is written).
+    // Names and codes from the code lists, kept for the run by the values
+    // they are looked up by (the code lists do not change while a file is written).
     std::map<std::pair<const Sloupec*, std::string>, std::string> pamet;
 
     std::string sestav(TElement& e, Kus k, const std::vector<bool>& vybrane) {
@@ -318,6 +318,9 @@ struct TExportStandardPP_FST::Kusy {
                 if (const std::vector<const char*>* klice = klicePameti(s.jmeno)) {
                     std::string klic;
                     for (const char* v : *klice) klic += forest::text(e, v) + '\x1f';
+                    // The licence falls back on the stand's own value when the
+                    // manager has none in the code list.
+                    if (auto* p = JakoTrida<TPorost>(&e); p && s.jmeno == std::string_view("OLH_LIC")) klic += p->OLH_LIC;
                     auto [it, nove] = pamet.try_emplace({&s, klic});
                     if (nove) it->second = hodnota(e, s);
                     kus += it->second;
@@ -332,11 +335,12 @@ struct TExportStandardPP_FST::Kusy {
     // The properties a looked-up column depends on; null for other columns.
     static const std::vector<const char*>* klicePameti(std::string_view sloupec) {
         static const std::vector<const char*> maj = {"MAJ_KOD", "MAJ_DRUH"}, ku = {"KU_KOD"}, dr = {"DR_ZKR"},
-                                              hmot = {"DR_ZKR", "TLOUSTKA", "VYSKA"};
+                                              hmot = {"DR_ZKR", "TLOUSTKA", "VYSKA"}, olh = {"OLH_98"};
         if (sloupec == "MAJ_NAZ") return &maj;
         if (sloupec == "KU_NAZ") return &ku;
         if (sloupec == "DR_KOD") return &dr;
         if (sloupec == "HMOT") return &hmot;
+        if (sloupec == "OLH_LIC") return &olh;
         return nullptr;
     }
 };
