@@ -8,7 +8,9 @@
 
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesniProstredi.h"
+#include "forest/db/CteniOra.h"
 #include "forest/db/Sp_ovr.h"
+#include "forest/db/UDtb_Les.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98.h"
@@ -117,6 +119,44 @@ bool NactiPopisyTLHDoKev98(forest::TLesniCelek& celek, const std::vector<forest:
     }
     celek.PreskocitBarvy = preskocitBarvy;
     return hotovo;
+}
+
+bool KonverzeVIZDoKev98(forest::TLesniCelek& celek, const std::string& kod, const std::string& id) {
+    prubeh(celek, "Před nastavením vazeb");
+    forest::TFU_DTB_LES& viz = celek.DtbLes();
+    viz.OtevriSeznamLHC();
+    if (!viz.LHP_DATABASE().Pripojena()) return false;
+    forest::TDatabazeOra& databaze = viz.LHP_DATABASE();
+
+    forest::NactiLHC_Ora(*celek.GetLHC(), databaze, kod, id);
+    prubeh(celek, "Z VIZ načteny polozky LHC ");
+    TOvr98& cil = celek.Ovr98();
+    prubeh(celek, "Před vyprazdněním tabulek ");
+    cil.VymazZdroj(true);
+    prubeh(celek, "Před otevřením tabulek ");
+    cil.DoplnSloupce();
+    prubeh(celek, "Před uložením položek LHC do kevu98");
+    NaRadekHlavicky(cil.TB_LHC);
+    forest::UlozLHC_DB98(*celek.GetLHC(), cil);
+    prubeh(celek, "Hlavička LHC uložena do kevu 98");
+
+    bool vseUlozeno = true;
+    platform::db::ServerQuery porosty(databaze.Sezeni());
+    forest::OtevriPorostyLHC(porosty, kod, id);
+    while (!porosty.eof()) {
+        prubeh(celek, "Před načtením oddělení");
+        std::unique_ptr<forest::TOddeleni> nactene(
+            forest::NactiOddeleni_Ora(porosty, databaze, kod, id, viz.EditPrubehu));
+        if (!nactene) break;
+        const std::string cislo = std::to_string(nactene->GetODD());
+        prubeh(celek, "Z VIZ načteno oddělení " + cislo);
+        forest::TOddeleni* oddeleni = nactene.release();
+        celek.GetLHC()->OddeleniMN()->AddElement(oddeleni);
+        if (!forest::UlozOddeleni_DB98(*oddeleni, cil, celek.PreskocitBarvy)) vseUlozeno = false;
+    }
+    porosty.close();
+    celek.NastavOvr98(nullptr);
+    return vseUlozeno;
 }
 
 }  // namespace tessaro

@@ -6,6 +6,7 @@
 // read.  Each answers true when every compartment was saved; the loaders and
 // savers report the errors of single compartments themselves and the run
 // goes on with the next one.
+#include <string>
 #include <vector>
 
 #include "forest/model/E_LesOdd.h"
@@ -35,5 +36,13 @@ namespace tessaro {
 // also loads the management-set decision tables (missing files reported)
 // and the code sets; the colour columns are read and written.
 bool NactiPopisyTLHDoKev98(forest::TLesniCelek& celek, const std::vector<forest::TOwPopisText*>& bloky);
+
+// The unit of that code and ID in the institute's plan database (VIZ) into
+// the current generation-98 data set (the unit's Ovr98), emptied (with its
+// question) and brought to the current structure.  The stand rows are read
+// ordered by compartment, the code and ID bound.  False without a
+// connection (the login refused: nothing written) or when a compartment
+// could not be saved.  The generation-98 module is freed at the end.
+bool KonverzeVIZDoKev98(forest::TLesniCelek& celek, const std::string& kod, const std::string& id);
 
 }  // namespace tessaro

@@ -1,10 +1,14 @@
 // The conversions between generation-97 and generation-98 data sets, on
 // small data sets written by the data modules themselves.
 #include "forest/db/Sp_ovr.h"
+#include "forest/db/UDtb_Les.h"
+#include "forest/db/ZapisOra.h"
 #include "platform/db/query.h"
 #include "forest/db/dtbles97.h"
 #include "platform/text/text.h"
 #include "programs/tessaro/Konverze.h"
+#include "tests/forest/db/viz_celek.h"
+#include "tests/forest/db/viz_server.h"
 #include "tests/programs/tessaro/tessaro_fixture.h"
 
 namespace fptest {
@@ -148,6 +152,51 @@ TEST_F(Konverze, DescriptionBlocksBecomeStandTextsOfTheTarget) {
     EXPECT_EQ(vCili[3], "1:Zdravotní stav: bez poškození");
     EXPECT_TRUE(texty(data()).empty());
     EXPECT_EQ(obsah98(cil), (std::vector<std::string>{"41 Lhota", "1:41/100", "2:42/100"}));
+}
+
+// --- The plan database server -------------------------------------------------------------------
+
+class KonverzeViz : public Konverze {
+protected:
+    void SetUp() override {
+        server_ = std::make_unique<VizServer>();
+        if (!server_->dostupny()) GTEST_SKIP() << "FP_PG_CONNINFO is not set (scripts/test starts the server)";
+        Konverze::SetUp();
+    }
+    void TearDown() override {
+        if (server_->dostupny()) Konverze::TearDown();
+    }
+    void prihlas(forest::TDatabazeOra& db) {
+        db.NastavPrihlaseni(VizServer::kAlias, server_->uzivatel(), server_->heslo());
+        db.Pripoj();
+    }
+    std::unique_ptr<VizServer> server_;
+};
+
+// The unit 41/0 written to the server comes back into the data set, the
+// data set emptied first; another unit on the server is not read.
+TEST_F(KonverzeViz, TheUnitOfTheCodeAndIDGoesIntoTheCurrentDataSet) {
+    {
+        forest::TDatabazeOra db;
+        prihlas(db);
+        Celek c;
+        ASSERT_TRUE(forest::VlozLHC_Ora(c.lhc, db));
+        ASSERT_TRUE(forest::VlozOddeleni_Ora(*c.odd, db));
+        c.lhc.LHC_KOD_ID = 1;
+        c.odd->SetODD(6);
+        ASSERT_TRUE(forest::VlozLHC_Ora(c.lhc, db));
+        ASSERT_TRUE(forest::VlozOddeleni_Ora(*c.odd, db));
+    }
+    zalozData(slozka("k"), {7});
+    nastavData(slozka("k"));
+    forest::TLesniCelek celek;
+    celek.PolePrubehu = &pole_;
+    prihlas(celek.DtbLes().LHP_DATABASE());
+    scripted_->answer("Ano");
+    EXPECT_TRUE(tessaro::KonverzeVIZDoKev98(celek, "41", "0"));
+    EXPECT_FALSE(celek.MaOvr98());
+    EXPECT_TRUE(pole_.ma("Z VIZ načteno oddělení 5"));
+    EXPECT_EQ(obsah98(slozka("k")), (std::vector<std::string>{"41 Lhota", "5:80/60"}));
 }
 
 }  // namespace
