@@ -1,10 +1,12 @@
 #include "programs/tessaro/StareVety.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "forest/db/Dtb_les.h"
 #include "forest/db/Sp_vyhso.h"
+#include "forest/db/ZapisOra.h"
 #include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98.h"
 #include "forest/model/E_LesOdd.h"
@@ -60,7 +62,7 @@ std::vector<std::string> VyberSouboryStareVety() {
 bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::TextovePole* prubeh, bool prvni) {
     auto hlas = [&](const std::string& t) { forest::ZobrazPrubeh(t, prubeh); };
     const std::string q = VUvozovkach(soubor);
-    const std::string konec = cil.kev98 ? " do kevu98" : " do kevu97";
+    const std::string konec = cil.viz ? " do VIZ" : cil.kev98 ? " do kevu98" : " do kevu97";
     hlas("Před vytvořením LHC");
     forest::TLHCMoje lhc;
     hlas("Před vytvořením ");
@@ -73,7 +75,12 @@ bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::Text
     forest::NactiLHC_LHP160(lhc, zdroj);
     hlas("Načteny položky LHC z tabulky " + q);
 
-    if (cil.kev98) {
+    bool vseUlozeno = true;
+    if (cil.viz) {
+        hlas("Před přidáním řádku LHC do VIZ. ");
+        hlas("Před uložením položek LHC z tabulky " + q + konec);
+        if (prvni && !forest::VlozLHC_Ora(lhc, cil.viz->LHP_DATABASE())) vseUlozeno = false;
+    } else if (cil.kev98) {
         if (prvni) {
             hlas("Před vyprazdněním tabulek ");
             cil.kev98->VymazZdroj(true);
@@ -95,7 +102,6 @@ bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::Text
         forest::UlozLHC_db(lhc, *cil.kev97);
     }
 
-    bool vseUlozeno = true;
     while (!zdroj.Eof()) {
         hlas("Před načtením oddělení " + platform::text::trim(zdroj.D(7)) + " z tabulky " + q + konec);
         std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_LHP160(zdroj, prubeh);
@@ -104,7 +110,11 @@ bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::Text
         hlas("Před připojením oddělení " + cislo + " z tabulky " + q + konec);
         forest::TOddeleni* oddeleni = nactene.release();
         lhc.OddeleniMN()->AddElement(oddeleni);
-        if (cil.kev98) {
+        if (cil.viz) {
+            hlas("Před uložením oddělení " + cislo + " do VIZ.");
+            if (!forest::VlozOddeleni_Ora(*oddeleni, cil.viz->LHP_DATABASE(), cil.viz->EditPrubehu))
+                vseUlozeno = false;
+        } else if (cil.kev98) {
             hlas("Před uložením oddělení " + cislo + " do Kevu 98.");
             if (!forest::UlozOddeleni_DB98(*oddeleni, *cil.kev98, false)) vseUlozeno = false;
         } else {
@@ -117,13 +127,17 @@ bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::Text
 
 namespace {
 
-bool vsechnySoubory(const std::vector<std::string>& soubory, CilStareVety cil, forest::TextovePole* prubeh) {
+// Every file in order; `predSouborem` (when given) runs before each file
+// and ends the run when it answers false.
+bool vsechnySoubory(const std::vector<std::string>& soubory, CilStareVety cil, forest::TextovePole* prubeh,
+                    const std::function<bool()>& predSouborem = {}) {
     bool uplne = true;
     for (std::size_t i = 0; i < soubory.size(); ++i) {
         if (!existuje(soubory[i])) {
             ui::message("Soubor " + VUvozovkach(soubory[i]) + "starého LHP byl špatně vybrán.");
             return false;
         }
+        if (predSouborem && !predSouborem()) return false;
         if (!KonverzeStareVety(soubory[i], cil, prubeh, i == 0)) uplne = false;
     }
     return uplne;
@@ -151,6 +165,18 @@ bool KonverzeStareVetyDoKev98(forest::TLesniCelek& celek, const std::vector<std:
     }
     celek.NastavOvr98(nullptr);
     return uplne;
+}
+
+bool KonverzeStareVetyDoVIZ(forest::TLesniCelek& celek, const std::vector<std::string>& soubory) {
+    forest::TFU_DTB_LES& viz = celek.DtbLes();
+    CilStareVety cil;
+    cil.viz = &viz;
+    return vsechnySoubory(soubory, cil, celek.PolePrubehu, [&] {
+        forest::ZobrazPrubeh("Přihašení do databáze VIZ ze stare věty", celek.PolePrubehu);
+        if (!viz.LHP_DATABASE().Pripojena() && !viz.PripojDatabazi()) return false;
+        forest::ZobrazPrubeh("Databáze otevřena ", celek.PolePrubehu);
+        return true;
+    });
 }
 
 }  // namespace tessaro

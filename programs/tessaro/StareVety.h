@@ -8,6 +8,7 @@
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/Sp_ovr.h"
 #include "forest/db/Sp_ovr98.h"
+#include "forest/db/UDtb_Les.h"
 #include "forest/unit/E_lesCel.h"
 
 namespace tessaro {
@@ -17,14 +18,16 @@ namespace tessaro {
 // comes from and goes back to qdn.ini [DATABASE] Stara_Veta_LHP.
 std::vector<std::string> VyberSouboryStareVety();
 
-// The data set one record file goes into: exactly one of the two.
+// The target one record file goes into: exactly one of the three.
 struct CilStareVety {
     forest::TOvr* kev97 = nullptr;
     forest::TOvr98* kev98 = nullptr;
+    forest::TFU_DTB_LES* viz = nullptr;  // the plan database server, connected
 };
 
-// One record file into the target: the unit header (every file) and every
-// compartment of the file.  The first file empties the target first.  False
+// One record file into the target: the unit header (every file; the
+// server's LHC row only with the first) and every compartment of the file.
+// The first file empties a data set first.  False
 // when a compartment could not be saved (the others are saved).
 bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::TextovePole* prubeh, bool prvni);
 
@@ -34,5 +37,8 @@ bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::Text
 // before it stay converted.  True when every file was converted whole.
 bool KonverzeStareVetyDoKev97(forest::TLesniCelek& celek, const std::vector<std::string>& soubory);
 bool KonverzeStareVetyDoKev98(forest::TLesniCelek& celek, const std::vector<std::string>& soubory);
+// Every file into the plan database server (the unit's DtbLes), logged in
+// before each file; false when the login is refused.
+bool KonverzeStareVetyDoVIZ(forest::TLesniCelek& celek, const std::vector<std::string>& soubory);
 
 }  // namespace tessaro

@@ -3,8 +3,10 @@
 
 #include "forest/db/Sp_ovr.h"
 #include "platform/db/query.h"
+#include "platform/db/server.h"
 #include "programs/tessaro/StareVety.h"
 #include "tests/forest/db/lhp160_zaznamy.h"
+#include "tests/forest/db/viz_server.h"
 #include "tests/programs/tessaro/tessaro_fixture.h"
 
 namespace fptest {
@@ -94,6 +96,31 @@ TEST_F(StareVety, SeveralFilesIntoEitherGeneration) {
             EXPECT_EQ(scripted_->texts().back(), "Soubor \"" + soubory[2] + "\"starého LHP byl špatně vybrán.");
         }
     }
+}
+
+// Into the plan database server only the first file inserts the unit's
+// LHC row; the compartments of every file follow.
+TEST_F(StareVety, IntoTheServerOnlyTheFirstFileInsertsTheUnit) {
+    VizServer server;
+    if (!server.dostupny()) GTEST_SKIP() << "FP_PG_CONNINFO is not set (scripts/test starts the server)";
+    forest::NastavCestuChybyORA(dir_.path() / "ChybyORA.TXT");
+    forest::TLesniCelek celek;
+    celek.PolePrubehu = &pole_;
+    celek.DtbLes().LHP_DATABASE().NastavPrihlaseni(VizServer::kAlias, server.uzivatel(), server.heslo());
+    celek.DtbLes().LHP_DATABASE().Pripoj();
+    EXPECT_TRUE(tessaro::KonverzeStareVetyDoVIZ(celek, {soubor("LHC.01V", {12}), soubor("LHC.02V", {13})}));
+    forest::NastavCestuChybyORA({});
+    auto hodnota = [&](const std::string& sql) {
+        platform::db::ServerQuery q(celek.DtbLes().LHP_DATABASE().Sezeni());
+        q.setSql(sql);
+        q.open();
+        q.first();
+        return q.value(0).integer();
+    };
+    EXPECT_EQ(hodnota("select count(*) from LHC"), 1);
+    EXPECT_EQ(hodnota("select count(distinct ODD) from POROST where LHC_KOD = 123456"), 2);
+    EXPECT_EQ(kolikrat("Před přidáním řádku LHC do VIZ. "), 2);
+    EXPECT_EQ(kolikrat("Databáze otevřena "), 2);
 }
 
 }  // namespace
