@@ -11,6 +11,7 @@
 #include "forest/db/CteniOra.h"
 #include "forest/db/Sp_ovr.h"
 #include "forest/db/UDtb_Les.h"
+#include "forest/db/ZapisOra.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/dtbles97.h"
 #include "forest/db/dtbles98.h"
@@ -156,6 +157,29 @@ bool KonverzeVIZDoKev98(forest::TLesniCelek& celek, const std::string& kod, cons
     }
     porosty.close();
     celek.NastavOvr98(nullptr);
+    return vseUlozeno;
+}
+
+bool KonverzeKev97DoVIZ(forest::TLesniCelek& celek) {
+    TOvr& zdroj = celek.Ovr();
+    NaRadekHlavicky(zdroj.Tb_LHC);
+    forest::NactiLHC_db(*celek.GetLHC(), zdroj);
+    forest::TFU_DTB_LES& viz = celek.DtbLes();
+    if (!viz.LHP_DATABASE().Pripojena() && !viz.PripojDatabazi()) return false;
+    forest::TDatabazeOra& databaze = viz.LHP_DATABASE();
+    bool vseUlozeno = forest::VlozLHC_Ora(*celek.GetLHC(), databaze);
+
+    if (!zdroj.TB_ODD.active()) zdroj.TB_ODD.open();
+    zdroj.TB_ODD.first();
+    while (!zdroj.TB_ODD.eof()) {
+        std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_db(zdroj, celek.PolePrubehu);
+        if (!nactene) break;
+        const std::string cislo = std::to_string(nactene->GetODD());
+        prubeh(celek, "Z kevu 97 načteno oddělení " + cislo);
+        forest::TOddeleni* oddeleni = nactene.release();
+        celek.GetLHC()->OddeleniMN()->AddElement(oddeleni);
+        if (!forest::VlozOddeleni_Ora(*oddeleni, databaze, viz.EditPrubehu)) vseUlozeno = false;
+    }
     return vseUlozeno;
 }
 

@@ -45,4 +45,10 @@ bool NactiPopisyTLHDoKev98(forest::TLesniCelek& celek, const std::vector<forest:
 // could not be saved.  The generation-98 module is freed at the end.
 bool KonverzeVIZDoKev98(forest::TLesniCelek& celek, const std::string& kod, const std::string& id);
 
+// The unit's generation-97 data set (Ovr) into the plan database server
+// (the unit's DtbLes, logged in when it is not): the LHC row inserted, then
+// every compartment.  False when the login is refused (nothing written) or a
+// row could not be inserted.
+bool KonverzeKev97DoVIZ(forest::TLesniCelek& celek);
+
 }  // namespace tessaro

@@ -199,5 +199,24 @@ TEST_F(KonverzeViz, TheUnitOfTheCodeAndIDGoesIntoTheCurrentDataSet) {
     EXPECT_EQ(obsah98(slozka("k")), (std::vector<std::string>{"41 Lhota", "5:80/60"}));
 }
 
+// Generation 97 to the server and back into generation 98.
+TEST_F(KonverzeViz, Generation97ThroughTheServerIntoGeneration98) {
+    zalozData97(slozka("a"), true);
+    zalozData(slozka("k"), {});
+    forest::NastavCestuChybyORA(dir_.path() / "ChybyORA.TXT");
+    {
+        forest::TLesniCelek celek;
+        nastavData(slozka("a"));
+        prihlas(celek.DtbLes().LHP_DATABASE());
+        EXPECT_TRUE(tessaro::KonverzeKev97DoVIZ(celek));
+    }
+    forest::TLesniCelek celek;
+    prihlas(celek.DtbLes().LHP_DATABASE());
+    nastavData(slozka("k"));
+    EXPECT_TRUE(tessaro::KonverzeVIZDoKev98(celek, "901", "0"));
+    forest::NastavCestuChybyORA({});
+    EXPECT_EQ(obsah98(slozka("k")), (std::vector<std::string>{"901 Bor", "3:63/55", "8:68/55"}));
+}
+
 }  // namespace
 }  // namespace fptest
