@@ -3,6 +3,7 @@
 #include "forest/base/SdileneDialogy.h"
 #include "programs/tessaro/Konverze.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,28 @@ namespace {
 
 void prubeh(forest::TLesniCelek& celek, const std::string& text) { forest::ZobrazPrubeh(text, celek.PolePrubehu); }
 
+// Every compartment of the generation-97 data set from its first row:
+// `predNactenim` runs before each is loaded; loaded, it is shown, added to
+// the unit and handed to `uloz` with its number.  False when `uloz` failed
+// for one of them.
+bool projdiKev97(forest::TLesniCelek& celek, TOvr& zdroj, const std::function<void()>& predNactenim,
+                 const std::function<bool(forest::TOddeleni&, const std::string&)>& uloz) {
+    bool vseUlozeno = true;
+    if (!zdroj.TB_ODD.active()) zdroj.TB_ODD.open();
+    zdroj.TB_ODD.first();
+    while (!zdroj.TB_ODD.eof()) {
+        if (predNactenim) predNactenim();
+        std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_db(zdroj, celek.PolePrubehu);
+        if (!nactene) break;
+        const std::string cislo = std::to_string(nactene->GetODD());
+        prubeh(celek, "Z kevu 97 načteno oddělení " + cislo);
+        forest::TOddeleni* oddeleni = nactene.release();
+        celek.GetLHC()->OddeleniMN()->AddElement(oddeleni);
+        if (!uloz(*oddeleni, cislo)) vseUlozeno = false;
+    }
+    return vseUlozeno;
+}
+
 }  // namespace
 
 bool KonverzeKev97DoKev98(forest::TLesniCelek& celek) {
@@ -52,22 +75,18 @@ bool KonverzeKev97DoKev98(forest::TLesniCelek& celek) {
 
     forest::UlozLHC_DB98(*celek.GetLHC(), cil);
 
-    bool vseUlozeno = true;
-    if (!zdroj.TB_ODD.active()) zdroj.TB_ODD.open();
-    zdroj.TB_ODD.first();
-    while (!zdroj.TB_ODD.eof()) {
-        prubeh(celek, "Pred z kevu 97 načteno oddělení " + zdroj.TB_ODD.field("ODD").asString());
-        forest::NastavZasobyBezKury(bezKury);
-        std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_db(zdroj, celek.PolePrubehu);
-        if (!nactene) break;
-        const std::string cislo = std::to_string(nactene->GetODD());
-        prubeh(celek, "Z kevu 97 načteno oddělení " + cislo);
-        forest::TOddeleni* oddeleni = nactene.release();
-        celek.GetLHC()->OddeleniMN()->AddElement(oddeleni);
-        prubeh(celek, "Před uložením oddělení " + cislo);
-        if (!forest::UlozOddeleni_DB98(*oddeleni, cil, celek.PreskocitBarvy)) vseUlozeno = false;
-        prubeh(celek, "Do kevu 98 uloženo oddělení : " + cislo);
-    }
+    const bool vseUlozeno = projdiKev97(
+        celek, zdroj,
+        [&] {
+            prubeh(celek, "Pred z kevu 97 načteno oddělení " + zdroj.TB_ODD.field("ODD").asString());
+            forest::NastavZasobyBezKury(bezKury);
+        },
+        [&](forest::TOddeleni& oddeleni, const std::string& cislo) {
+            prubeh(celek, "Před uložením oddělení " + cislo);
+            const bool ulozeno = forest::UlozOddeleni_DB98(oddeleni, cil, celek.PreskocitBarvy);
+            prubeh(celek, "Do kevu 98 uloženo oddělení : " + cislo);
+            return ulozeno;
+        });
     celek.NastavOvr98(nullptr);
     return vseUlozeno;
 }
@@ -167,20 +186,11 @@ bool KonverzeKev97DoVIZ(forest::TLesniCelek& celek) {
     forest::TFU_DTB_LES& viz = celek.DtbLes();
     if (!viz.LHP_DATABASE().Pripojena() && !viz.PripojDatabazi()) return false;
     forest::TDatabazeOra& databaze = viz.LHP_DATABASE();
-    bool vseUlozeno = forest::VlozLHC_Ora(*celek.GetLHC(), databaze);
-
-    if (!zdroj.TB_ODD.active()) zdroj.TB_ODD.open();
-    zdroj.TB_ODD.first();
-    while (!zdroj.TB_ODD.eof()) {
-        std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_db(zdroj, celek.PolePrubehu);
-        if (!nactene) break;
-        const std::string cislo = std::to_string(nactene->GetODD());
-        prubeh(celek, "Z kevu 97 načteno oddělení " + cislo);
-        forest::TOddeleni* oddeleni = nactene.release();
-        celek.GetLHC()->OddeleniMN()->AddElement(oddeleni);
-        if (!forest::VlozOddeleni_Ora(*oddeleni, databaze, viz.EditPrubehu)) vseUlozeno = false;
-    }
-    return vseUlozeno;
+    const bool hlavicka = forest::VlozLHC_Ora(*celek.GetLHC(), databaze);
+    const bool oddeleni = projdiKev97(celek, zdroj, {}, [&](forest::TOddeleni& odd, const std::string&) {
+        return forest::VlozOddeleni_Ora(odd, databaze, viz.EditPrubehu);
+    });
+    return hlavicka && oddeleni;
 }
 
 }  // namespace tessaro
