@@ -209,6 +209,7 @@ void Nacitani::DR(TDrevina& d) {
 void Nacitani::ETAZ(TEtaz& e) {
     db::Table& t = m.TB_ETAZ;
     idAVazba(e, t);
+    e.SetETAZ(Text(t, "ETAZ"));
     e.Puvodni_oznaceni = Text(t, "ETAZ");
     e.HS = cele(t, "HS");
     e.ETAZ_PP = Realne(t, "ETAZ_PP");
@@ -320,6 +321,7 @@ void Nacitani::Etaze(TPorostniSkupina& s) {
 void Nacitani::PSK(TPorostniSkupina& s) {
     db::Table& t = m.TB_SK;
     idAVazba(s, t);
+    s.SetPSK(Text(t, "PSK"));
     s.Puvodni_oznaceni = Text(t, "PSK");
     s.LLES_URAD = cele(t, "LES_URAD");
     s.KU_KOD = cele(t, "KU_KOD");
@@ -345,6 +347,7 @@ void Nacitani::PSK(TPorostniSkupina& s) {
 void Nacitani::POR(TPorost& p) {
     db::Table& t = m.TB_Porost;
     idAVazba(p, t);
+    p.SetPOR(Text(t, "POR"));
     p.Puvodni_oznaceni = Text(t, "POR");
     p.MAJ_KOD = cele(t, "MAJ_KOD");
     p.MAJ_DRUH = cele(t, "MAJ_DRUH");
