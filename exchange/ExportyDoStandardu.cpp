@@ -355,18 +355,7 @@ bool export_(TLesniCelek& celek, Verze verze) {
     try {
         for (SouborStandardu s : soubory) {
             TExportStandardPP_FST zkouska;
-            TLesniStringListElement* l = nullptr;
-            switch (s) {
-                case SouborStandardu::PP: l = celek.SeznamStandardPP_FST(); break;
-                case SouborStandardu::LHC: l = celek.SeznamStandardLHC_FST(); break;
-                case SouborStandardu::BZL: l = celek.SeznamStandardBZL_FST(); break;
-                case SouborStandardu::JP: l = celek.SeznamStandardJP_FST(); break;
-                case SouborStandardu::OST: l = celek.SeznamStandardOST_FST(); break;
-                case SouborStandardu::CPP: l = celek.SeznamStandardCPP_FST(); break;
-                case SouborStandardu::CPB: l = celek.SeznamStandardCPB_FST(); break;
-                case SouborStandardu::CPJ: l = celek.SeznamStandardCPJ_FST(); break;
-            }
-            ZkontrolujSeznamSloupcu(s, l ? l->GetStringListElement() : nullptr, celek.AdrStandardIniFile);
+            ZkontrolujSeznamSloupcu(s, SeznamSloupcuSouboru(celek, s), celek.AdrStandardIniFile);
         }
         TLesniStringListElement* exportni = celek.SeznamExportStandard();
         if (!exportni || !exportni->GetStringListElement() || exportni->GetStringListElement()->GetCount() == 0)

@@ -370,8 +370,7 @@ FP_EXPORTER_STANDARDU(TExportStandardCPB_FST, CPB)
 FP_EXPORTER_STANDARDU(TExportStandardCPJ_FST, CPJ)
 #undef FP_EXPORTER_STANDARDU
 
-namespace {
-TStringListElement* seznamSouboru(TLesniCelek& celek, SouborStandardu s) {
+TStringListElement* SeznamSloupcuSouboru(TLesniCelek& celek, SouborStandardu s) {
     TLesniStringListElement* l = nullptr;
     switch (s) {
         case SouborStandardu::PP: l = celek.SeznamStandardPP_FST(); break;
@@ -385,11 +384,10 @@ TStringListElement* seznamSouboru(TLesniCelek& celek, SouborStandardu s) {
     }
     return l ? l->GetStringListElement() : nullptr;
 }
-}  // namespace
 
 void TExportStandardPP_FST::PripravSloupce(TLesniCelek& celek) {
     celek_ = &celek;
-    TStringListElement* seznam = seznamSouboru(celek, soubor_);
+    TStringListElement* seznam = SeznamSloupcuSouboru(celek, soubor_);
     ZkontrolujSeznamSloupcu(soubor_, seznam, celek.AdrStandardIniFile);
     TLesniStringListElement* exportni = celek.SeznamExportStandard();
     TStringListElement* exp = exportni ? exportni->GetStringListElement() : nullptr;

@@ -52,6 +52,8 @@ const std::vector<std::string>& SloupceSouboruStandardu(SouborStandardu soubor);
 // file, the section and the column.  An absent or empty list is refused with
 // the message "Chybí soubor "<ini>" nebo v něm sekce "<section>".".
 void ZkontrolujSeznamSloupcu(SouborStandardu soubor, TStringListElement* seznam, const std::string& ini);
+// The unit's column list of one file (null when the unit has none).
+TStringListElement* SeznamSloupcuSouboru(TLesniCelek& celek, SouborStandardu soubor);
 
 // --- Data files ------------------------------------------------------------------------
 
