@@ -37,10 +37,6 @@ namespace db = platform::db;
 
 namespace {
 
-const char* const kTabulky[] = {"ODDELENI", "DILEC",  "POROST",  "POR_POZN", "PREKRYV", "ZvlSt",
-                                "PS",       "PS_POZN", "BEZLESI", "JINE_POZ", "OST_POZ", "ETAZ",
-                                "DREVINA",  "NAVRH",  "POSKOZ"};
-
 double sekundy(double od) { return forest::CasVlaknaCPU() - od; }
 const bool kBezBarev = std::getenv("FP_BENCH_BEZ_BAREV") != nullptr;
 
@@ -95,7 +91,7 @@ std::int64_t cteniSql(const stdfs::path& slozka) {
     sqlite3* s = otevri(slozka, SQLITE_OPEN_READONLY);
     std::int64_t soucet = 0;
     std::string text;
-    for (const char* t : kTabulky) {
+    for (const char* t : forest::TabulkyOddeleni98()) {
         sqlite3_stmt* st = nullptr;
         const std::string dotaz = std::string("SELECT * FROM \"") + t + "\"" + poradi(t);
         if (sqlite3_prepare_v2(s, dotaz.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
@@ -128,7 +124,7 @@ struct Radky {
 std::vector<Radky> nactiRadky(const stdfs::path& slozka) {
     sqlite3* s = otevri(slozka, SQLITE_OPEN_READONLY);
     std::vector<Radky> v;
-    for (const char* t : kTabulky) {
+    for (const char* t : forest::TabulkyOddeleni98()) {
         sqlite3_stmt* st = nullptr;
         const std::string dotaz = std::string("SELECT * FROM \"") + t + "\"" + poradi(t);
         if (sqlite3_prepare_v2(s, dotaz.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;

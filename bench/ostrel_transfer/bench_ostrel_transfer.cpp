@@ -206,8 +206,7 @@ private:
 std::int64_t radkuVe(const stdfs::path& slozka, std::string& poTabulkach) {
     sqlite3* s = otevri(slozka, SQLITE_OPEN_READONLY);
     std::int64_t n = 0;
-    for (const char* t : {"ODDELENI", "DILEC", "POROST", "POR_POZN", "PREKRYV", "ZvlSt", "PS", "PS_POZN", "BEZLESI",
-                          "JINE_POZ", "OST_POZ", "ETAZ", "DREVINA", "NAVRH", "POSKOZ"}) {
+    for (const char* t : forest::TabulkyOddeleni98()) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(s, (std::string("SELECT count(*) FROM \"") + t + "\"").c_str(), -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW) {

@@ -34,11 +34,6 @@ namespace db = platform::db;
 
 namespace {
 
-// The tables the export reads through the compartment loader.
-const char* const kTabulky[] = {"ODDELENI", "DILEC",  "POROST",  "POR_POZN", "PREKRYV", "ZvlSt",
-                                "PS",       "PS_POZN", "BEZLESI", "JINE_POZ", "OST_POZ", "ETAZ",
-                                "DREVINA",  "NAVRH",  "POSKOZ"};
-
 double sekundy(double od) { return forest::CasVlaknaCPU() - od; }
 
 struct Prostredi {
@@ -82,7 +77,7 @@ void sqlDoSouboru(const stdfs::path& slozka, const stdfs::path& soubor) {
     }
     std::ofstream f(soubor, std::ios::binary);
     std::string radek;
-    for (const char* t : kTabulky) {
+    for (const char* t : forest::TabulkyOddeleni98()) {
         sqlite3_stmt* st = nullptr;
         const std::string dotaz = std::string("SELECT * FROM \"") + t + "\" ORDER BY VAZBA" +
                                   (std::string(t) == "POSKOZ" ? ", Druh_poskozeni" : ", ID");

@@ -214,6 +214,13 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const stdfs::path& slozkaDat, const st
     return v;
 }
 
+const std::vector<const char*>& TabulkyOddeleni98() {
+    static const std::vector<const char*> tabulky{"ODDELENI", "DILEC",   "POROST",  "POR_POZN", "PREKRYV",
+                                                  "ZvlSt",    "PS",      "PS_POZN", "BEZLESI",  "JINE_POZ",
+                                                  "OST_POZ",  "ETAZ",    "DREVINA", "NAVRH",    "POSKOZ"};
+    return tabulky;
+}
+
 double CasVlaknaCPU() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

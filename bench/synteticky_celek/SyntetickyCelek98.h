@@ -48,6 +48,8 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const std::filesystem::path& slozkaDat
 // The calling thread's CPU time in seconds: the machine the benchmarks run on
 // is shared, and wall-clock ratios swing with its load.
 double CasVlaknaCPU();
+// The plan tables a generation-98 compartment is loaded from, in loading order.
+const std::vector<const char*>& TabulkyOddeleni98();
 // The number of stands to generate: FP_BENCH_POROSTU when set (at least 20),
 // else `vychozi`.
 int PocetPorostuBenchmarku(int vychozi = 20000);
