@@ -1,0 +1,420 @@
+// The check set, the error table and the driver of the checks.
+#include "programs/brandel/Kontroly.h"
+
+#include <map>
+
+#include "forest/base/LesniFunkce.h"
+#include "forest/model/E_LesOdd.h"
+#include "platform/db/database.h"
+#include "platform/db/table.h"
+#include "platform/text/text.h"
+#include "platform/ui/ui.h"
+
+namespace brandel {
+
+namespace db = platform::db;
+namespace txt = platform::text;
+namespace ui = platform::ui;
+using namespace forest;
+
+// --- The check set --------------------------------------------------------------------
+
+TMnozinaKontrol TMnozinaKontrol::Vse() {
+    TMnozinaKontrol m;
+    for (int n = 0; n <= Nejvetsi; ++n) m.Pridej(n);
+    return m;
+}
+
+bool TMnozinaKontrol::Obsahuje(int n) const {
+    const int p = CisloNaPrvekKontroly(n);
+    return (bajty_[static_cast<std::size_t>(p / 8)] >> (p % 8)) & 1;
+}
+
+void TMnozinaKontrol::Pridej(int n) {
+    const int p = CisloNaPrvekKontroly(n);
+    bajty_[static_cast<std::size_t>(p / 8)] |= static_cast<std::uint8_t>(1u << (p % 8));
+}
+
+void TMnozinaKontrol::Odeber(int n) {
+    const int p = CisloNaPrvekKontroly(n);
+    bajty_[static_cast<std::size_t>(p / 8)] &= static_cast<std::uint8_t>(~(1u << (p % 8)));
+}
+
+bool TMnozinaKontrol::JePrazdna() const {
+    for (auto b : bajty_)
+        if (b) return false;
+    return true;
+}
+
+int CisloNaPrvekKontroly(int n) { return n >= 0 && n <= TMnozinaKontrol::Nejvetsi ? n : TMnozinaKontrol::Nejvetsi; }
+
+bool& PtatSeNaP0110() {
+    static bool ptat = true;
+    return ptat;
+}
+
+bool& PtatSeNaP0135() {
+    static bool ptat = true;
+    return ptat;
+}
+
+// --- The error table ------------------------------------------------------------------
+
+db::TableDef DefiniceTabulkyChyb() {
+    db::TableDef def;
+    def.fields = {
+        {"Odd", db::FieldType::Integer},
+        {"Dil", db::FieldType::Alpha, SirkaDil},
+        {"Por", db::FieldType::Alpha, SirkaPor},
+        {"Skup", db::FieldType::Alpha, SirkaSkup},
+        {"Etaz", db::FieldType::Alpha, SirkaEtaz},
+        {"CisKont", db::FieldType::Integer},
+        {"Poznamka", db::FieldType::Alpha, SirkaPoznamka},
+    };
+    return def;
+}
+
+void VytvorTabulkuChyb(db::Table& tabulka) {
+    tabulka.close();
+    tabulka.setTableName(JmenoTabulkyChyb);
+    const auto misto = db::Database::locate(tabulka.databaseName(), JmenoTabulkyChyb);
+    misto.db->createTable(misto.table, DefiniceTabulkyChyb(), true);
+    tabulka.setExclusive(false);
+    tabulka.open();
+}
+
+namespace {
+
+std::string orez(std::string_view text, int sirka) { return txt::substr(text, 0, static_cast<std::size_t>(sirka)); }
+
+}  // namespace
+
+void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, int cislo, int hloubka, std::string_view zprava) {
+    chyby.append();
+    auto konec = [&](std::string_view text) {
+        chyby.field("CisKont").setInteger(cislo);
+        chyby.field("Poznamka").setString(orez(text, SirkaPoznamka));
+        chyby.post();
+    };
+    if (!oddeleni) return konec("Oddeleni=NIL");
+    chyby.field("Odd").setInteger(oddeleni->GetODD());
+    if (hloubka >= 1) {
+        TDilecMN* dilce = oddeleni->DilecMN();
+        TDilec* dilec = dilce ? dilce->Dilec() : nullptr;
+        if (!dilec) return konec("Dilec=NIL");
+        chyby.field("Dil").setString(orez(dilec->GetDIL(), SirkaDil));
+        if (hloubka >= 2) {
+            TPorostMN* porosty = dilec->PorostMNKdyzJe();
+            TPorost* porost = porosty ? porosty->Porost() : nullptr;
+            if (!porost) return konec("Porost=NIL");
+            chyby.field("Por").setString(orez(porost->GetPOR(), SirkaPor));
+            if (hloubka >= 3) {
+                TPorostniSkupinaMN* skupiny = porost->PorostniSkupinaMNKdyzJe();
+                TPorostniSkupina* skupina = skupiny ? skupiny->PorostniSkupina() : nullptr;
+                if (!skupina) return konec("porostniSkupina=NIL");
+                chyby.field("Skup").setString(orez(skupina->GetPSK(), SirkaSkup));
+                if (hloubka >= 4) {
+                    TEtazMN* etaze = skupina->EtazMNKdyzJe();
+                    TEtaz* etaz = etaze ? etaze->Etaz() : nullptr;
+                    if (!etaz) return konec("Etaz =NIL");
+                    chyby.field("Etaz").setString(orez(etaz->GetETAZ(), SirkaEtaz));
+                }
+            }
+        }
+    }
+    konec(zprava);
+}
+
+// --- Context of a check ---------------------------------------------------------------------
+
+void Kontext::Zapis(std::string_view zprava) const { ZapisChybu(&oddeleni, chyby, radek->cislo, radek->hloubka, zprava); }
+
+void Kontext::Zapis(int hloubka, std::string_view zprava) const {
+    ZapisChybu(&oddeleni, chyby, radek->cislo, hloubka, zprava);
+}
+
+void Kontext::Zapis(int cislo, int hloubka, std::string_view zprava) const {
+    ZapisChybu(&oddeleni, chyby, cislo, hloubka, zprava);
+}
+
+bool Kontext::JeVCiselniku(TabulkaCiselniku tabulka, std::string_view pole, std::string_view hodnota,
+                           Prazdna prazdna) const {
+    if (hodnota.empty()) return prazdna == Prazdna::Projde;
+    tciselnik* hub = oddeleni.Ciselnik();
+    if (!hub) return false;
+    return JeHodnotaVTabulce(hub->Tabulka(tabulka), pole, hodnota, true, prazdna == Prazdna::Projde);
+}
+
+std::string Sablona(std::string_view sablona, std::initializer_list<std::string_view> hodnoty) {
+    std::string s;
+    auto dalsi = hodnoty.begin();
+    for (std::size_t i = 0; i < sablona.size(); ++i) {
+        if (sablona[i] == '{' && i + 1 < sablona.size() && sablona[i + 1] == '}' && dalsi != hodnoty.end()) {
+            s += *dalsi++;
+            ++i;
+        } else {
+            s += sablona[i];
+        }
+    }
+    return s;
+}
+
+// --- The driver -----------------------------------------------------------------------------
+
+namespace {
+
+// The rows of each number of a level, in the level's order.
+using RadkyUrovne = std::vector<std::vector<const Kontrola*>>;
+
+const RadkyUrovne& Radky(Uroven uroven) {
+    static const auto vse = [] {
+        std::array<RadkyUrovne, PocetUrovni> r;
+        for (int u = 0; u < PocetUrovni; ++u) {
+            const auto poradi = PoradiKontrol(static_cast<Uroven>(u));
+            r[static_cast<std::size_t>(u)].resize(poradi.size());
+            for (std::size_t i = 0; i < poradi.size(); ++i)
+                for (const Kontrola& k : Katalog())
+                    if (static_cast<int>(k.uroven) == u && k.cislo == poradi[i])
+                        r[static_cast<std::size_t>(u)][i].push_back(&k);
+        }
+        return r;
+    }();
+    return vse[static_cast<std::size_t>(uroven)];
+}
+
+void Proved(const Kontrola& radek, Kontext& k) {
+    k.radek = &radek;
+    if (radek.funkce) {
+        radek.funkce(k);
+        return;
+    }
+    if (!radek.vlastnost || !k.prvek) return;
+    const std::string hodnota = k.prvek->GetPropertyValue(radek.vlastnost);
+    if (!k.JeVCiselniku(radek.tabulka, radek.pole, hodnota, radek.prazdna)) k.Zapis(Sablona(radek.zprava, {hodnota}));
+}
+
+// Every check of the level in the set, on the element.
+void Spust(Uroven uroven, Kontext& k, TLesniPrvek* prvek) {
+    k.prvek = prvek;
+    const auto poradi = PoradiKontrol(uroven);
+    const RadkyUrovne& radky = Radky(uroven);
+    for (std::size_t i = 0; i < poradi.size(); ++i) {
+        if (radky[i].empty() || !k.Ma(poradi[i])) continue;
+        for (const Kontrola* r : radky[i]) Proved(*r, k);
+    }
+}
+
+// One number of the level.
+void SpustCislo(Uroven uroven, Kontext& k, int cislo) {
+    const auto poradi = PoradiKontrol(uroven);
+    const RadkyUrovne& radky = Radky(uroven);
+    for (std::size_t i = 0; i < poradi.size(); ++i)
+        if (poradi[i] == cislo && k.Ma(cislo))
+            for (const Kontrola* r : radky[i]) Proved(*r, k);
+}
+
+// The members of the set that are of the class, copied (a check may not
+// change the set, but the walk must not depend on that).
+template <class T>
+std::vector<T*> Cleny(TLesniMnozina* mnozina) {
+    std::vector<T*> v;
+    if (!mnozina) return v;
+    for (TElement* e : mnozina->Members())
+        if (T* p = JakoTrida<T>(e)) v.push_back(p);
+    return v;
+}
+
+// Makes the member current by its label; false when the label makes no
+// element current or another one (a repeated label).
+bool VyberJmenem(TLesniMnozina& mnozina, TElement* clen, const std::string& stitek) {
+    mnozina.SetJmenoAktualnihoPrvku(stitek);
+    return mnozina.AktualniPrvek() == clen;
+}
+
+bool VyberPrvek(TLesniMnozina& mnozina, TElement* clen) {
+    mnozina.SetAktualniPrvek(clen);
+    return mnozina.AktualniPrvek() == clen;
+}
+
+class Pruchod {
+public:
+    Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina)
+        : k_{oddeleni, chyby, mnozina} {}
+
+    void Oddeleni() {
+        Spust(Uroven::Oddeleni, k_, &k_.oddeleni);
+        TDilecMN* dilce = k_.oddeleni.DilecMN();
+        for (TDilec* dil : Cleny<TDilec>(dilce)) {
+            if (!VyberJmenem(*dilce, dil, dil->GetDIL())) {
+                Chyba999(0, " Dilec=nil.");
+                continue;
+            }
+            k_.dilec = dil;
+            Spust(Uroven::Dilec, k_, dil);
+            Dilec(*dil);
+        }
+    }
+
+private:
+    void Chyba999(int hloubka, std::string_view text) { ZapisChybu(&k_.oddeleni, k_.chyby, 999, hloubka, text); }
+
+    void Dilec(TDilec& dil) {
+        TPorostMN* porosty = dil.PorostMNKdyzJe();
+        for (TPorost* por : Cleny<TPorost>(porosty)) {
+            if (!VyberJmenem(*porosty, por, por->GetPOR())) {
+                Chyba999(1, " Porost=nil.");
+                continue;
+            }
+            k_.porost = por;
+            Spust(Uroven::Porost, k_, por);
+            Porost(*por);
+        }
+    }
+
+    void Porost(TPorost& por) {
+        TOstatniMN* ostatni = por.OstatniMNKdyzJe();
+        for (TOstatni* o : Cleny<TOstatni>(ostatni)) {
+            if (!VyberJmenem(*ostatni, o, std::to_string(o->GetOST()))) {
+                Chyba999(2, " Ostatni pozemek=nil.");
+                continue;
+            }
+            k_.pozemek = o;
+            Spust(Uroven::Ostatni, k_, o);
+        }
+        TJinyPozemekMN* jine = por.JinyPozemekMNKdyzJe();
+        for (TJinyPozemek* j : Cleny<TJinyPozemek>(jine)) {
+            if (!VyberPrvek(*jine, j)) {
+                Chyba999(2, "Jiný pozemek=nil.");
+                continue;
+            }
+            k_.pozemek = j;
+            Spust(Uroven::JinyPozemek, k_, j);
+        }
+        TBezlesiMN* bezlesi = por.BezlesiMNKdyzJe();
+        for (TBezlesi* b : Cleny<TBezlesi>(bezlesi)) {
+            if (!VyberPrvek(*bezlesi, b)) {
+                Chyba999(2, " Bezlesi=nil.");
+                continue;
+            }
+            k_.pozemek = b;
+            Spust(Uroven::Bezlesi, k_, b);
+        }
+        k_.pozemek = nullptr;
+        TKategorie1MN* kategorie = por.Kategorie1MN();
+        for (TKategorie1* kat : Cleny<TKategorie1>(kategorie)) {
+            if (!VyberJmenem(*kategorie, kat, kat->KATEGORIE)) {
+                Chyba999(2, " Kategorie=nil.");
+                continue;
+            }
+            k_.kategorie = kat;
+            Spust(Uroven::Kategorie, k_, kat);
+        }
+        k_.kategorie = nullptr;
+        TPorostniSkupinaMN* skupiny = por.PorostniSkupinaMNKdyzJe();
+        for (TPorostniSkupina* psk : Cleny<TPorostniSkupina>(skupiny)) {
+            if (!VyberJmenem(*skupiny, psk, psk->GetPSK())) {
+                Chyba999(2, " PorostniSkupina=nil.");
+                continue;
+            }
+            k_.skupina = psk;
+            Spust(Uroven::PorostniSkupina, k_, psk);
+            Skupina(*psk);
+        }
+        k_.skupina = nullptr;
+    }
+
+    void Skupina(TPorostniSkupina& psk) {
+        TEtazMN* etaze = psk.EtazMNKdyzJe();
+        for (TEtaz* etaz : Cleny<TEtaz>(etaze)) {
+            if (!VyberJmenem(*etaze, etaz, etaz->GetETAZ())) {
+                Chyba999(3, " Etáž=nil.");
+                continue;
+            }
+            k_.etaz = etaz;
+            Spust(Uroven::Etaz, k_, etaz);
+            Etaz(*etaz);
+        }
+        k_.etaz = nullptr;
+    }
+
+    void Etaz(TEtaz& etaz) {
+        TDrevinaMN* dreviny = etaz.DrevinaMNKdyzJe();
+        for (TDrevina* dr : Cleny<TDrevina>(dreviny)) {
+            const std::string zkratka = UpravKodNa3Znaky(dr->GetDR_ZKR());
+            if (!VyberJmenem(*dreviny, dr, zkratka)) {
+                Chyba999(4, " Dřevina=nil.\"" + dr->GetDR_ZKR() + "\"" + StitekPrvku(dr) + "\"");
+                continue;
+            }
+            k_.drevina = dr;
+            Spust(Uroven::Drevina, k_, dr);
+            Chranene(etaz, *dr);
+            TPoskozeniMN* poskozeni = dr->PoskozeniMNKdyzJe();
+            for (TPoskozeni* p : Cleny<TPoskozeni>(poskozeni)) {
+                if (!VyberJmenem(*poskozeni, p, std::to_string(p->GetPOSKOZ_D()))) {
+                    Chyba999(4, " Poskozeni=nil.");
+                    continue;
+                }
+                k_.poskozeni = p;
+                Spust(Uroven::Poskozeni, k_, p);
+            }
+            k_.poskozeni = nullptr;
+        }
+        k_.drevina = nullptr;
+        TZalesneniMN* zalesneni = etaz.ZalesneniMN();
+        for (TZalesneni* z : Cleny<TZalesneni>(zalesneni)) {
+            if (!VyberJmenem(*zalesneni, z, UpravKodNa3Znaky(z->GetZAL_DR()))) {
+                Chyba999(4, " Zalesneni=nil.");
+                continue;
+            }
+            k_.zalesneni = z;
+            Spust(Uroven::Zalesneni, k_, z);
+        }
+        k_.zalesneni = nullptr;
+    }
+
+    // The guarded checks of a species row, each under the text of its step.
+    // An error shows the step and the storey; check 94 is then run once more
+    // (guarded as well) and the rest of the block is skipped.
+    void Chranene(TEtaz& etaz, TDrevina& dr) {
+        k_.prvek = &dr;
+        const auto poradi = PoradiKontrol(Uroven::DrevinaChranena);
+        std::string krok;
+        auto hlas = [&] { ui::message("Chyba " + krok + " ve skupině " + etaz.CeleOznaceni()); };
+        try {
+            for (std::size_t i = 0; i < poradi.size(); ++i) {
+                krok = std::to_string(i + 1);
+                SpustCislo(Uroven::DrevinaChranena, k_, poradi[i]);
+            }
+            krok = std::to_string(poradi.size() + 1);
+        } catch (const std::exception&) {
+            hlas();
+            try {
+                SpustCislo(Uroven::DrevinaChranena, k_, 94);
+            } catch (const std::exception&) {
+                hlas();
+            }
+        }
+    }
+
+    Kontext k_;
+};
+
+}  // namespace
+
+void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina) {
+    // The driver's own copy of the set for the whole call.
+    const TMnozinaKontrol kopie = mnozina;
+    std::shared_ptr<db::Database> databaze = chyby.database();
+    const bool vlastni = databaze && !databaze->inTransaction();
+    if (vlastni) databaze->startTransaction();
+    try {
+        Pruchod(oddeleni, chyby, kopie).Oddeleni();
+    } catch (...) {
+        // The rows written before the error stay.
+        if (vlastni) databaze->commit();
+        throw;
+    }
+    if (vlastni) databaze->commit();
+}
+
+}  // namespace brandel
