@@ -53,6 +53,7 @@ protected:
         CiselnikFixture::TearDown();
     }
 
+public:
     std::filesystem::path data() const { return dir_.path() / "data"; }
 
     forest::TDilec* dilec(const std::string& dil) {
@@ -102,6 +103,7 @@ protected:
         return v;
     }
 
+protected:
     std::unique_ptr<forest::TLHCMoje> lhc_;
     forest::tciselnik* hub_ = nullptr;
     forest::TOddeleni* odd_ = nullptr;
