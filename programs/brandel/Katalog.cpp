@@ -7,6 +7,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
 #include "programs/brandel/Kontroly.h"
+#include "programs/brandel/KontrolyKatalogu.h"
 
 namespace brandel {
 
@@ -348,6 +349,48 @@ const Kontrola kKatalog[] = {
 
     // category rows
     Ciselnik(7, Uroven::Kategorie, 2, "KATEGORIE", T::Tb_Ktg, "Kod", C, "Označení kategorie \"{}\" neni v číselníku."),
+
+    // stand groups
+    Vlastni(83, Uroven::PorostniSkupina, 3, Skupina83),
+    Vlastni(111, Uroven::PorostniSkupina, 3, Skupina111),
+    Vlastni(114, Uroven::PorostniSkupina, 3, Skupina114),
+    Ciselnik(23, Uroven::PorostniSkupina, 3, "POT_VLAST", T::tb_Pot_vla, "Kod", C,
+             "Označení potencionálního vlastníka \"{}\" neni v číselníku."),
+    Ciselnik(24, Uroven::PorostniSkupina, 3, "TER_TYP", T::tb_TeTy1, "Kod", P,
+             "Označení teréního typu \"{}\" není v číselníku."),
+    Vlastni(25, Uroven::PorostniSkupina, 3, Skupina25),
+    Vlastni(105, Uroven::PorostniSkupina, 3, Skupina105),
+    Ciselnik(106, Uroven::PorostniSkupina, 3, "KU_KOD", T::tb_KU6a, "Kod", C,
+             "Označení 6-ti místného katastru \"{}\" není v číselníku."),
+    Vlastni(107, Uroven::PorostniSkupina, 3, Skupina107),
+    Vlastni(108, Uroven::PorostniSkupina, 3, Skupina108),
+    Ciselnik(26, Uroven::PorostniSkupina, 3, "KVAL_P", T::tb_Kval_P, "Kod", C,
+             "Označení kvality plochy \"{}\" není v číselníku."),
+    Ciselnik(29, Uroven::PorostniSkupina, 3, "DAN", T::tb_Dan, "Kod", C,
+             "Označení osvobození od daně \"{}\" není v číselníku."),
+    Ciselnik(31, Uroven::PorostniSkupina, 3, "KU_KOD", T::tb_Katastry, "Kod", C,
+             "Číslo katastru  \"{}\" není v číselníku."),
+    Ciselnik(16, Uroven::PorostniSkupina, 3, "HOSP_ZP", T::tb_HZ, "Kod", C,
+             "Hospodářský způsob \"{}\" neni v číselníku."),
+    Vlastni(68, Uroven::PorostniSkupina, 3, Plochy68),
+    Vlastni(69, Uroven::PorostniSkupina, 3, Plochy69),
+    Vlastni(98, Uroven::PorostniSkupina, 3, Plochy98),
+    Vlastni(117, Uroven::PorostniSkupina, 3, Skupina117),
+    Vlastni(96, Uroven::PorostniSkupina, 3, Skupina96),
+
+    // remaining-area, other-land and non-stocked rows
+    Vlastni(68, Uroven::Ostatni, 2, Plochy68),
+    Vlastni(69, Uroven::Ostatni, 2, Plochy69),
+    Vlastni(98, Uroven::Ostatni, 2, Plochy98),
+    Vlastni(117, Uroven::Ostatni, 2, Pozemek117),
+    Vlastni(68, Uroven::JinyPozemek, 2, Plochy68),
+    Vlastni(69, Uroven::JinyPozemek, 2, Plochy69),
+    Vlastni(98, Uroven::JinyPozemek, 2, Plochy98),
+    Vlastni(117, Uroven::JinyPozemek, 2, Pozemek117),
+    Vlastni(68, Uroven::Bezlesi, 2, Plochy68),
+    Vlastni(69, Uroven::Bezlesi, 2, Plochy69),
+    Vlastni(98, Uroven::Bezlesi, 2, Plochy98),
+    Vlastni(117, Uroven::Bezlesi, 2, Pozemek117),
 };
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The checks of stand groups and land rows, of storeys, of species, damage
+// and afforestation rows and the comparison with the GIS area and harvest
+// tables: the functions the catalogue rows point to, and what they share.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forest/model/E_LesOdd.h"
+#include "programs/brandel/Kontroly.h"
+
+namespace brandel {
+
+// --- What the checks share ------------------------------------------------------------------
+
+// An area in fixed notation with the decimals and significant digits given,
+// the locale's decimal separator ("1,100").
+std::string TextPlochy(double hodnota, int desetinna, int platnych);
+inline std::string TextPlochy3(double hodnota) { return TextPlochy(hodnota, 3, 6); }
+// A property of the element as text.
+inline std::string Hodnota(TElement* prvek, std::string_view vlastnost) {
+    return prvek->GetPropertyValue(vlastnost);
+}
+
+// The members of the set that are of the class, in set order.
+template <class T, class M>
+std::vector<T*> RadkyMnoziny(M* mnozina) {
+    std::vector<T*> v;
+    if (!mnozina) return v;
+    for (TElement* e : mnozina->Members())
+        if (T* p = forest::JakoTrida<T>(e)) v.push_back(p);
+    return v;
+}
+
+// --- Stand groups and land rows -------------------------------------------------------------
+
+void Skupina83(Kontext& k);
+void Skupina111(Kontext& k);
+void Skupina114(Kontext& k);
+void Skupina25(Kontext& k);
+void Skupina105(Kontext& k);
+void Skupina107(Kontext& k);
+void Skupina108(Kontext& k);
+void Skupina117(Kontext& k);
+void Skupina96(Kontext& k);
+// The area family of the current group or land row (68, 69, 98: the row's
+// number says which).
+void Plochy68(Kontext& k);
+void Plochy69(Kontext& k);
+void Plochy98(Kontext& k);
+void Pozemek117(Kontext& k);
+
+}  // namespace brandel
