@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "forest/base/ERozhodnuti.h"
 #include "forest/base/LesPodminky.h"
@@ -248,6 +250,75 @@ void projdi(TLesniMnozina* mnozina, F&& navstiv) {
     }
 }
 
+// Whether the current element of level `u` lies on the branch of the row
+// of level `radek` that is tested: its own level, the levels above it, and
+// the rows the stand and the storey keep beside their main chain.  Any other
+// level's current element belongs to some other row.
+bool naVetvi(U radek, U u) {
+    auto jeden = [radek](std::initializer_list<U> urovne) {
+        for (U x : urovne)
+            if (x == radek) return true;
+        return false;
+    };
+    switch (u) {
+    case U::LHC:
+    case U::Oddeleni:
+    case U::Dilec:
+    case U::Porost:
+    case U::ZvlSt: return true;
+    case U::PorostniSkupina: return jeden({U::PorostniSkupina, U::Etaz, U::Drevina, U::Poskozeni});
+    case U::Etaz:
+    case U::Zalesneni:
+    case U::RadekLHEvidence: return jeden({U::Etaz, U::Drevina, U::Poskozeni});
+    case U::Drevina: return jeden({U::Drevina, U::Poskozeni});
+    case U::Poskozeni:
+    case U::Bezlesi:
+    case U::JinyPozemek:
+    case U::Ostatni: return radek == u;
+    }
+    return false;
+}
+
+// The level of a data name of the facade (letters a to z folded); none for
+// the actions and other names outside the table.
+std::optional<U> urovenJmena(std::string_view jmeno) {
+    auto stejne = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto mala = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+            if (mala(a[i]) != mala(b[i])) return false;
+        }
+        return true;
+    };
+    for (const TPolozkaPrezentace& p : SlovnikPrezentace())
+        if (p.druh == TPolozkaPrezentace::Druh::Vlastnost || p.druh == TPolozkaPrezentace::Druh::Zvlastni)
+            if (stejne(p.jmeno, jmeno)) return p.uroven;
+    return std::nullopt;
+}
+
+// The levels of the facade's data names that the condition text names
+// (words outside quotes; operators and functions are no data names).
+std::vector<U> urovnePodminky(std::string_view text) {
+    std::vector<U> urovne;
+    auto pismeno = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto cislice = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t konec = text.find(c, i + 1);
+            i = konec == std::string_view::npos ? text.size() : konec + 1;
+        } else if (pismeno(c)) {
+            std::size_t j = i;
+            while (j < text.size() && (pismeno(text[j]) || cislice(text[j]))) ++j;
+            if (const auto u = urovenJmena(text.substr(i, j - i))) urovne.push_back(*u);
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return urovne;
+}
+
 }  // namespace
 
 void TLHCPrezCele::NastavVlastnostDlePodminky(std::string_view podminka, std::string_view jmeno,
@@ -257,38 +328,49 @@ void TLHCPrezCele::NastavVlastnostDlePodminky(std::string_view podminka, std::st
     if (!odd) return;
     const std::unique_ptr<TCondition> strom = VytvorPodminku(podminka);
     const fw::PropInfo* vlastnost = classInfo().findProp(jmeno);
-    auto pouzij = [&] {
-        if (SplnujePodminku(this, strom.get()) && vlastnost) SetPropFromString(this, *vlastnost, hodnota);
+    // A name of a level that is not on the tested row's branch is not set
+    // there: the current element of that level belongs to another row (a
+    // storey value would land on the last storey made current while a
+    // non-stocked-land row is tested) or would be created as a new row.
+    // The same holds for the names the condition reads: a row is tested only
+    // where every level they come from is on its branch.
+    const std::optional<U> urovenVlastnosti = urovenJmena(jmeno);
+    const std::vector<U> urovneCteni = urovnePodminky(podminka);
+    auto pouzij = [&](U testovany) {
+        if (!vlastnost || (urovenVlastnosti && !naVetvi(testovany, *urovenVlastnosti))) return;
+        for (U u : urovneCteni)
+            if (!naVetvi(testovany, u)) return;
+        if (SplnujePodminku(this, strom.get())) SetPropFromString(this, *vlastnost, hodnota);
     };
-    auto radek = [&](auto) { pouzij(); };
+    auto radek = [&](U testovany) { return [&pouzij, testovany](auto) { pouzij(testovany); }; };
 
     // Sets a row lacks are not created: the walk adds nothing to the tree.
     auto prazdna = [](TLesniMnozina* m) { return !m || m->MemberCount() == 0; };
     projdi<TDilec>(odd->DilecMN(), [&](fw::Weak<TDilec> d) {
         projdi<TPorost>(d->PorostMNKdyzJe(), [&](fw::Weak<TPorost> s) {
-            if (prazdna(s->PorostniSkupinaMNKdyzJe())) pouzij();
+            if (prazdna(s->PorostniSkupinaMNKdyzJe())) pouzij(U::Porost);
             if (!s) return;
             projdi<TPorostniSkupina>(s->PorostniSkupinaMNKdyzJe(), [&](fw::Weak<TPorostniSkupina> g) {
-                if (prazdna(g->EtazMNKdyzJe())) pouzij();
+                if (prazdna(g->EtazMNKdyzJe())) pouzij(U::PorostniSkupina);
                 if (!g) return;
                 projdi<TEtaz>(g->EtazMNKdyzJe(), [&](fw::Weak<TEtaz> e) {
-                    if (prazdna(e->DrevinaMNKdyzJe())) pouzij();
+                    if (prazdna(e->DrevinaMNKdyzJe())) pouzij(U::Etaz);
                     if (!e) return;
                     projdi<TDrevina>(e->DrevinaMNKdyzJe(), [&](fw::Weak<TDrevina> r) {
                         if (prazdna(r->PoskozeniMNKdyzJe())) {
-                            pouzij();
+                            pouzij(U::Drevina);
                             return;
                         }
-                        projdi<TPoskozeni>(r->PoskozeniMNKdyzJe(), radek);
+                        projdi<TPoskozeni>(r->PoskozeniMNKdyzJe(), radek(U::Poskozeni));
                     });
                 });
             });
             if (!s) return;
-            projdi<TBezlesi>(s->BezlesiMNKdyzJe(), radek);
+            projdi<TBezlesi>(s->BezlesiMNKdyzJe(), radek(U::Bezlesi));
             if (!s) return;
-            projdi<TJinyPozemek>(s->JinyPozemekMNKdyzJe(), radek);
+            projdi<TJinyPozemek>(s->JinyPozemekMNKdyzJe(), radek(U::JinyPozemek));
             if (!s) return;
-            projdi<TOstatni>(s->OstatniMNKdyzJe(), radek);
+            projdi<TOstatni>(s->OstatniMNKdyzJe(), radek(U::Ostatni));
         });
     });
 }

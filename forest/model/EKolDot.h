@@ -152,7 +152,14 @@ public:
     // non-stocked-land, other-land and other-area row.  Each loop takes its
     // count when it starts and stops early at a set's end; rows freed on the
     // way are never touched.  The current elements stay on the last rows
-    // visited.  Nothing happens without a unit or a current compartment.
+    // visited.  A data name is set only where its level lies on the tested
+    // row's branch (the row's own level, the levels above it, the stand's
+    // special statuses and the storey's afforestation and record rows), and
+    // a row is tested only when every data name the condition reads lies on
+    // its branch: a storey value is not set while a non-stocked-land row or
+    // a stand without groups is tested, nor on the storeys by a condition on
+    // a non-stocked-land row.  Nothing happens without a unit or a current
+    // compartment.
     void NastavVlastnostDlePodminky(std::string_view podminka, std::string_view jmeno, std::string_view hodnota);
 
 private:

@@ -14,6 +14,7 @@
 #include "framework/Framework.h"
 #include "framework/T_loader.h"
 #include "framework/T_saver.h"
+#include "platform/text/text.h"
 #include "platform/ui/scripted.h"
 #include "tests/support/support.h"
 
@@ -612,10 +613,14 @@ TEST_F(RecordFacade, BulkEditSetsTheNamedPropertyWhereTheConditionHolds) {
     s.prez.NastavVlastnostDlePodminky("VEK = 12", "VEK", "x");  // an integer that does not parse
     EXPECT_EQ(s.etaz->VEK, 0);
 
-    // A condition naming an unguarded species reader creates the species.
-    s.prez.NastavVlastnostDlePodminky("StihlKoef > -1", "NeniTakovaVlastnost", "1");
-    ASSERT_EQ(druha->DrevinaMN()->MemberCount(), 1u);
-    EXPECT_EQ(druha->Drevina()->GetName(), "DREV Vzdy");
+    // A condition naming a species reader is not read at the storey without
+    // species (the species level is not on its branch), so no species row is
+    // created there.
+    s.prez.NastavVlastnostDlePodminky("StihlKoef > -1", "VEK", "13");
+    EXPECT_EQ(druha->DrevinaMN()->MemberCount(), 0u);
+    EXPECT_EQ(druha->VEK, 0);
+    EXPECT_EQ(s.etaz->VEK, 13);
+    s.etaz->VEK = 0;
 
     // A condition that does not compile holds nowhere and is reported once.
     scripted_->clearShown();
@@ -631,6 +636,34 @@ TEST_F(RecordFacade, BulkEditSetsTheNamedPropertyWhereTheConditionHolds) {
     TLHCPrezCele nad(&prazdna);
     nad.NastavVlastnostDlePodminky("", "VEK", "5");
     EXPECT_EQ(prazdna.OddeleniMN()->MemberCount(), 0u);
+}
+
+TEST_F(RecordFacade, BulkEditSetsANameOnlyWhereItsLevelIsOnTheTestedBranch) {
+    // A stand with a storey, a non-stocked-land row; a second stand without
+    // groups.
+    Strom s(Strom::Uplny);
+    s.por->BezlesiMN()->NovyPrvek("3");
+    s.por->Bezlesi()->SetBZL(3);
+    s.por->Bezlesi()->BZL_VYUZ = "X";
+    s.etaz->VEK = 60;
+    s.dil->PorostMN()->NovyPrvek("2");
+    TPorost* holy = s.dil->Porost();
+    holy->SetPOR("2");
+
+    // The condition speaks of the land row: neither its test nor those of the
+    // species rows touch the storey.
+    s.prez.NastavVlastnostDlePodminky("BZL_VYUZ = 'X'", "VEK", "99");
+    EXPECT_EQ(s.etaz->VEK, 60);
+    // A name of the stand, above the land row, is set there.
+    s.prez.NastavVlastnostDlePodminky("BZL_VYUZ = 'X'", "LES_OBL", "7");
+    EXPECT_EQ(platform::text::trim(s.por->LES_OBL), "7");
+    // The stand without groups gets no group made for a group value.
+    s.prez.NastavVlastnostDlePodminky("POR = '2'", "PSK_TEXT", "t");
+    EXPECT_EQ(holy->PorostniSkupinaMNKdyzJe() ? holy->PorostniSkupinaMNKdyzJe()->MemberCount() : 0u, 0u);
+    EXPECT_EQ(s.psk->PSK_TEXT, "");
+    // On the species rows the storey is on the branch.
+    s.prez.NastavVlastnostDlePodminky("DR_ZKR = 'SM'", "VEK", "70");
+    EXPECT_EQ(s.etaz->VEK, 70);
 }
 
 TEST_F(RecordFacade, BulkEditSkipsRowsAddedAndStopsAtRowsRemoved) {
