@@ -2,6 +2,7 @@
 // one row per check and level.
 #include <algorithm>
 
+#include "forest/base/Lescisel.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/model/E_LesOdd.h"
 #include "platform/text/text.h"

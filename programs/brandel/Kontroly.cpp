@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "forest/base/Lescisel.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/model/E_LesOdd.h"
 #include "platform/db/database.h"

@@ -20,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "forest/base/Lescisel.h"
 #include "platform/db/value.h"
 
 namespace platform::db {
@@ -28,6 +27,8 @@ class Table;
 }
 
 namespace forest {
+// The code-list tables of the hub (forest/base/Lescisel.h).
+enum class TabulkaCiselniku : int;
 class TOddeleni;
 class TDilec;
 class TPorost;
@@ -134,7 +135,7 @@ struct Kontrola {
     // in the table's field (an integer as its decimal text).  The message
     // has "{}" where the value goes.
     const char* vlastnost = nullptr;
-    forest::TabulkaCiselniku tabulka = forest::TabulkaCiselniku::Tb_Ktg;
+    forest::TabulkaCiselniku tabulka{};
     const char* pole = nullptr;
     Prazdna prazdna = Prazdna::Chyba;
     const char* zprava = nullptr;

@@ -243,6 +243,7 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
     };
     stav("připravuji kontroly");
     PtatSeNaP0110() = true;
+    if (prostredi.ulozZmeny) prostredi.ulozZmeny();
 
     stav("připravuji lhc");
     celek.JakBylNacten = "Kev98-Paradox";

@@ -74,6 +74,8 @@ struct ProstrediBehu {
     std::function<void(const std::string&)> stav;
     // The set of the checked boxes, built again for every compartment.
     std::function<TMnozinaKontrol()> mnozina;
+    // Offers to store a changed set before anything is read.
+    std::function<void()> ulozZmeny;
 };
 
 // The run over the module's data set into the error table (whose database
