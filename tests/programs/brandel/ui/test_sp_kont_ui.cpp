@@ -166,3 +166,44 @@ TEST_F(BrandelOkno, ReportOf120RowsIntoPdf) {
 
 }  // namespace
 }  // namespace fptest
+
+namespace fptest {
+namespace {
+
+// The program itself, unattended: the answers file picks the data set, runs
+// the checks, writes the report to a PDF file and ends.
+TEST(BrandelProgram, RunsUnattendedFromAnAnswersFile) {
+    TempDir dir;
+    const stdfs::path bin = FP_BIN_DIR;
+    const stdfs::path program = dir.path() / "program";
+    kopirujSlozku(bin / "ciselnik", program / "ciselnik");
+    std::error_code chyba;
+    stdfs::create_hard_link(bin / "brandel", program / "brandel", chyba);
+    if (chyba) stdfs::copy_file(bin / "brandel", program / "brandel");
+    const stdfs::path data = dir.path() / "data" / "zdroj";
+    kopirujSlozku(bin / "PRAZDDATA" / "ZDROJ", data);
+    kopirujSlozku(bin / "PRAZDDATA" / "MRV", data.parent_path() / "MRV");
+    // Compartment 4 with sub-compartment "B" alone.
+    platform::db::Database::openFolder(data)->runSchema(
+        "INSERT INTO LHC (ID, LHC_KOD) VALUES (1, 901);"
+        "INSERT INTO ODDELENI (ID, VAZBA, ODD) VALUES (2, 1, 4);"
+        "INSERT INTO DILEC (ID, VAZBA, DIL) VALUES (3, 2, 'B');");
+    const stdfs::path pdf = dir.path() / "chyby.pdf";
+    writeFile(dir.path() / "odpovedi.txt",
+              data.string() + "\nKontrolovat\nChyby sestava\n" + pdf.string() + "\nKonec\n");
+    const std::string prikaz = "QT_QPA_PLATFORM=offscreen '" + (program / "brandel").string() + "' --answers '" +
+                               (dir.path() / "odpovedi.txt").string() + "' > '" +
+                               (dir.path() / "vystup.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(prikaz.c_str()), 0) << readFile(dir.path() / "vystup.txt");
+    EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-") << readFile(dir.path() / "vystup.txt");
+    auto chyby = std::make_shared<platform::db::Table>(data.string(), "TB_CHYBY.DB");
+    chyby->open();
+    bool dil = false;
+    for (chyby->first(); !chyby->eof(); chyby->next())
+        if (chyby->field("CisKont").asInteger() == 2)
+            dil = chyby->field("Poznamka").asString() == "Chybí předcházející dílec \"A\"";
+    EXPECT_TRUE(dil);
+}
+
+}  // namespace
+}  // namespace fptest

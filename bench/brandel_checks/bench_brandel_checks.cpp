@@ -1,0 +1,132 @@
+// The check run of the checker over synthetic units of 5,000, 10,000 and
+// 20,000 stands, in one run: loading every compartment, running every check
+// of the catalogue on it and writing the error rows, against loading the
+// same compartments alone.  Targets: the run takes at most 3x the loading,
+// and its time per stand grows by at most 10 % from 5,000 to 20,000 stands.
+// The program ends by printing the ratios.
+//
+//   build-release/bench/bench_brandel_checks
+//   FP_BENCH_POROSTU=1000 build-release/bench/bench_brandel_checks   (units of 1,000, 2,000, 4,000)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/synteticky_celek/SyntetickyCelek98.h"
+#include "forest/base/ELesObec.h"
+#include "forest/base/LesCisVam.h"
+#include "forest/base/LesniProstredi.h"
+#include "forest/db/Sp_ovr98.h"
+#include "forest/db/dtbles98.h"
+#include "forest/model/E_LesOdd.h"
+#include "forest/model/ModelRegistrace.h"
+#include "forest/unit/E_lesCel.h"
+#include "forest/unit/UnitRegistrace.h"
+#include "framework/Framework.h"
+#include "platform/db/table.h"
+#include "platform/ui/scripted.h"
+#include "programs/brandel/SP_Kont.h"
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+double sekundy(double od) { return forest::CasVlaknaCPU() - od; }
+
+struct Prostredi {
+    stdfs::path koren = stdfs::temp_directory_path() / ("fp_bench_brandel_" + std::to_string(::getpid()));
+    stdfs::path program = koren / "program";
+    int zaklad = forest::PocetPorostuBenchmarku(5000);
+
+    Prostredi() {
+        stdfs::remove_all(koren);
+        forest::PripravAdresarProgramu(program, FP_BIN_DIR);
+        platform::ui::installScripted();
+        fw::registerFramework();
+        forest::registerELesObec();
+        forest::registerLesCisVam();
+        forest::registerForestModel();
+        forest::registerForestDb();
+        forest::registerForestUnit();
+    }
+    ~Prostredi() {
+        std::error_code chyba;
+        stdfs::remove_all(koren, chyba);
+    }
+    stdfs::path data(int porostu) {
+        const stdfs::path slozka = koren / std::to_string(porostu) / "zdroj";
+        if (!stdfs::exists(slozka)) {
+            forest::ParametrySyntezy98 p;
+            p.porostu = porostu;
+            forest::VytvorSyntetickyCelek98(slozka, stdfs::path(FP_BIN_DIR) / "PRAZDDATA", p);
+        }
+        const std::string ini = (program / "qdn.ini").string();
+        forest::ZapisDoIni(ini, "DATABASE", "DATA", "PATH=" + slozka.string());
+        forest::ZapisDoIni(ini, "DATABASE", "MANAGER", "NE");
+        return slozka;
+    }
+};
+
+// Every compartment loaded and freed, nothing else.
+double nacteni(forest::TOvr98& modul) {
+    const auto t = forest::CasVlaknaCPU();
+    modul.TB_ODD.first();
+    while (!modul.TB_ODD.eof()) {
+        auto odd = forest::NactiOddeleni_DB98(modul, true);
+        if (!odd) break;
+        benchmark::DoNotOptimize(odd.get());
+    }
+    return sekundy(t);
+}
+
+struct Vysledek {
+    int porostu = 0;
+    double nacteni = 0, beh = 0;
+    long chyb = 0;
+};
+
+Vysledek mer(Prostredi& p, int porostu) {
+    p.data(porostu);
+    forest::TOvr98 modul;
+    Vysledek v;
+    v.porostu = porostu;
+    v.nacteni = nacteni(modul);
+    brandel::TMnozinaKontrol vse;
+    for (const auto& z : brandel::Zaskrtavatka()) vse.Pridej(z.cislo);
+    platform::db::Table chyby;
+    forest::TLesniCelek celek;
+    brandel::ProstrediBehu prostredi;
+    prostredi.mnozina = [&] { return vse; };
+    const auto t = forest::CasVlaknaCPU();
+    brandel::ProvedKontroly(celek, modul, chyby, prostredi);
+    v.beh = sekundy(t);
+    v.chyb = static_cast<long>(chyby.recordCount());
+    return v;
+}
+
+void Kontroly(benchmark::State& state) {
+    static Prostredi p;
+    std::vector<Vysledek> v;
+    for (auto _ : state) {
+        v.clear();
+        for (int nasobek : {1, 2, 4}) v.push_back(mer(p, p.zaklad * nasobek));
+    }
+    for (const Vysledek& x : v)
+        std::printf("%d porostů: načtení %.3f s, běh kontrol %.3f s (%ld chyb) = %.2f× načtení (cíl 3); %.1f µs na porost\n",
+                    x.porostu, x.nacteni, x.beh, x.chyb, x.beh / x.nacteni, x.beh / x.porostu * 1e6);
+    const double rust = (v.back().beh / v.back().porostu) / (v.front().beh / v.front().porostu);
+    std::printf("čas na porost %d → %d porostů: %.3f× (cíl nejvýš 1,10)\n", v.front().porostu, v.back().porostu,
+                rust);
+    state.counters["beh_ku_nacteni"] = v.back().beh / v.back().nacteni;
+    state.counters["rust_na_porost"] = rust;
+}
+
+}  // namespace
+
+BENCHMARK(Kontroly)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_MAIN();
