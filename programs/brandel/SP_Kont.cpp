@@ -14,6 +14,7 @@
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
+#include "programs/brandel/Kontrola116.h"
 
 namespace brandel {
 
@@ -280,6 +281,8 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
         stav("");
         lhc->OddeleniMN()->FreeElement(oddeleni);
     }
+
+    if ((prostredi.mnozina ? prostredi.mnozina() : TMnozinaKontrol::Vse()).Obsahuje(116)) Kontrola116(chyby, modul);
 
     stav("Kontroly provedeny");
 }

@@ -18,6 +18,7 @@
 #include "forest/db/ui/S_VyhlSoub1.h"
 #include "forest/model/ModelRegistrace.h"
 #include "forest/unit/UnitRegistrace.h"
+#include "exchange/LesFerum.h"
 #include "framework/Framework.h"
 #include "framework/ui/BezObsluhy.h"
 #include "framework/ui/FrameworkUi.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         forest::registerForestModel();
         forest::registerForestDb();
         forest::registerForestUnit();
+        forest::registerLesFerum();
         fw::registerFrameworkUi();
         if (!odpovedi) {
             fw::installQtWindows();

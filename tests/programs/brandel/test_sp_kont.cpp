@@ -13,6 +13,7 @@
 #include "forest/unit/E_lesCel.h"
 #include "forest/unit/UnitRegistrace.h"
 #include "framework/Framework.h"
+#include "tests/exchange/ferum_tabulky.h"
 #include "tests/forest/db/gen98_fixture.h"
 
 using namespace brandel;
@@ -173,11 +174,49 @@ TEST_F(Beh, LoadsChecksAndFreesEveryCompartment) {
     EXPECT_EQ(chyby.databaseName(), "DB_KV98");
     EXPECT_TRUE(fptest::stdfs::exists(data() / "tables.sqlite"));
     EXPECT_TRUE(chyby.database()->tableExists("TB_CHyby"));
-    // The set is built for every compartment.
-    EXPECT_EQ(sad, 4);
+    // The set is built for every compartment and once more after the last.
+    EXPECT_EQ(sad, 6);
     EXPECT_THAT(std::vector<std::string>(stavy.begin(), stavy.begin() + 11),
                 ElementsAre("připravuji kontroly", "připravuji lhc", "načítám číselníky", "načítám MRV",
                             "Nact xx 3", "Kont xx 3", "", "Nact xx 5", "Kont xx 5", "", "Kontroly provedeny"));
+}
+
+// Check 116: compartments 1, 2 and 3 of the GIS table against 1 and 3 of the
+// data set; the table is looked for in the folder of the last GIS table.
+TEST_F(Beh, Check116ComparesTheGisCompartments) {
+    zapis({{1, {"A"}}, {3, {"A"}}});
+    const auto gis = dir_.path() / "gis";
+    fptest::zapisTabulkuFerumu(gis / "P0110.DBF", fptest::sloupceP0110(),
+                               {{"1", "A", "a", "1", "1", "1"}, {"2", "A", "a", "1", "2", "1"},
+                                {"3", "A", "a", "1", "3", "1"}, {"2", "B", "a", "1", "4", "1"}});
+    forest::ZapisDoIni(qdn(), "DATABASE", "FERUM", gis.string() + "\\P0135.dbf");
+    forest::TOvr98 modul;
+    platform::db::Table chyby;
+    std::string posledni;
+    ProstrediBehu p;
+    p.stav = [&](const std::string& s) { posledni = s; };
+    p.mnozina = [] {
+        TMnozinaKontrol m;
+        m.Pridej(116);
+        return m;
+    };
+    {
+        forest::TLesniCelek celek;
+        ProvedKontroly(celek, modul, chyby, p);
+    }
+    EXPECT_THAT(radky(chyby), ElementsAre("2||116|Oddeleni je v P0110 ale chybí v kevu"));
+    EXPECT_EQ(posledni, "Kontroly provedeny");
+
+    // Without a GIS table the reader says so, 116 writes nothing and the run ends normally.
+    forest::ZapisDoIni(qdn(), "DATABASE", "FERUM", (dir_.path() / "nic").string() + "\\P0110.dbf");
+    scripted_->clearShown();
+    {
+        forest::TLesniCelek celek;
+        ProvedKontroly(celek, modul, chyby, p);
+    }
+    EXPECT_TRUE(radky(chyby).empty());
+    EXPECT_EQ(scripted_->texts().back(), "Nemohu otevřít tabulku P0110ODD");
+    EXPECT_EQ(posledni, "Kontroly provedeny");
 }
 
 }  // namespace
