@@ -392,6 +392,32 @@ const Kontrola kKatalog[] = {
     Vlastni(69, Uroven::Bezlesi, 2, Plochy69),
     Vlastni(98, Uroven::Bezlesi, 2, Plochy98),
     Vlastni(117, Uroven::Bezlesi, 2, Pozemek117),
+
+    // storeys: codes, management set and interventions
+    Vlastni(10, Uroven::Etaz, 4, Etaz10),
+    Ciselnik(9, Uroven::Etaz, 4, "HS", T::Tb_HS, "CISLO_HS", C, "Hospodářský soubor \"{}\" neni v číselníku."),
+    Ciselnik(27, Uroven::Etaz, 4, "TO_DUVOD", T::tb_Duv_tezb, "Kod", P, "Důvod těžby \"{}\" neni v číselníku."),
+    Ciselnik(12, Uroven::Etaz, 4, "PRO_NAL", T::tb_nal, "Kod", P, "Naléhavost prořezávky \"{}\" neni v číselníku."),
+    Ciselnik(13, Uroven::Etaz, 4, "TV_NAL", T::tb_nal, "Kod", P,
+             "Naléhavost těžby výchovné \"{}\" neni v číselníku."),
+    Vlastni(62, Uroven::Etaz, 4, Etaz62),
+    Vlastni(63, Uroven::Etaz, 4, Etaz63),
+    Vlastni(64, Uroven::Etaz, 4, Etaz64),
+    Ciselnik(14, Uroven::Etaz, 4, "TO_NAL", T::tb_nal, "Kod", P, "Naléhavost těžby obnovní \"{}\" neni v číselníku."),
+    Ciselnik(15, Uroven::Etaz, 4, "HOSP_TV", T::tb_tvar, "Kod", P, "Hospodářský tvar \"{}\" neni v číselníku."),
+    Ciselnik(17, Uroven::Etaz, 4, "M_Z_ZASOBY", T::tb_ZJZ, "Kod", C,
+             "Metoda zjištení zásoby \"{}\" neni v číselníku."),
+    Vlastni(41, Uroven::Etaz, 4, Etaz41),
+    Vlastni(57, Uroven::Etaz, 4, Etaz57),
+    Vlastni(67, Uroven::Etaz, 4, Etaz67),
+    Vlastni(104, Uroven::Etaz, 3, Etaz104),
+    Vlastni(89, Uroven::Etaz, 4, Etaz89),
+    Vlastni(91, Uroven::Etaz, 4, Etaz91),
+    Vlastni(90, Uroven::Etaz, 4, Etaz90),
+    Vlastni(93, Uroven::Etaz, 4, Etaz93),
+    Vlastni(92, Uroven::Etaz, 4, Etaz92),
+    Vlastni(112, Uroven::Etaz, 4, Etaz112),
+    Vlastni(118, Uroven::Etaz, 4, Etaz118),
 };
 
 }  // namespace

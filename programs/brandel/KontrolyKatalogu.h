@@ -50,4 +50,22 @@ void Plochy69(Kontext& k);
 void Plochy98(Kontext& k);
 void Pozemek117(Kontext& k);
 
+// --- Storeys: codes, management set and interventions -----------------------------------------
+
+void Etaz10(Kontext& k);
+void Etaz62(Kontext& k);
+void Etaz63(Kontext& k);
+void Etaz64(Kontext& k);
+void Etaz41(Kontext& k);
+void Etaz57(Kontext& k);
+void Etaz67(Kontext& k);
+void Etaz104(Kontext& k);
+void Etaz89(Kontext& k);
+void Etaz91(Kontext& k);
+void Etaz90(Kontext& k);
+void Etaz93(Kontext& k);
+void Etaz92(Kontext& k);
+void Etaz112(Kontext& k);
+void Etaz118(Kontext& k);
+
 }  // namespace brandel

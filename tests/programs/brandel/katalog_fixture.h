@@ -76,6 +76,8 @@ protected:
     }
 };
 
+inline void PrintTo(const PripadKatalogu& p, std::ostream* os) { *os << p.nazev; }
+
 inline std::string NazevPripadu(const testing::TestParamInfo<PripadKatalogu>& i) { return i.param.nazev; }
 
 }  // namespace fptest
