@@ -418,6 +418,31 @@ const Kontrola kKatalog[] = {
     Vlastni(92, Uroven::Etaz, 4, Etaz92),
     Vlastni(112, Uroven::Etaz, 4, Etaz112),
     Vlastni(118, Uroven::Etaz, 4, Etaz118),
+
+    // storeys: clearings, afforestation, areas, stocking and labels
+    Vlastni(42, Uroven::Etaz, 3, Etaz42),
+    Vlastni(43, Uroven::Etaz, 3, Etaz43),
+    Vlastni(44, Uroven::Etaz, 3, Etaz44),
+    Vlastni(45, Uroven::Etaz, 3, Etaz45),
+    Vlastni(46, Uroven::Etaz, 3, Etaz46),
+    Vlastni(100, Uroven::Etaz, 3, Etaz100),
+    Vlastni(47, Uroven::Etaz, 3, Etaz47),
+    Vlastni(49, Uroven::Etaz, 3, Etaz49),
+    Vlastni(50, Uroven::Etaz, 3, Etaz50),
+    Vlastni(51, Uroven::Etaz, 3, Etaz51),
+    Vlastni(52, Uroven::Etaz, 3, Etaz52),
+    Vlastni(53, Uroven::Etaz, 3, Etaz53),
+    Vlastni(54, Uroven::Etaz, 3, Etaz54),
+    Vlastni(56, Uroven::Etaz, 4, Etaz56),
+    Vlastni(59, Uroven::Etaz, 4, Etaz59),
+    Vlastni(60, Uroven::Etaz, 4, Etaz60),
+    Vlastni(58, Uroven::Etaz, 4, Etaz58),
+    Vlastni(55, Uroven::Etaz, 4, Etaz55),
+    Vlastni(82, Uroven::Etaz, 3, Etaz82),
+    Vlastni(85, Uroven::Etaz, 4, Etaz85),
+    Vlastni(122, Uroven::Etaz, 4, Etaz122),
+    Vlastni(86, Uroven::Etaz, 4, Etaz86),
+    Vlastni(87, Uroven::Etaz, 4, Etaz87),
 };
 
 }  // namespace

@@ -68,4 +68,48 @@ void Etaz92(Kontext& k);
 void Etaz112(Kontext& k);
 void Etaz118(Kontext& k);
 
+// --- Storey labels of a stand -------------------------------------------------------------------
+
+// The first two characters of the label without blanks as an integer; -2
+// when they are no number.
+std::int32_t CisloEtaze(std::string_view oznaceni);
+// Over every storey of every group of the stand whose label has the same
+// number: those whose third character is a blank (a label shorter than three
+// characters is not counted and shows a notice); those with an index letter;
+// whether the label is not the only one of its kind (a label no storey of
+// the stand carries shows a notice and counts as not unique).
+std::int32_t PocetEtaziBezIndexu(forest::TPorost& porost, std::string_view oznaceni);
+bool MaEtazBezIndexu(forest::TPorost& porost, std::string_view oznaceni);
+std::int32_t PocetEtaziSIndexem(forest::TPorost& porost, std::string_view oznaceni);
+bool MaEtazSIndexem(forest::TPorost& porost, std::string_view oznaceni);
+bool EtazNeniJedinecna(forest::TPorost& porost, std::string_view oznaceni);
+// The label equals its normalised form.
+bool OznaceniEtazeJeSpravne(std::string_view oznaceni);
+
+// --- Storeys: clearings, afforestation, areas, stocking and labels ------------------------------
+
+void Etaz42(Kontext& k);
+void Etaz43(Kontext& k);
+void Etaz44(Kontext& k);
+void Etaz45(Kontext& k);
+void Etaz46(Kontext& k);
+void Etaz100(Kontext& k);
+void Etaz47(Kontext& k);
+void Etaz49(Kontext& k);
+void Etaz50(Kontext& k);
+void Etaz51(Kontext& k);
+void Etaz52(Kontext& k);
+void Etaz53(Kontext& k);
+void Etaz54(Kontext& k);
+void Etaz56(Kontext& k);
+void Etaz59(Kontext& k);
+void Etaz60(Kontext& k);
+void Etaz58(Kontext& k);
+void Etaz55(Kontext& k);
+void Etaz82(Kontext& k);
+void Etaz85(Kontext& k);
+void Etaz122(Kontext& k);
+void Etaz86(Kontext& k);
+void Etaz87(Kontext& k);
+
 }  // namespace brandel
