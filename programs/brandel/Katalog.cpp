@@ -443,6 +443,26 @@ const Kontrola kKatalog[] = {
     Vlastni(122, Uroven::Etaz, 4, Etaz122),
     Vlastni(86, Uroven::Etaz, 4, Etaz86),
     Vlastni(87, Uroven::Etaz, 4, Etaz87),
+
+    // species rows, their guarded checks, damage rows, afforestation rows
+    Vlastni(33, Uroven::Drevina, 4, Drevina33),
+    Vlastni(34, Uroven::Drevina, 4, Drevina34),
+    Vlastni(35, Uroven::Drevina, 4, Drevina35),
+    Ciselnik(36, Uroven::Drevina, 4, "DR_ZKR", T::tb_DrevCis, "CKOD", C, "Označení dřeviny \"{}\"není v číselníku."),
+    Vlastni(110, Uroven::Drevina, 4, Drevina110),
+    Vlastni(109, Uroven::Drevina, 4, Drevina109),
+    Vlastni(113, Uroven::Drevina, 4, Drevina113),
+    Vlastni(121, Uroven::Drevina, 4, Drevina121),
+    Vlastni(65, Uroven::DrevinaChranena, 4, Drevina65),
+    Vlastni(66, Uroven::DrevinaChranena, 4, Drevina66),
+    Vlastni(94, Uroven::DrevinaChranena, 4, Drevina94),
+    Vlastni(95, Uroven::DrevinaChranena, 4, Drevina95),
+    Vlastni(37, Uroven::Poskozeni, 4, Poskozeni37),
+    Vlastni(88, Uroven::Poskozeni, 4, Poskozeni88),
+    Ciselnik(28, Uroven::Zalesneni, 4, "ZAL_DRUH", T::tb_Druh_Zal, "Kod", P, "Druh zalesnění \"{}\" neni v číselníku."),
+    Ciselnik(38, Uroven::Zalesneni, 4, "ZAL_DR", T::tb_DrevCis, "CKOD", C,
+             "Označení dřeviny zalesnění \"{}\" není v číselníku."),
+    Vlastni(48, Uroven::Zalesneni, 3, Zalesneni48),
 };
 
 }  // namespace

@@ -112,4 +112,21 @@ void Etaz122(Kontext& k);
 void Etaz86(Kontext& k);
 void Etaz87(Kontext& k);
 
+// --- Species rows, damage rows and afforestation rows --------------------------------------------
+
+void Drevina33(Kontext& k);
+void Drevina34(Kontext& k);
+void Drevina35(Kontext& k);
+void Drevina110(Kontext& k);
+void Drevina109(Kontext& k);
+void Drevina113(Kontext& k);
+void Drevina121(Kontext& k);
+void Drevina65(Kontext& k);
+void Drevina66(Kontext& k);
+void Drevina94(Kontext& k);
+void Drevina95(Kontext& k);
+void Poskozeni37(Kontext& k);
+void Poskozeni88(Kontext& k);
+void Zalesneni48(Kontext& k);
+
 }  // namespace brandel

@@ -29,17 +29,20 @@ protected:
                         "INSERT INTO \"tvar\" (\"KOD\",\"POPIS\") VALUES ('V','x');"
                         "INSERT INTO \"CIS_ZJZ\" (\"KOD\",\"POPIS\") VALUES (1,'x');"
                         "INSERT INTO \"Gen_Klas\" (\"KOD\",\"POPIS\") VALUES ('A','x');"
-                        "INSERT INTO \"Imise\" (\"KOD\",\"POPIS\") VALUES ('01','x'),('A','x');"
+                        "INSERT INTO \"Imise\" (\"KOD\",\"POPIS\") VALUES ('0','x'),('01','x'),('A','x');"
                         "INSERT INTO \"PUVOD_DR\" (\"KOD\",\"POPIS\") VALUES (1,'x');"
-                        "INSERT INTO \"Druh_Zal\" (\"KOD\",\"POPIS\") VALUES (1,'x'),(2,'x');");
+                        "INSERT INTO \"Druh_Zal\" (\"KOD\",\"POPIS\") VALUES (1,'x'),(2,'x'),(3,'x'),(4,'x'),(5,'x');");
         sql(mrv(), "INSERT INTO \"KATASTRY\" (\"KOD\",\"POPIS\",\"ORP\") VALUES ('600001','x',1101);"
                    "INSERT INTO \"TAB_HS\" (\"CISLO_HS\",\"NAZEV_HS\",\"OBMYTI\",\"OBN_DOBA\",\"POC_OBNOVY\") "
                    "VALUES (13,'x',100,20,2),(45,'x',120,30,3);");
     }
 
 public:
-    // A stand "a" in sub-compartment "A" with a group " 1 " and its storey.
-    forest::TPorostniSkupina* skupina1() { return skupina(porost(dilec("A"), "a"), "1"); }
+    // A stand "a" in sub-compartment "A" with a group " 1 " (made once) and its storey.
+    forest::TPorostniSkupina* skupina1() {
+        if (!skupina1_) skupina1_ = skupina(porost(dilec("A"), "a"), "1");
+        return skupina1_;
+    }
     forest::TEtaz* etaz1(const std::string& e = "01") { return etaz(skupina1(), e); }
     static forest::TDrevina* drevina(forest::TEtaz* e, const std::string& zkratka) {
         e->DrevinaMN()->NovyPrvekVzdy(forest::UpravKodNa3Znaky(zkratka));
@@ -47,6 +50,8 @@ public:
         d->SetDR_ZKR(zkratka);
         return d;
     }
+    forest::TPorostniSkupina* skupina1_ = nullptr;
+
     static forest::TZalesneni* zalesneni(forest::TEtaz* e, const std::string& zkratka) {
         e->ZalesneniMN()->NovyPrvekVzdy(forest::UpravKodNa3Znaky(zkratka));
         forest::TZalesneni* z = e->ZalesneniMN()->Zalesneni();
