@@ -2,9 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -246,31 +244,7 @@ void VlozPorost(ZapisovacKPV& z, TPorost& p, Oznaceni o) {
 
 }  // namespace
 
-double ZaokrouhliKPV(double v, int desetin) {
-    if (!std::isfinite(v) || v == 0) return 0;
-    // Six significant digits as decimal digits: |v| = m * 10^posun.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.5e", std::fabs(v));
-    long long m = 0;
-    for (const char* p = buf; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') m = m * 10 + (*p - '0');
-    const int posun = std::atoi(std::strchr(buf, 'e') + 1) - 5;
-    double vysledek;
-    if (posun >= -desetin) {
-        vysledek = std::strtod(buf, nullptr);
-    } else {
-        // Drop the digits below the last decimal, halves away from zero.
-        const int pryc = -desetin - posun;
-        if (pryc > 6) return 0;
-        long long p = 1;
-        for (int i = 0; i < pryc; ++i) p *= 10;
-        long long q = m / p;
-        if ((m % p) * 2 >= p) ++q;
-        std::snprintf(buf, sizeof buf, "%llde-%d", q, desetin);
-        vysledek = std::strtod(buf, nullptr);
-    }
-    return v < 0 ? -vysledek : vysledek;
-}
+double ZaokrouhliKPV(double v, int desetin) { return NaDesetiny(v, desetin); }
 
 bool CisloKPV(const std::string& text, double& cislo, bool& prazdne) {
     std::string t = platform::text::trim(text);

@@ -80,7 +80,9 @@ DruhOra DruhPole(db::FieldType typ) {
     }
 }
 
-double DveDesetiny(double v) {
+double DveDesetiny(double v) { return NaDesetiny(v, 2); }
+
+double NaDesetiny(double v, int desetin) {
     if (!std::isfinite(v) || v == 0) return 0;
     // Six significant digits as decimal digits: v = m * 10^shift.
     char buf[40];
@@ -91,16 +93,16 @@ double DveDesetiny(double v) {
     const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
     const int shift = exponent - 5;
     double result;
-    if (shift >= -2) {
+    if (shift >= -desetin) {
         result = std::strtod(buf, nullptr);
     } else {
-        const int drop = -2 - shift;
+        const int drop = -desetin - shift;
         if (drop > 7) return 0;
         long long p = 1;
         for (int i = 0; i < drop; ++i) p *= 10;
         long long q = m / p;
         if ((m % p) * 2 >= p) ++q;
-        std::snprintf(buf, sizeof buf, "%llde-2", q);
+        std::snprintf(buf, sizeof buf, "%llde-%d", q, desetin);
         result = std::strtod(buf, nullptr);
     }
     return v < 0 ? -result : result;

@@ -56,6 +56,8 @@ DruhOra DruhPole(platform::db::FieldType typ);
 // The number rounded to two decimal places after rounding to six significant
 // digits (halves away from zero on the decimal digits).
 double DveDesetiny(double v);
+// The same with another number of decimal places.
+double NaDesetiny(double v, int desetin);
 // The shortest decimal text that reads back as the same double ("12.34").
 std::string CisloProServer(double v);
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/db/server.h"
 #include "platform/fs/settings.h"
@@ -22,7 +23,68 @@
 
 namespace fptest {
 
-class VizServer {
+// The statements of the tests on a schema of the cluster: run outside any
+// transaction of the tests, answered as text.
+class SchemaServeru {
+public:
+    bool dostupny() const { return admin_ != nullptr; }
+
+    // Runs a statement outside any transaction of the tests.
+    void sql(const std::string& prikaz) {
+        platform::db::ServerQuery q(*admin_);
+        q.setSql(prikaz);
+        q.execSql();
+        admin_->commit();
+    }
+    long long pocet(const std::string& dotaz) { return std::stoll(text(dotaz)); }
+    // The first column of the first row as text; "<null>" for null.
+    std::string text(const std::string& dotaz) {
+        platform::db::ServerQuery q(*admin_);
+        q.setSql(dotaz);
+        q.open();
+        std::string s = q.isEmpty() || q.value(0).isNull() ? std::string("<null>") : q.value(0).text();
+        q.close();
+        admin_->commit();
+        return s;
+    }
+    // Every row of the query, its columns joined by "|" (null: "<null>").
+    std::vector<std::string> radky(const std::string& dotaz) {
+        platform::db::ServerQuery q(*admin_);
+        q.setSql(dotaz);
+        q.open();
+        std::vector<std::string> v;
+        for (q.first(); !q.eof(); q.next()) {
+            std::string r;
+            for (int i = 0; i < static_cast<int>(q.fieldDefs().size()); ++i)
+                r += (i ? "|" : "") + (q.value(i).isNull() ? std::string("<null>") : q.value(i).text());
+            v.push_back(r);
+        }
+        q.close();
+        admin_->commit();
+        return v;
+    }
+
+protected:
+    // The statements of a schema file, each ending with ";" at a line's end.
+    void spust(const std::string& soubor) {
+        std::ifstream in(soubor);
+        std::string radek, prikaz;
+        while (std::getline(in, radek)) {
+            if (radek.rfind("--", 0) == 0) continue;
+            prikaz += radek + "\n";
+            if (!radek.empty() && radek.back() == ';') {
+                prikaz.pop_back();
+                prikaz.pop_back();
+                sql(prikaz);
+                prikaz.clear();
+            }
+        }
+    }
+
+    std::unique_ptr<platform::db::ServerSession> admin_;
+};
+
+class VizServer : public SchemaServeru {
 public:
     static constexpr const char* kAlias = "VIZ_TEST";
 
@@ -60,50 +122,13 @@ public:
         }
     }
 
-    bool dostupny() const { return admin_ != nullptr; }
     const std::string& uzivatel() const { return uzivatel_; }
     const std::string& heslo() const { return heslo_; }
     // The connection string (without login) of the schema.
     const std::string& spojeni() const { return spojeni_; }
 
-    // Runs a statement outside any transaction of the tests.
-    void sql(const std::string& prikaz) {
-        platform::db::ServerQuery q(*admin_);
-        q.setSql(prikaz);
-        q.execSql();
-        admin_->commit();
-    }
-    long long pocet(const std::string& dotaz) { return std::stoll(text(dotaz)); }
-    // The first column of the first row as text; "<null>" for null.
-    std::string text(const std::string& dotaz) {
-        platform::db::ServerQuery q(*admin_);
-        q.setSql(dotaz);
-        q.open();
-        std::string s = q.isEmpty() || q.value(0).isNull() ? std::string("<null>") : q.value(0).text();
-        q.close();
-        admin_->commit();
-        return s;
-    }
-
 private:
-    // The statements of a schema file, each ending with ";" at a line's end.
-    void spust(const std::string& soubor) {
-        std::ifstream in(soubor);
-        std::string radek, prikaz;
-        while (std::getline(in, radek)) {
-            if (radek.rfind("--", 0) == 0) continue;
-            prikaz += radek + "\n";
-            if (!radek.empty() && radek.back() == ';') {
-                prikaz.pop_back();
-                prikaz.pop_back();
-                sql(prikaz);
-                prikaz.clear();
-            }
-        }
-    }
-
     std::string uzivatel_, heslo_, schema_, spojeni_;
-    std::unique_ptr<platform::db::ServerSession> admin_;
 };
 
 // The password never shows: not in a recorded dialog, not in the echo.

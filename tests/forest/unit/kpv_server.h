@@ -11,18 +11,14 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "platform/db/server.h"
-#include "platform/fs/settings.h"
-
-#include <gtest/gtest.h>
+#include "tests/forest/db/viz_server.h"
 
 namespace fptest {
 
-class KpvServer {
+class KpvServer : public SchemaServeru {
 public:
     static constexpr const char* kAlias = "KPV_TEST";
 
@@ -36,19 +32,16 @@ public:
         zaklad_ = c;
         static std::atomic<int> citac{0};
         databaze_ = "kpv_" + std::to_string(getpid()) + "_" + std::to_string(++citac);
-        {
-            // CREATE DATABASE runs outside a transaction.
-            soci::session s(soci::postgresql, zaklad_ + " user=" + uzivatel_ + " password=" + heslo_);
-            s << "CREATE DATABASE " + databaze_;
-        }
-        spojeni_ = zaklad_ + " dbname=" + databaze_ + " options='-csearch_path=kpv'";
+        // CREATE DATABASE runs outside a transaction.
+        spravce() << "CREATE DATABASE " + databaze_;
+        const std::string spojeni = zaklad_ + " dbname=" + databaze_ + " options='-csearch_path=kpv'";
         admin_ = std::make_unique<platform::db::ServerSession>();
-        admin_->setConnectionString("postgresql://" + spojeni_);
+        admin_->setConnectionString("postgresql://" + spojeni);
         admin_->connect(uzivatel_, heslo_);
         sql("SET client_min_messages TO WARNING");
         sql("CREATE SCHEMA kpv");
         spust(std::string(FP_FIXTURES_DIR) + "/../../resources/sql/server/kpv.sql");
-        platform::SuiteSettings::current().aliases[kAlias] = "postgresql://" + spojeni_;
+        platform::SuiteSettings::current().aliases[kAlias] = "postgresql://" + spojeni;
         auto& login = platform::SuiteSettings::current().login;
         login.customerAlias = kAlias;
         login.customerUser = uzivatel_;
@@ -58,69 +51,25 @@ public:
         if (!admin_) return;
         try {
             admin_.reset();
-            soci::session s(soci::postgresql, zaklad_ + " user=" + uzivatel_ + " password=" + heslo_);
-            s << "DROP DATABASE IF EXISTS " + databaze_ + " WITH (FORCE)";
+            spravce() << "DROP DATABASE IF EXISTS " + databaze_ + " WITH (FORCE)";
         } catch (...) {
         }
     }
 
-    bool dostupny() const { return admin_ != nullptr; }
-    const std::string& heslo() const { return heslo_; }
     const std::string& uzivatel() const { return uzivatel_; }
-
-    void sql(const std::string& prikaz) {
-        platform::db::ServerQuery q(*admin_);
-        q.setSql(prikaz);
-        q.execSql();
-        admin_->commit();
-    }
-    long long pocet(const std::string& dotaz) { return std::stoll(text(dotaz)); }
-    // The first column of the first row as text; "<null>" for null.
-    std::string text(const std::string& dotaz) {
-        platform::db::ServerQuery q(*admin_);
-        q.setSql(dotaz);
-        q.open();
-        std::string s = q.isEmpty() || q.value(0).isNull() ? std::string("<null>") : q.value(0).text();
-        q.close();
-        admin_->commit();
-        return s;
-    }
-    // Every row of the query, its columns joined by "|" (null: "<null>").
-    std::vector<std::string> radky(const std::string& dotaz) {
-        platform::db::ServerQuery q(*admin_);
-        q.setSql(dotaz);
-        q.open();
-        std::vector<std::string> v;
-        for (q.first(); !q.eof(); q.next()) {
-            std::string r;
-            for (int i = 0; i < static_cast<int>(q.fieldDefs().size()); ++i)
-                r += (i ? "|" : "") + (q.value(i).isNull() ? std::string("<null>") : q.value(i).text());
-            v.push_back(r);
-        }
-        q.close();
-        admin_->commit();
-        return v;
-    }
+    const std::string& heslo() const { return heslo_; }
 
 private:
-    // The statements of a schema file, each ending with ";" at a line's end.
-    void spust(const std::string& soubor) {
-        std::ifstream in(soubor);
-        std::string radek, prikaz;
-        while (std::getline(in, radek)) {
-            if (radek.rfind("--", 0) == 0) continue;
-            prikaz += radek + "\n";
-            if (!radek.empty() && radek.back() == ';') {
-                prikaz.pop_back();
-                prikaz.pop_back();
-                sql(prikaz);
-                prikaz.clear();
-            }
-        }
+    // A session without a transaction on the cluster's own database.
+    soci::session& spravce() {
+        if (!spravce_)
+            spravce_ = std::make_unique<soci::session>(soci::postgresql,
+                                                       zaklad_ + " user=" + uzivatel_ + " password=" + heslo_);
+        return *spravce_;
     }
 
-    std::string uzivatel_, heslo_, zaklad_, databaze_, spojeni_;
-    std::unique_ptr<platform::db::ServerSession> admin_;
+    std::string uzivatel_, heslo_, zaklad_, databaze_;
+    std::unique_ptr<soci::session> spravce_;
 };
 
 }  // namespace fptest
