@@ -1,6 +1,7 @@
 #include "forest/unit/UnitRegistrace.h"
 
 #include "exchange/fst/I_lhcstd.h"
+#include "forest/unit/CteniKPV.h"
 #include "forest/unit/E_lesCel.h"
 #include "forest/unit/ImportStandardu.h"
 #include "forest/unit/NacitaceStandardu.h"
@@ -16,6 +17,7 @@ void registerForestUnit() {
     registerStandardy();
     registerImportStandardu();
     RegistrujNacitaceStandardu();
+    RegistrujNacitacKPV();
 }
 
 }  // namespace forest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/ZapisKPV.h"
+#include "forest/unit/CteniKPV.h"
 #include "forest/db/PrikazOra.h"
 #include "platform/ui/scripted.h"
 #include "tests/exchange/kpv_celek.h"
@@ -157,3 +158,99 @@ TEST(HodnotyKPV, ANumGivenAsTextIsADecimalNumberOrEmpty) {
 }
 
 }  // namespace
+
+// --- Written and read back -----------------------------------------------------------------
+
+namespace kpv_zpet {
+
+using namespace forest;
+
+// The designations and the values the schema keeps, level by level (decimal
+// commas as points, so that a number given as text compares by its value).
+std::string popis(TElement& e, std::initializer_list<const char*> vlastnosti) {
+    std::string s = e.GetPropertyValue("CeleOznaceni") + ":";
+    for (const char* v : vlastnosti) s += std::string(" ") + v + "=" + e.GetPropertyValue(v);
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return s + "\n";
+}
+
+template <class T, class M>
+std::string kazdy(M* mnozina, auto&& akce) {
+    std::string s;
+    for (std::size_t i = 0; mnozina && i < mnozina->MemberCount(); ++i)
+        if (T* p = JakoTrida<T>(mnozina->Member(i))) s += akce(*p);
+    return s;
+}
+
+std::string strom(TOddeleni& odd) {
+    return popis(odd, {"ODD"}) + kazdy<TDilec>(odd.DilecMN(), [](TDilec& d) {
+        return popis(d, {"DIL"}) + kazdy<TPorost>(d.PorostMN(), [](TPorost& p) {
+            std::string s = popis(p, {"POR", "MAJ_KOD", "ORG_UROVEN1", "ORG_UROVEN2", "PAS_OHR", "LES_OBL", "SDR_POR",
+                                      "POR_TEXT_1Radek", "ZVL_STATUT", "KAT_SPEC"});
+            s += kazdy<TKategorie1>(p.Kategorie1MN(), [](TKategorie1& k) { return popis(k, {"KATEGORIE"}); });
+            s += kazdy<TPorostniSkupina>(p.PorostniSkupinaMN(), [](TPorostniSkupina& g) {
+                return popis(g, {"PSK", "Plocha0", "Vymera", "Plocha", "KVAL_P", "LES_URAD", "SLT", "LT", "TER_TYP",
+                                 "PRIB_VZD", "HOSP_ZP", "PSK_TEXT", "KU_KOD"}) +
+                       kazdy<TEtaz>(g.EtazMN(), [](TEtaz& e) {
+                           return popis(e, {"ETAZ", "ETAZ_PS", "ETAZ_PP", "HS", "OBMYTI", "OBN_DOBA", "MZD", "VEK",
+                                            "ZAKM", "HOSP_TV", "M_Z_ZASOBY", "PRO_P", "PRO_NAL", "PRO_POC", "TV_P",
+                                            "TV_NAL", "TV_POC", "TO_P", "TO_NAL", "TO_DUVOD", "TO_ZPUSOB", "TVYB_P",
+                                            "TVYB_NAL", "ZAL_DRUH", "ZAL_P", "M_TEZ_PROC"}) +
+                                  kazdy<TDrevina>(e.DrevinaMN(), [](TDrevina& d) {
+                                      return popis(d, {"DR_ZKR", "PROC_SOUS", "DR_PUVOD", "ZAST", "VYSKA", "TLOUSTKA",
+                                                       "BON_R", "BON_A", "GEN_KLAS", "VYB_STR", "DR_ZAS_HA",
+                                                       "DR_ZAS_CEL", "IMISE", "DR_KVAL", "DR_TV", "DR_TO", "DR_TVYB",
+                                                       "ZAS_TAB_HA"}) +
+                                             kazdy<TPoskozeni>(d.PoskozeniMN(), [](TPoskozeni& s) {
+                                                 return popis(s, {"POSKOZ_D", "POSKOZ_R"});
+                                             });
+                                  }) +
+                                  kazdy<TZalesneni>(e.ZalesneniMN(), [](TZalesneni& z) {
+                                      return popis(z, {"ZAL_DR", "ZAL_DR_P"});
+                                  });
+                       });
+            });
+            s += kazdy<TBezlesi>(p.BezlesiMN(), [](TBezlesi& b) {
+                return popis(b, {"BZL", "KU_KOD", "LES_URAD", "Plocha0", "Vymera", "Plocha", "KVAL_P", "BZL_VYUZ",
+                                 "BZL_DRUH"});
+            });
+            s += kazdy<TJinyPozemek>(p.JinyPozemekMN(), [](TJinyPozemek& j) {
+                return popis(j, {"JP", "KU_KOD", "LES_URAD", "Plocha0", "Vymera", "Plocha", "KVAL_P", "JP_VYUZ",
+                                 "JP_DRUH"});
+            });
+            return s;
+        });
+    });
+}
+
+}  // namespace kpv_zpet
+
+TEST_F(ZapisKPVTest, ACompartmentReadBackGivesTheSameTree) {
+    fptest::CelekKPV c;
+    TPorostniSkupina* g = c.por1->PorostniSkupinaDlePoradi(0);
+    fptest::nastav(g, {{"Plocha", "2,35"}, {"LES_URAD", "17"}, {"PRIB_VZD", "300"}, {"HOSP_ZP", "2"}, {"KU_KOD", "123456"}});
+    fptest::nastav(g->EtazDlePoradi(0), {{"HS", "45"}, {"OBMYTI", "100"}, {"ZAKM", "8"}, {"TV_P", "1,2"}, {"TO_ZPUSOB", "3"}});
+    fptest::nastav(c.sm, {{"TLOUSTKA", "32"}, {"BON_R", "2"}, {"GEN_KLAS", "B"}, {"IMISE", "0"}, {"DR_TV", "15"},
+                          {"VYB_STR", "2"}});
+    fptest::nastav(g->EtazDlePoradi(0)->DrevinaDlePoradi(1), {{"VYB_STR", "1"}});
+    // TER_TYP as the schema keeps it: without blanks, "0" for none.
+    fptest::nastav(c.por1->PorostniSkupinaDlePoradi(1), {{"TER_TYP", "7"}});
+    fptest::nastav(c.odd->Dilec()->PorostDlePoradi(1)->PorostniSkupinaDlePoradi(0), {{"TER_TYP", "0"}});
+    c.por1->Org_UrovenMN()->NovyPrvek("7");
+    fptest::nastav(c.por1->Org_UrovenMN()->Org_Uroven(), {{"ORG_UROVEN", "7"}});
+    ASSERT_TRUE(VlozLHC_KPV(c.lhc, db_));
+    ASSERT_TRUE(UlozOddeleni_KPV(*c.odd, db_).zapsano);
+    EXPECT_EQ(log(), "");
+
+    std::unique_ptr<TOddeleni> zpet(NactiOddeleni_KPV(db_, "0", 5));
+    TLHCMoje lhc;
+    lhc.OddeleniMN()->AddElement(zpet.release());
+    lhc.Oddeleni()->SetODD(5);
+    EXPECT_EQ(kpv_zpet::strom(*lhc.Oddeleni()), kpv_zpet::strom(*c.odd));
+
+    TLHCMoje hlavicka;
+    EXPECT_TRUE(NactiLHC_KPV(hlavicka, db_, "41", "0"));
+    EXPECT_EQ(hlavicka.LHC_NAZ, "Lhota");
+    EXPECT_FALSE(NactiLHC_KPV(hlavicka, db_, "41", "1"));
+}
