@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "exchange/ZapisKPV.h"
 #include "exchange/fst/I_lhcstd.h"
 #include "forest/base/ELesObec.h"
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/db/Sp_ovr.h"
+#include "forest/db/SpOraKPV.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/UDtb_Les.h"
 #include "forest/db/UVybBase.h"
@@ -33,6 +35,8 @@ public:
     virtual bool Priprav(TLesniCelek&) { return true; }
     virtual bool UlozHlavicku(TLesniCelek& celek) = 0;
     virtual bool UlozOddeleni(TLesniCelek& celek, TOddeleni& oddeleni) = 0;
+    // After the last compartment; false when the run did not write all.
+    virtual bool Dokonci() { return true; }
 };
 
 // The header row of a data set: the first row, or a new one in an empty table.
@@ -86,37 +90,59 @@ private:
     bool vymazat_;
 };
 
-class CilVIZDat : public CilImportu {
+// An Oracle target: the unit's code and ID are asked for and kept on every
+// write, so codes of the standard files never reach the server.
+class CilSKodem : public CilImportu {
 public:
-    // With `zadatKod` the unit's code and ID are asked for and kept on
-    // every write, so codes of the standard files never reach the server.
-    CilVIZDat(TFU_DTB_LES& form, bool zadatKod) : form_(form), zadatKod_(zadatKod) {}
+    explicit CilSKodem(bool zadatKod) : zadatKod_(zadatKod) {}
 
-    bool Priprav(TLesniCelek&) override {
-        return form_.LHP_DATABASE().Pripojena() || form_.PripojDatabazi();
-    }
-    // The unit-code dialog; false when the user cancels.
+    // The unit-code dialog until the target lacks the unit; false when the
+    // user cancels.
     bool ZadejKod(TLesniCelek& celek) {
         if (!zadatKod_) return true;
         std::string kod = std::to_string(celek.GetLHC()->LHC_KOD);
         std::string id = std::to_string(celek.GetLHC()->LHC_KOD_ID);
         for (;;) {
             if (!DialogyServeru().VybLHCID(kod, id)) return false;
-            platform::db::ServerQuery q(form_.LHP_DATABASE().Sezeni());
-            q.setSql("select count(*) from LHC where LHC_KOD = :kod and LHC_KOD_ID = :id");
-            q.setParam("kod", platform::db::Value(static_cast<std::int64_t>(CeleCisloZTextu(kod))));
-            q.setParam("id", platform::db::Value(static_cast<std::int64_t>(CeleCisloZTextu(id))));
-            q.open();
-            q.first();
-            const std::int64_t pocet = q.eof() ? 0 : q.value(0).integer();
-            q.close();
-            if (pocet == 0) break;
+            if (PocetLHC(CeleCisloZTextu(kod), CeleCisloZTextu(id)) == 0) break;
             platform::ui::message("Nelze zkopírovat. LHC_KOD \"" + kod + "\", LHC_KOD_ID \"" + id +
                                   "\" již existuje. Zadej znovu.");
         }
         kod_ = CeleCisloZTextu(kod);
         id_ = CeleCisloZTextu(id);
         return true;
+    }
+
+protected:
+    // The target's rows of the unit with this code and ID.
+    virtual std::int64_t PocetLHC(std::int32_t kod, std::int32_t id) = 0;
+    static std::int64_t Pocet(platform::db::ServerSession& sezeni, const char* sql, std::int32_t kod,
+                              std::int32_t id) {
+        platform::db::ServerQuery q(sezeni);
+        q.setSql(sql);
+        q.setParam("kod", platform::db::Value(static_cast<std::int64_t>(kod)));
+        q.setParam("id", platform::db::Value(static_cast<std::int64_t>(id)));
+        q.open();
+        q.first();
+        return q.eof() ? 0 : q.value(0).integer();
+    }
+    void Obnov(TLesniCelek& celek) {
+        if (!zadatKod_) return;
+        celek.GetLHC()->LHC_KOD = kod_;
+        celek.GetLHC()->LHC_KOD_ID = id_;
+    }
+
+private:
+    bool zadatKod_;
+    std::int32_t kod_ = 0, id_ = 0;
+};
+
+class CilVIZDat : public CilSKodem {
+public:
+    CilVIZDat(TFU_DTB_LES& form, bool zadatKod) : CilSKodem(zadatKod), form_(form) {}
+
+    bool Priprav(TLesniCelek&) override {
+        return form_.LHP_DATABASE().Pripojena() || form_.PripojDatabazi();
     }
     bool UlozHlavicku(TLesniCelek& celek) override {
         Obnov(celek);
@@ -128,27 +154,73 @@ public:
     }
 
 private:
-    void Obnov(TLesniCelek& celek) {
-        if (!zadatKod_) return;
-        celek.GetLHC()->LHC_KOD = kod_;
-        celek.GetLHC()->LHC_KOD_ID = id_;
+    std::int64_t PocetLHC(std::int32_t kod, std::int32_t id) override {
+        return Pocet(form_.LHP_DATABASE().Sezeni(), "select count(*) from LHC where LHC_KOD = :kod and LHC_KOD_ID = :id",
+                     kod, id);
     }
     TFU_DTB_LES& form_;
-    bool zadatKod_;
-    std::int32_t kod_ = 0, id_ = 0;
 };
 
-bool importujZ(Verze verze, int cislo, TFU_DTB_LES* institut, const std::string& zadanyAdresar, TLesniCelek& celek) {
+// The customer's schema: a compartment the server refuses is rolled back and
+// the run goes on with the next one; the end names what was not written.
+class CilKPVDat : public CilSKodem {
+public:
+    explicit CilKPVDat(TFOraKPV& form) : CilSKodem(true), form_(form) {}
+
+    bool Priprav(TLesniCelek&) override {
+        return form_.KPV_Database().Pripojena() || form_.PripojDatabazi();
+    }
+    bool UlozHlavicku(TLesniCelek& celek) override {
+        Obnov(celek);
+        return VlozLHC_KPV(*celek.GetLHC(), form_.KPV_Database());
+    }
+    bool UlozOddeleni(TLesniCelek& celek, TOddeleni& oddeleni) override {
+        Obnov(celek);
+        VysledekKPV v = UlozOddeleni_KPV(oddeleni, form_.KPV_Database());
+        if (!v.zapsano) nezapsana_.push_back(std::to_string(oddeleni.GetODD()));
+        vynechane_.insert(vynechane_.end(), v.vynechane.begin(), v.vynechane.end());
+        return true;
+    }
+    bool Dokonci() override {
+        std::string text;
+        auto seznam = [](const std::vector<std::string>& v) {
+            std::string s;
+            for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
+            return s;
+        };
+        if (!nezapsana_.empty()) text = "Do schématu zákazníka nebyla zapsána oddělení: " + seznam(nezapsana_) + ".";
+        if (!vynechane_.empty())
+            text += (text.empty() ? "" : "\n") + std::string("Vynechané řádky s hodnotou, která není číslo: ") +
+                    seznam(vynechane_) + ".";
+        if (!text.empty()) platform::ui::message(text);
+        return nezapsana_.empty();
+    }
+
+private:
+    std::int64_t PocetLHC(std::int32_t kod, std::int32_t id) override {
+        return Pocet(form_.KPV_Database().Sezeni(), "select count(*) from T_LHC where LHC_KOD = :kod and LHC_ID = :id",
+                     kod, id);
+    }
+    TFOraKPV& form_;
+    std::vector<std::string> nezapsana_, vynechane_;
+};
+
+bool importujZ(Verze verze, int cislo, TFU_DTB_LES* institut, TFOraKPV* zakaznik, const std::string& zadanyAdresar,
+               TLesniCelek& celek) {
     const std::string adresar = AdresarStandarduNeboZprava(zadanyAdresar);
     if (adresar.empty()) return false;
     TextovePole* pole = celek.PolePrubehu;
     const bool s97 = verze == Verze::S97;
 
     std::unique_ptr<CilImportu> cil;
-    CilVIZDat* viz = nullptr;
+    CilSKodem* sKodem = nullptr;
     if (cislo == CilVIZ) {
         auto v = std::make_unique<CilVIZDat>(institut ? *institut : celek.DtbLes(), !s97);
-        viz = v.get();
+        sKodem = v.get();
+        cil = std::move(v);
+    } else if (cislo == CilZakaznik && verze == Verze::S2000) {
+        auto v = std::make_unique<CilKPVDat>(zakaznik ? *zakaznik : celek.OraKPV());
+        sKodem = v.get();
         cil = std::move(v);
     } else if (cislo == CilKev97 && s97) {
         cil = std::make_unique<CilKev97Dat>();
@@ -185,7 +257,7 @@ bool importujZ(Verze verze, int cislo, TFU_DTB_LES* institut, const std::string&
         s.iLHC->Nastavuj = true;
         s.iLHC->ZpracujRadek(*s.lhc);
     }
-    if (viz && !viz->ZadejKod(celek)) return false;
+    if (sKodem && !sKodem->ZadejKod(celek)) return false;
 
     for (auto* walk : {s.iPP.get(), s.iBZL.get(), s.iJP.get()}) walk->NevytvaretNoveOddeleni = true;
     const std::string poUlozeni = verze == Verze::S2000 ? "Do KPV oddeleni " : "Ulozeno oddeleni ";
@@ -210,14 +282,15 @@ bool importujZ(Verze verze, int cislo, TFU_DTB_LES* institut, const std::string&
         ZobrazPrubehStandardu(poUlozeni + std::to_string(odd->GetODD()), pole);
     }
     ZobrazPrubehStandardu("hotovo", pole);
-    return ulozeno > 0;
+    return cil->Dokonci() && ulozeno > 0;
 }
 
 // A refused standard file is shown; nothing was written when the refusal
 // came from the checks before the run.
-bool importuj(Verze verze, int cislo, TFU_DTB_LES* institut, const std::string& adresar, TLesniCelek& celek) {
+bool importuj(Verze verze, int cislo, TFU_DTB_LES* institut, TFOraKPV* zakaznik, const std::string& adresar,
+              TLesniCelek& celek) {
     try {
-        return importujZ(verze, cislo, institut, adresar, celek);
+        return importujZ(verze, cislo, institut, zakaznik, adresar, celek);
     } catch (const ChybaStandardu& e) {
         platform::ui::message(e.what());
         return false;
@@ -227,19 +300,16 @@ bool importuj(Verze verze, int cislo, TFU_DTB_LES* institut, const std::string& 
 }  // namespace
 
 bool ImportStandardu97(int cil, TFU_DTB_LES* institut, const std::string& adresar, TLesniCelek& celek) {
-    return importuj(Verze::S97, cil, institut, adresar, celek);
+    return importuj(Verze::S97, cil, institut, nullptr, adresar, celek);
 }
 
 bool ImportStandardu98(int cil, TFU_DTB_LES* institut, const std::string& adresar, TLesniCelek& celek) {
-    return importuj(Verze::S98, cil, institut, adresar, celek);
+    return importuj(Verze::S98, cil, institut, nullptr, adresar, celek);
 }
 
-bool ImportStandardu2000(int cil, TFU_DTB_LES* institut, TFOraKPV*, const std::string& adresar, TLesniCelek& celek) {
-    if (cil == CilZakaznik) {
-        platform::ui::message("Import do schématu zákazníka zde není.");
-        return false;
-    }
-    return importuj(Verze::S2000, cil, institut, adresar, celek);
+bool ImportStandardu2000(int cil, TFU_DTB_LES* institut, TFOraKPV* zakaznik, const std::string& adresar,
+                         TLesniCelek& celek) {
+    return importuj(Verze::S2000, cil, institut, zakaznik, adresar, celek);
 }
 
 }  // namespace forest

@@ -1,7 +1,8 @@
 #pragma once
 // The import runs of the standard files: a standard folder of version 97,
 // 98 or 2000 into a generation-97 or generation-98 data set or into the
-// plan database server (VIZ), one compartment at a time.
+// plan database server (VIZ) or the customer's schema, one compartment at a
+// time.
 //
 // A run checks every data file first (header order, the compartment column
 // 0..29999) and writes nothing when one is refused; it reads the folder's
@@ -34,8 +35,11 @@ bool ImportStandardu97(int cil, TFU_DTB_LES* institut, const std::string& adresa
 // Asks before emptying the generation-98 target ("Ne" keeps its data and
 // imports on top); with VIZ asks for the unit's code and ID first.
 bool ImportStandardu98(int cil, TFU_DTB_LES* institut, const std::string& adresar, TLesniCelek& celek);
-// Keeps the data of a generation-98 target.  The customer schema (2) has no
-// writer here yet: the run says so and imports nothing.
+// Keeps the data of a generation-98 target.  Into the customer schema (2)
+// it asks for the unit's code and ID first (refusing a unit the schema
+// holds); a compartment the server refuses is left out and the run goes on,
+// and its end names the compartments not written and the rows left out for
+// a value that is no number (false when a compartment was not written).
 bool ImportStandardu2000(int cil, TFU_DTB_LES* institut, TFOraKPV* zakaznik, const std::string& adresar,
                          TLesniCelek& celek);
 

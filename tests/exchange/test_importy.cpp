@@ -11,6 +11,7 @@
 #include "exchange/fst/I_lhcstd.h"
 #include "forest/base/LesCisVam.h"
 #include "forest/db/PrikazOra.h"
+#include "forest/db/SpOraKPV.h"
 #include "forest/db/Sp_ovr.h"
 #include "forest/db/UDtb_Les.h"
 #include "forest/db/dtbles97.h"
@@ -22,6 +23,7 @@
 #include "framework/Framework.h"
 #include "tests/forest/db/gen98_fixture.h"
 #include "tests/forest/db/viz_server.h"
+#include "tests/forest/unit/kpv_server.h"
 #include "tests/forest/unit/standard_slozka.h"
 
 namespace {
@@ -325,6 +327,66 @@ TEST_F(ImportVizTest, The98RunAsksForANewUnitCode) {
               texty.end());
     EXPECT_EQ(oddeleniNaServeru(51, 3), (Cisla{1, 2}));
     EXPECT_TRUE(oddeleniNaServeru(123, 0).empty());
+}
+
+// --- Into the customer's schema --------------------------------------------------------------
+
+class ImportKpvTest : public ImportTest {
+protected:
+    void SetUp() override {
+        server_ = std::make_unique<fptest::KpvServer>();
+        if (!server_->dostupny()) GTEST_SKIP() << "FP_PG_CONNINFO is not set (scripts/test starts the server)";
+        ImportTest::SetUp();
+        NastavCestuChybyORA(dir_.path() / "ChybyORA.TXT");
+        form_.KPV_Database().NastavPrihlaseni(fptest::KpvServer::kAlias, server_->uzivatel(), server_->heslo());
+        form_.KPV_Database().Pripoj();
+        server_->sql("INSERT INTO T_LHC (LHC_KOD, LHC_ID, LHC_NAZ) VALUES (50, 0, 'Horní')");
+        fptest::standard98(ishul(), {}, {}, {}, "2000");
+        slozka({pp(1, "a", "SM"), pp(2, "a", "BK")}, {}, {});
+    }
+    void TearDown() override {
+        if (!server_->dostupny()) return;
+        fptest::ocekavejSkryteHeslo(*scripted_, "", server_->heslo());
+        NastavCestuChybyORA({});
+        ImportTest::TearDown();
+    }
+
+    std::unique_ptr<fptest::KpvServer> server_;
+    TFOraKPV form_;
+};
+
+TEST_F(ImportKpvTest, TheUnitCodeComesFromTheDialogAndAnExistingOneIsAskedAgain) {
+    // An existing unit: the message and the dialog again; cancelled: nothing written.
+    for (const char* a : {"50", "0", "<cancel>"}) scripted_->answer(a);
+    EXPECT_FALSE(ImportStandardu2000(CilZakaznik, nullptr, &form_, ishul().string(), celek_));
+    const auto texty = scripted_->texts();
+    EXPECT_NE(std::find(texty.begin(), texty.end(),
+                        "Nelze zkopírovat. LHC_KOD \"50\", LHC_KOD_ID \"0\" již existuje. Zadej znovu."),
+              texty.end());
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM T_LHC"), 1);
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM T_ODD"), 0);
+
+    for (const char* a : {"51", "3"}) scripted_->answer(a);
+    TLesniCelek celek;
+    celek.PolePrubehu = &pole_;
+    EXPECT_TRUE(ImportStandardu2000(CilZakaznik, nullptr, &form_, ishul().string(), celek));
+    EXPECT_EQ(server_->radky("SELECT LHC_KOD, LHC_ID, LHC_NAZ FROM T_LHC WHERE LHC_ID = 3"),
+              std::vector<std::string>{"51|3|Žďár"});
+    EXPECT_EQ(server_->radky("SELECT LHC_ID, ODD FROM T_ODD ORDER BY ODD"), (std::vector<std::string>{"3|1", "3|2"}));
+    EXPECT_EQ(server_->radky("SELECT DISTINCT LHC_ID, PSK_TEXT FROM T_PSK"),
+              std::vector<std::string>{"3|Smrková tyčovina"});
+    EXPECT_NE(std::find(pole_.texty.begin(), pole_.texty.end(), "Do KPV oddeleni 2"), pole_.texty.end());
+}
+
+TEST_F(ImportKpvTest, ACompartmentTheServerRefusesIsLeftOutAndNamed) {
+    server_->sql("ALTER TABLE T_DIL ADD CHECK (ODD <> 1)");
+    for (const char* a : {"51", "3"}) scripted_->answer(a);
+    EXPECT_FALSE(ImportStandardu2000(CilZakaznik, nullptr, &form_, ishul().string(), celek_));
+    EXPECT_EQ(server_->radky("SELECT ODD FROM T_ODD"), std::vector<std::string>{"2"});
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM T_POR WHERE ODD = 1"), 0);
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM T_LHC WHERE LHC_ID = 3"), 1);
+    const auto texty = scripted_->texts();
+    EXPECT_NE(std::find(texty.begin(), texty.end(), "Do schématu zákazníka nebyla zapsána oddělení: 1."), texty.end());
 }
 
 }  // namespace
