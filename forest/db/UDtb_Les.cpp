@@ -380,6 +380,18 @@ void TFU_DTB_LES::VyprazdniTabulky() {
     OtevriTabulky();
 }
 
+db::TableDef TabulkaKliceDrevin() {
+    db::TableDef def;
+    // DIL and POR as wide as in the data sets: one character would cut
+    // designations short into false matches.
+    def.fields = {{"ODD", db::FieldType::Integer}, {"DIL", db::FieldType::Alpha, 5},
+                  {"POR", db::FieldType::Alpha, 5},  {"PSK", db::FieldType::Alpha, 20},
+                  {"ETAZ", db::FieldType::Alpha, 3}, {"DR_ZKR", db::FieldType::Alpha, 3},
+                  {"ID", db::FieldType::Float}};
+    def.primaryKey = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "ID"};
+    return def;
+}
+
 void TFU_DTB_LES::tabulkaDrevinychRad1(const std::filesystem::path& slozka) {
     Prubeh("V proceduře tabulkaDrevinychRad1");
     const std::string kod = LHC_KOD(), id = LHC_KOD_ID();
@@ -395,13 +407,7 @@ void TFU_DTB_LES::tabulkaDrevinychRad1(const std::filesystem::path& slozka) {
 
     Prubeh("Tvořím tabulku TbKoVIZ1");
     const std::filesystem::path cil = slozka.empty() ? platform::fs::programDir() : slozka;
-    db::TableDef def;
-    def.fields = {{"ODD", db::FieldType::Integer}, {"DIL", db::FieldType::Alpha, 1},
-                  {"POR", db::FieldType::Alpha, 1},  {"PSK", db::FieldType::Alpha, 20},
-                  {"ETAZ", db::FieldType::Alpha, 3}, {"DR_ZKR", db::FieldType::Alpha, 3},
-                  {"ID", db::FieldType::Float}};
-    def.primaryKey = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "ID"};
-    db::Database::openFolder(cil)->createTable("TBKoVIZ1", def, true);
+    db::Database::openFolder(cil)->createTable("TBKoVIZ1", TabulkaKliceDrevin(), true);
     db::Table tab(cil.string(), "TBKoVIZ1.DB");
     tab.open();
 

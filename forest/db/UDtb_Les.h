@@ -47,6 +47,10 @@ private:
     const platform::db::ServerQuery* master_ = nullptr;
 };
 
+// The fields and key of a table of species-row keys (TBKoVIZ1 and the key
+// check's tables): ODD, DIL, POR, PSK, ETAZ, DR_ZKR and the running number ID.
+platform::db::TableDef TabulkaKliceDrevin();
+
 class TFU_DTB_LES {
 public:
     TFU_DTB_LES();
