@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "forest/base/LesniProstredi.h"
 #include "forest/base/Lescisel.h"
@@ -200,11 +201,13 @@ bool TBehPrevodu::ProjdiOddeleni(const PraceNaOddeleni& prace) {
         prubeh("Z kevu 98 načteno oddělení " + cislo);
         forest::TOddeleni* oddeleni = nactene.release();
         celek_.GetLHC()->OddeleniMN()->AddElement(oddeleni);
+        neukladat_ = false;
         if (prace && !prace(*oddeleni, *cil_)) {
             vseUlozeno_ = false;
             prosel_ = true;
             return false;
         }
+        if (std::exchange(neukladat_, false)) continue;
         prubeh("Ukládám oddělení " + cislo);
         if (!forest::UlozOddeleni_DB98(*oddeleni, *cil_, celek_.PreskocitBarvy)) vseUlozeno_ = false;
     }

@@ -78,6 +78,8 @@ public:
     // worked on and saved into the target.  True when every compartment was
     // saved and the work never stopped the run.
     bool ProjdiOddeleni(const PraceNaOddeleni& prace = {});
+    // Called by the work: the compartment being worked on is not saved.
+    void NeukladatOddeleni() { neukladat_ = true; }
     // Frees both modules and settles the folders (see the file's head).
     // True when the run completed; `dokonceno` false marks a run that failed
     // before its compartments were walked.
@@ -100,6 +102,7 @@ private:
     bool vseUlozeno_ = true;
     bool prosel_ = false;
     bool ukonceno_ = false;
+    bool neukladat_ = false;
 };
 
 }  // namespace tessaro

@@ -6,9 +6,11 @@
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/dtbles98.h"
+#include "forest/model/E_LesOddBarvy.h"
 #include "forest/model/E_LesOddPrepocty.h"
 #include "platform/ui/ui.h"
 #include "programs/tessaro/BehPrevodu.h"
+#include "programs/tessaro/SpolecneOpravy.h"
 #include "programs/tessaro/UpravyKodu.h"
 #include "programs/tessaro/UpravyZasob.h"
 
@@ -40,9 +42,6 @@ void doplnKatastr6aORP(KontextOpravy& k) {
 void zmenKatastry9Na6(KontextOpravy& k) {
     if (k.katastry2001) ZmenKatastry9Na6(k.odd, *k.katastry2001);
 }
-
-// The colours of the stock fields by the way the stock was ascertained.
-void barvyDleZpusobuZjisteni(KontextOpravy&) {}
 
 constexpr const char* NapovedaProbirek =
     "V etážích,, kde je deduktivní etát maže výši probírek. Maže kubíky probírek celkem , kubíky probírek po hektaru "
@@ -124,7 +123,7 @@ const PolozkaOprav Tabulka[PocetVoleb] = {
     {"Ch_barDleMZjZas", "Doplň barvy dle M_Z_Zasob",
      "Doplní barvy podle způsobu zadání zásob. 1- modrá ceková zásoba  2- modrá hektarová zásoba. 3- modrá výčetní "
      "základna 5-modrý počet kmenů",
-     barvyDleZpusobuZjisteni, {14, 51}, 14, "Doplňuju barDleMZjZas oddělení ", "Doplňuju barDleMZjZas oddělení "},
+     op<forest::DoplnBarvyDleM_Z_ZASOBY>, {14, 51}, 14, "Doplňuju barDleMZjZas oddělení ", "Doplňuju barDleMZjZas oddělení "},
     {"Ch_DoplnZvlST", "Doplň zvláštní st.",
      "Smaže původní zvl. statuty porostu a doplní zvl. statuty dle tabulky v kevu. ", op<DoplnZvlStZTabulky>,
      {10, 0}, 10, "Doplňuju zvlSt oddělení ", "Doplňuju zvlSt oddělení "},
@@ -316,29 +315,6 @@ void ProvedOpravyOddeleni(forest::TLesniCelek& celek, KontextOpravy& kontext, bo
 
 namespace {
 
-// The skip-colour flag of the unit cleared for the run and given back.
-class SBarvami {
-public:
-    explicit SBarvami(forest::TLesniCelek& celek) : celek_(celek), puvodni_(celek.PreskocitBarvy) {
-        celek.PreskocitBarvy = false;
-    }
-    ~SBarvami() { celek_.PreskocitBarvy = puvodni_; }
-    SBarvami(const SBarvami&) = delete;
-    SBarvami& operator=(const SBarvami&) = delete;
-
-private:
-    forest::TLesniCelek& celek_;
-    bool puvodni_;
-};
-
-// The source opened with the unit's own open (header, hub, edition switches),
-// the five decision tables and the code sets.
-void otevriZdrojSRozhodovanim(TBehPrevodu& beh, forest::TLesniCelek& celek) {
-    beh.OtevriZdroj(OtevreniZdroje::OtevriKev98);
-    celek.CiselVamir()->NactiRozhodovaciTabulky(celek.MRVNazev(), true);
-    forest::NactiCiselniky_DB98(*celek.CiselVamir(), beh.Zdroj());
-}
-
 // 2001ku3q852.DB of the source when the correction asks for it; a table that
 // cannot be opened switches the option off with its message.
 platform::db::Table* otevriKatastry2001(forest::TOvr98& zdroj) {
@@ -359,7 +335,7 @@ platform::db::Table* otevriKatastry2001(forest::TOvr98& zdroj) {
 bool ProvedUpravy(forest::TLesniCelek& celek) {
     SBarvami sBarvami(celek);
     TBehPrevodu beh(celek);
-    otevriZdrojSRozhodovanim(beh, celek);
+    OtevriZdrojSRozhodovanim(beh, celek, OtevreniZdroje::OtevriKev98);
     if (!beh.OtevriCil(StejnyAdresar::NovyAdresar, false)) return beh.Ukonci(false);
     platform::db::Table* katastry2001 = otevriKatastry2001(beh.Zdroj());
     beh.ProjdiOddeleni([&](TOddeleni& odd, forest::TOvr98&) {

@@ -15,6 +15,7 @@
 #include "framework/Framework.h"
 #include "programs/tessaro/UpravyKodu.h"
 #include "programs/tessaro/UpravyZasob.h"
+#include "tests/programs/tessaro/model_fixture.h"
 #include "tests/programs/tessaro/tessaro_fixture.h"
 
 namespace fptest {
@@ -608,21 +609,7 @@ const Pripad pripady[] = {
 
 void PrintTo(const Pripad& p, std::ostream* os) { *os << p.nazev; }
 
-class UpravyOddeleni : public testing::TestWithParam<Pripad> {
-protected:
-    void SetUp() override {
-        scripted_ = platform::ui::installScripted();
-        fw::registerFramework();
-        registerELesObec();
-        registerForestModel();
-        VychoziStavModelu();
-    }
-    void TearDown() override {
-        VychoziStavModelu();
-        platform::ui::installBackend(nullptr);
-    }
-    std::shared_ptr<platform::ui::ScriptedBackend> scripted_;
-};
+using UpravyOddeleni = ModelovyTest<Pripad>;
 
 TEST_P(UpravyOddeleni, LeavesTheExpectedValues) {
     Odd o;

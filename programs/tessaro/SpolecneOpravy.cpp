@@ -1,0 +1,14 @@
+#include "programs/tessaro/SpolecneOpravy.h"
+
+#include "forest/base/LesCisVam.h"
+#include "forest/db/dtbles98.h"
+
+namespace tessaro {
+
+void OtevriZdrojSRozhodovanim(TBehPrevodu& beh, forest::TLesniCelek& celek, OtevreniZdroje zpusob) {
+    beh.OtevriZdroj(zpusob);
+    celek.CiselVamir()->NactiRozhodovaciTabulky(celek.MRVNazev(), true);
+    forest::NactiCiselniky_DB98(*celek.CiselVamir(), beh.Zdroj());
+}
+
+}  // namespace tessaro
