@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 #include "forest/base/LesniProstredi.h"
 #include "forest/base/Lescisel.h"
@@ -190,7 +189,7 @@ bool TBehPrevodu::OtevriCil(StejnyAdresar varianta, bool doplnitSloupce) {
     return true;
 }
 
-bool TBehPrevodu::ProjdiOddeleni(const PraceNaOddeleni& prace) {
+bool TBehPrevodu::ProjdiOddeleni(const PraceNaOddeleni& prace, bool ulozit) {
     TOvr98& zdroj = Zdroj();
     if (!zdroj.TB_ODD.active()) zdroj.TB_ODD.open();
     zdroj.TB_ODD.first();
@@ -201,13 +200,12 @@ bool TBehPrevodu::ProjdiOddeleni(const PraceNaOddeleni& prace) {
         prubeh("Z kevu 98 načteno oddělení " + cislo);
         forest::TOddeleni* oddeleni = nactene.release();
         celek_.GetLHC()->OddeleniMN()->AddElement(oddeleni);
-        neukladat_ = false;
         if (prace && !prace(*oddeleni, *cil_)) {
             vseUlozeno_ = false;
             prosel_ = true;
             return false;
         }
-        if (std::exchange(neukladat_, false)) continue;
+        if (!ulozit) continue;
         prubeh("Ukládám oddělení " + cislo);
         if (!forest::UlozOddeleni_DB98(*oddeleni, *cil_, celek_.PreskocitBarvy)) vseUlozeno_ = false;
     }

@@ -75,11 +75,13 @@ public:
     // not be founded.
     bool OtevriCil(StejnyAdresar varianta, bool doplnitSloupce);
     // Every compartment of the source: loaded, shown, added to the unit,
-    // worked on and saved into the target.  True when every compartment was
+    // worked on and saved into the target (not saved when `ulozit` is false:
+    // the work writes the target itself).  True when every compartment was
     // saved and the work never stopped the run.
-    bool ProjdiOddeleni(const PraceNaOddeleni& prace = {});
-    // Called by the work: the compartment being worked on is not saved.
-    void NeukladatOddeleni() { neukladat_ = true; }
+    bool ProjdiOddeleni(const PraceNaOddeleni& prace = {}, bool ulozit = true);
+    // Marks the run as not wholly saved (a write of the work failed): it
+    // then ends as a failed one.
+    void OznacNeulozene() { vseUlozeno_ = false; }
     // Frees both modules and settles the folders (see the file's head).
     // True when the run completed; `dokonceno` false marks a run that failed
     // before its compartments were walked.
@@ -102,7 +104,6 @@ private:
     bool vseUlozeno_ = true;
     bool prosel_ = false;
     bool ukonceno_ = false;
-    bool neukladat_ = false;
 };
 
 }  // namespace tessaro

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "forest/base/LesniFunkce.h"
+#include "forest/base/LesniProstredi.h"
+#include "forest/db/dtbles98.h"
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
 #include "programs/tessaro/PruchodOddeleni.h"
@@ -152,7 +154,7 @@ bool Vybery(TLesniCelek& celek, const FiltryVyberu& f, platform::db::Table* revi
     TBehPrevodu beh(celek);
     beh.OtevriZdroj(OtevreniZdroje::Hlavicka);
     if (!beh.OtevriCil(StejnyAdresar::Odmitnout, true)) return beh.Ukonci(false);
-    beh.ProjdiOddeleni([&](TOddeleni& o, TOvr98&) {
+    beh.ProjdiOddeleni([&](TOddeleni& o, TOvr98& cil) {
         if (podleReviru) VyberDleReviruKU(o, *revir, f.KU_REVIR);
         if (filtruje(lesUrad)) VyberDleLES_URAD(o, CeleCisloZTextu(lesUrad));
         if (filtruje(kuKod)) VyberDleKU_KOD(o, CeleCisloZTextu(kuKod));
@@ -165,9 +167,11 @@ bool Vybery(TLesniCelek& celek, const FiltryVyberu& f, platform::db::Table* revi
         VyberDleOchranyPrirody(o, druh, kod);
         VyberDleZony(o, druh, zona);
         OdstranPrazdnePorostyADilce(o);
-        if (pruchod::clenove<TDilec>(o.DilecMN()).empty()) beh.NeukladatOddeleni();
+        if (pruchod::clenove<TDilec>(o.DilecMN()).empty()) return true;
+        ZobrazPrubeh("Ukládám oddělení " + std::to_string(o.GetODD()), celek.PolePrubehu);
+        if (!UlozOddeleni_DB98(o, cil, celek.PreskocitBarvy)) beh.OznacNeulozene();
         return true;
-    });
+    }, false);
     return beh.Ukonci();
 }
 
