@@ -28,13 +28,6 @@ std::string qdnIni() { return (forest::AdresarProgramu() / "qdn.ini").string(); 
 
 stdfs::path nativni(const std::string& adresar) { return platform::db::nativePath(adresar); }
 
-bool stejnyAdresar(const std::string& a, const std::string& b) {
-    std::error_code chyba;
-    const stdfs::path pa = stdfs::weakly_canonical(nativni(a), chyba);
-    const stdfs::path pb = stdfs::weakly_canonical(nativni(b), chyba);
-    return pa == pb;
-}
-
 // A name beside `zaklad` that no folder or file has: `zaklad` + "FF", then
 // + "FF1", "FF2" ...
 stdfs::path volnyDocasny(const stdfs::path& zaklad) {
@@ -149,7 +142,7 @@ void TBehPrevodu::OtevriZdroj(OtevreniZdroje zpusob) {
 bool TBehPrevodu::OtevriCil(StejnyAdresar varianta, bool doplnitSloupce) {
     cil_ = NovyModul98(false, false, true);
     adresarCile_ = cil_->AdresarDat();
-    if (stejnyAdresar(adresarCile_, adresarZdroje_)) {
+    if (JeStejnyAdresar(adresarCile_, adresarZdroje_)) {
         cil_.reset();
         adresarCile_.clear();
         if (varianta == StejnyAdresar::Odmitnout) {

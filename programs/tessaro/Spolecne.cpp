@@ -1,5 +1,10 @@
 #include "programs/tessaro/Spolecne.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/db/value.h"
+
 namespace tessaro {
 
 void NaRadekHlavicky(platform::db::Table& t) {
@@ -8,13 +13,13 @@ void NaRadekHlavicky(platform::db::Table& t) {
     if (t.eof()) t.append();
 }
 
-std::unique_ptr<forest::TOvr98> NovyModul98(bool zdroj, bool zadan, bool novyAdresar) {
+std::unique_ptr<forest::TOvr98> NovyModul98(bool zdroj, bool zadan, bool novyAdresar, bool jenCteni) {
     forest::NastaveniOvr98& nastaveni = forest::Ovr98Nastaveni();
     const forest::NastaveniOvr98 puvodni = nastaveni;
     nastaveni.ZdrojNacitani = zdroj;
     nastaveni.AdresarZadan = zadan;
     nastaveni.NabizetNovyAdresar = novyAdresar;
-    nastaveni.JenCteni = false;
+    nastaveni.JenCteni = jenCteni;
     std::unique_ptr<forest::TOvr98> modul;
     try {
         modul = std::make_unique<forest::TOvr98>();
@@ -24,6 +29,13 @@ std::unique_ptr<forest::TOvr98> NovyModul98(bool zdroj, bool zadan, bool novyAdr
     }
     nastaveni = puvodni;
     return modul;
+}
+
+bool JeStejnyAdresar(const std::string& a, const std::string& b) {
+    std::error_code chyba;
+    const std::filesystem::path pa = std::filesystem::weakly_canonical(platform::db::nativePath(a), chyba);
+    const std::filesystem::path pb = std::filesystem::weakly_canonical(platform::db::nativePath(b), chyba);
+    return pa == pb;
 }
 
 }  // namespace tessaro
