@@ -23,6 +23,8 @@
 #include "platform/ui/ui.h"
 #include "programs/tessaro/BehPrevodu.h"
 #include "programs/tessaro/Konverze.h"
+#include "programs/tessaro/NoveRozdeleni.h"
+#include "programs/tessaro/Porovnani.h"
 #include "programs/tessaro/StareVety.h"
 
 namespace tessaro {
@@ -408,7 +410,7 @@ void HlavniOkno::Button17Click() {
 
 // --- moves to a new division and the comparison ----------------------------------------------
 
-void HlavniOkno::Button11Click() { NeniZatim("Z kevu do Kevu - Změna rozdělení"); }
+void HlavniOkno::Button11Click() { PresunPoSkupinach("Z kevu do Kevu - Změna rozdělení ukončeno."); }
 
 void HlavniOkno::BuNovRozdClick() {
     int volba = -1;
@@ -423,11 +425,26 @@ void HlavniOkno::BuNovRozdClick() {
         PresunPoSkupinachClick();
 }
 
-void HlavniOkno::PresunPoPorostechClick() { NeniZatim("Přesunovat po porostech"); }
+void HlavniOkno::PresunPoPorostechClick() {
+    const std::string tabulka = VyberSouborRozdeleni();
+    if (tabulka.empty()) return Neprovedeno("nebyla vybrána tabulka rozdělení.");
+    Dokonceno(tessaro::PresunPoPorostech(*Celek(), tabulka), "Z kevu do kevu přesouvání porostů ukončeno .");
+}
 
-void HlavniOkno::PresunPoSkupinachClick() { NeniZatim("Přesunovat po skupinách"); }
+void HlavniOkno::PresunPoSkupinachClick() { PresunPoSkupinach("Z kevu do kevu přesouvání skupin ukončeno ."); }
 
-void HlavniOkno::ButSrovDatClick() { NeniZatim("Zjištění odlišností údajů ve dvou téměř stejných zdrojích."); }
+void HlavniOkno::PresunPoSkupinach(const std::string& konecnyText) {
+    const std::string tabulka = VyberSouborRozdeleni();
+    if (tabulka.empty()) return Neprovedeno("nebyla vybrána tabulka rozdělení.");
+    Dokonceno(tessaro::PresunPoSkupinach(*Celek(), tabulka), konecnyText);
+}
+
+void HlavniOkno::ButSrovDatClick() {
+    if (SrovnaniDat(*Celek(), this))
+        Dokonceno(true, "Kontrola rozdílů provedena");
+    else
+        Dokonceno(true, "Kontrola rozdílů předčasně ukončena");
+}
 
 // --- the cadastre conversion -------------------------------------------------------------------
 

@@ -167,6 +167,8 @@ private:
     void Export(const std::string& ini, const std::function<bool(forest::TLesniCelek&)>& beh,
                 const std::string& konecnyText);
     void UvolniCelek();
+    // Moving by stand groups with the table the user picks.
+    void PresunPoSkupinach(const std::string& konecnyText);
 
     fw::Weak<forest::TLesniCelek> celek_;
     TWorld* svet_ = nullptr;  // the world this window made
