@@ -148,6 +148,15 @@ template <class T>
 const T* JakoTrida(const TElement* prvek) {
     return prvek && prvek->InheritsFrom(T::staticClass()) ? static_cast<const T*>(prvek) : nullptr;
 }
+// The members of the set that are T, in set order (none for a null set).
+template <class T>
+std::vector<T*> RadkyTridy(TEntity* mnozina) {
+    std::vector<T*> v;
+    if (!mnozina) return v;
+    for (TElement* clen : mnozina->Members())
+        if (auto* r = JakoTrida<T>(clen)) v.push_back(r);
+    return v;
+}
 
 // A set of plan-tree rows with a typed current element.
 template <class T>

@@ -10,22 +10,14 @@ namespace forest {
 
 namespace {
 
-template <class T>
-std::vector<T*> radky(TLesniMnozina* m) {
-    std::vector<T*> v;
-    if (!m) return v;
-    for (TElement* clen : m->Members())
-        if (auto* r = JakoTrida<T>(clen)) v.push_back(r);
-    return v;
-}
 
 // Every storey of the compartment with its stand group, in set order.
 template <class F>
 void kazdaEtaz(TOddeleni& o, F f) {
-    for (TDilec* dil : radky<TDilec>(o.DilecMN()))
-        for (TPorost* por : radky<TPorost>(dil->PorostMN()))
-            for (TPorostniSkupina* p : radky<TPorostniSkupina>(por->PorostniSkupinaMN()))
-                for (TEtaz* e : radky<TEtaz>(p->EtazMN())) f(*p, *e);
+    for (TDilec* dil : RadkyTridy<TDilec>(o.DilecMN()))
+        for (TPorost* por : RadkyTridy<TPorost>(dil->PorostMN()))
+            for (TPorostniSkupina* p : RadkyTridy<TPorostniSkupina>(por->PorostniSkupinaMN()))
+                for (TEtaz* e : RadkyTridy<TEtaz>(p->EtazMN())) f(*p, *e);
 }
 
 void modra(TElement* e, std::string_view pole) { NastavBarvuVlastnosti(e, pole, clAqua); }
@@ -46,7 +38,7 @@ void DoplnBarvyDleM_Z_ZASOBY(TOddeleni& odd) {
             case 5: zpusob = "3", zadane = "POCET_KMENU"; break;
             default: return;
         }
-        for (TDrevina* d : radky<TDrevina>(e.DrevinaMN())) {
+        for (TDrevina* d : RadkyTridy<TDrevina>(e.DrevinaMN())) {
             d->ZPZADZAS = zpusob;
             odvozena(d, "ZAST");
             for (std::string_view pole : PoleZasob) {
@@ -62,7 +54,7 @@ void DoplnBarvyDleM_Z_ZASOBY(TOddeleni& odd) {
 void DoplnBarvyDleZpusobuZadani(TOddeleni& odd) {
     kazdaEtaz(odd, [](TPorostniSkupina& p, TEtaz& e) {
         const double plocha = p.Plocha();
-        const auto dreviny = radky<TDrevina>(e.DrevinaMN());
+        const auto dreviny = RadkyTridy<TDrevina>(e.DrevinaMN());
         if (!MaNejakouModrouBarvu(&e)) {
             if (!dreviny.empty() && platform::text::trim(dreviny.front()->ZpZadTO) == "2") modra(&e, "TO_P_KEV");
             if (e.TO_P == e.ETAZ_PS || plocha == e.TO_P) odvozena(&e, "TO_P_KEV");
@@ -80,7 +72,7 @@ void DoplnBarvyDleZpusobuZadani(TOddeleni& odd) {
                 odvozena(&e, "ETAZ_PS");
             if (MaNejakouModrouBarvu(&e)) e.SetBylEditovan(true);
         }
-        for (TZalesneni* z : radky<TZalesneni>(e.ZalesneniMN())) {
+        for (TZalesneni* z : RadkyTridy<TZalesneni>(e.ZalesneniMN())) {
             if (MaNejakouModrouBarvu(z)) continue;
             if (z->ZpZadZal == 1) modra(z, "ZAL_DR_P");
             if (z->ZpZadZal == 2) modra(z, "ZAL_P_st");

@@ -33,20 +33,12 @@ bool& VolbaTabulkyP0135() {
 
 namespace {
 
-template <class T>
-std::vector<T*> radky(TLesniMnozina* m) {
-    std::vector<T*> v;
-    if (!m) return v;
-    for (TElement* clen : m->Members())
-        if (auto* r = JakoTrida<T>(clen)) v.push_back(r);
-    return v;
-}
 
 template <class F>
 void kazdaSkupina(TOddeleni& odd, F f) {
-    for (TDilec* d : radky<TDilec>(odd.DilecMN()))
-        for (TPorost* p : radky<TPorost>(d->PorostMN()))
-            for (TPorostniSkupina* s : radky<TPorostniSkupina>(p->PorostniSkupinaMN())) f(*s);
+    for (TDilec* d : RadkyTridy<TDilec>(odd.DilecMN()))
+        for (TPorost* p : RadkyTridy<TPorost>(d->PorostMN()))
+            for (TPorostniSkupina* s : RadkyTridy<TPorostniSkupina>(p->PorostniSkupinaMN())) f(*s);
 }
 
 // The area scaled by the percentage, in whole hundredths (halves to even).
@@ -140,13 +132,13 @@ bool NactiTezbyZP0135(TLesniCelek& celek) { return nactiZTabulky(celek, {"P0135"
 // --- Compartment procedures ------------------------------------------------------------------
 
 void VymazCislaTEL(TOddeleni& odd) {
-    for (TDilec* d : radky<TDilec>(odd.DilecMN()))
-        for (TPorost* p : radky<TPorost>(d->PorostMN())) {
+    for (TDilec* d : RadkyTridy<TDilec>(odd.DilecMN()))
+        for (TPorost* p : RadkyTridy<TPorost>(d->PorostMN())) {
             std::vector<TLesniPlosnyPrvek*> plochy;
-            for (auto* s : radky<TPorostniSkupina>(p->PorostniSkupinaMN())) plochy.push_back(s);
-            for (auto* b : radky<TBezlesi>(p->BezlesiMN())) plochy.push_back(b);
-            for (auto* j : radky<TJinyPozemek>(p->JinyPozemekMN())) plochy.push_back(j);
-            for (auto* o : radky<TOstatni>(p->OstatniMN())) plochy.push_back(o);
+            for (auto* s : RadkyTridy<TPorostniSkupina>(p->PorostniSkupinaMN())) plochy.push_back(s);
+            for (auto* b : RadkyTridy<TBezlesi>(p->BezlesiMN())) plochy.push_back(b);
+            for (auto* j : RadkyTridy<TJinyPozemek>(p->JinyPozemekMN())) plochy.push_back(j);
+            for (auto* o : RadkyTridy<TOstatni>(p->OstatniMN())) plochy.push_back(o);
             for (TLesniPlosnyPrvek* prvek : plochy) prvek->PridejCisloVlastnika("VymazVse");
         }
 }
@@ -183,8 +175,8 @@ void UpravTezbyDleProcenta(TPorostniSkupina& p) {
     NastavZasobyBezKury(false);
     try {
         if (p.ProcTO_P0135 < 0.001) p.ProcTO_P0135 = 100;
-        for (TEtaz* e : radky<TEtaz>(p.EtazMN()))
-            for (TDrevina* d : radky<TDrevina>(e->DrevinaMN())) {
+        for (TEtaz* e : RadkyTridy<TEtaz>(p.EtazMN()))
+            for (TDrevina* d : RadkyTridy<TDrevina>(e->DrevinaMN())) {
                 const double to = d->GetPropertyInt("DR_TO");
                 d->SetPropertyInt("DR_TO", static_cast<std::int32_t>(txt::roundHalfEven(to * p.ProcTO_P0135 / 100.0)));
             }

@@ -71,14 +71,6 @@ std::vector<std::string> castiSeznamu(const std::string& seznam) {
     return v;
 }
 
-template <class T>
-std::vector<T*> radky(TLesniMnozina* m) {
-    std::vector<T*> v;
-    if (!m) return v;
-    for (TElement* clen : m->Members())
-        if (auto* r = JakoTrida<T>(clen)) v.push_back(r);
-    return v;
-}
 
 }  // namespace
 
@@ -283,16 +275,16 @@ void TTabulkuDoOdd::Napln(int rezim, std::uint8_t uroven, const std::string& dil
     }
     if (!RadekOdpovidaPrvku(rezim, LOdd, ODDELENI)) return;
     NaplnPrvek(rezim, LOdd, ODDELENI);
-    for (TDilec* d : radky<TDilec>(LOdd->DilecMN())) {
+    for (TDilec* d : RadkyTridy<TDilec>(LOdd->DilecMN())) {
         if (uroven >= 1 && uroven <= 3 && d->GetDIL() != dil) continue;
         if (!RadekOdpovidaPrvku(rezim, d, DILEC)) continue;
         NaplnPrvek(rezim, d, DILEC);
-        for (TPorost* p : radky<TPorost>(d->PorostMN())) {
+        for (TPorost* p : RadkyTridy<TPorost>(d->PorostMN())) {
             if (uroven >= 2 && uroven <= 3 && p->GetPOR() != por) continue;
             if (!RadekOdpovidaPrvku(rezim, p, POROST)) continue;
             NaplnPrvek(rezim, p, POROST);
             auto skupiny = [&] {
-                auto v = radky<TPorostniSkupina>(p->PorostniSkupinaMN());
+                auto v = RadkyTridy<TPorostniSkupina>(p->PorostniSkupinaMN());
                 if (uroven == 3)
                     std::erase_if(v, [&](TPorostniSkupina* s) { return s->GetPSK() != psk; });
                 return v;
@@ -300,10 +292,10 @@ void TTabulkuDoOdd::Napln(int rezim, std::uint8_t uroven, const std::string& dil
             if (kopirovat_ && rezim == 0) {
                 bool nalezeno = false;
                 for (TPorostniSkupina* s : skupiny()) nalezeno = nalezeno || RadekOdpovidaPrvku(0, s, POROSTNISKUPINA);
-                for (TBezlesi* b : radky<TBezlesi>(p->BezlesiMN())) nalezeno = nalezeno || RadekOdpovidaPrvku(0, b, BEZLESI);
-                for (TJinyPozemek* j : radky<TJinyPozemek>(p->JinyPozemekMN()))
+                for (TBezlesi* b : RadkyTridy<TBezlesi>(p->BezlesiMN())) nalezeno = nalezeno || RadekOdpovidaPrvku(0, b, BEZLESI);
+                for (TJinyPozemek* j : RadkyTridy<TJinyPozemek>(p->JinyPozemekMN()))
                     nalezeno = nalezeno || RadekOdpovidaPrvku(0, j, JINYPOZEMEK);
-                for (TOstatni* o : radky<TOstatni>(p->OstatniMN())) nalezeno = nalezeno || RadekOdpovidaPrvku(0, o, OSTATNI);
+                for (TOstatni* o : RadkyTridy<TOstatni>(p->OstatniMN())) nalezeno = nalezeno || RadekOdpovidaPrvku(0, o, OSTATNI);
                 if (!nalezeno) {
                     std::string pole;
                     for (const Radek& r : *podminkyVyberu_)
@@ -321,22 +313,22 @@ void TTabulkuDoOdd::Napln(int rezim, std::uint8_t uroven, const std::string& dil
             for (TPorostniSkupina* s : skupiny()) {
                 if (!RadekOdpovidaPrvku(rezim, s, POROSTNISKUPINA)) continue;
                 NaplnPrvek(rezim, s, POROSTNISKUPINA);
-                for (TEtaz* e : radky<TEtaz>(s->EtazMN())) {
+                for (TEtaz* e : RadkyTridy<TEtaz>(s->EtazMN())) {
                     if (!RadekOdpovidaPrvku(rezim, e, ETAZ)) continue;
                     NaplnPrvek(rezim, e, ETAZ);
-                    for (TDrevina* dr : radky<TDrevina>(e->DrevinaMN())) {
+                    for (TDrevina* dr : RadkyTridy<TDrevina>(e->DrevinaMN())) {
                         if (!RadekOdpovidaPrvku(rezim, dr, DREVINA)) continue;
                         NaplnPrvek(rezim, dr, DREVINA);
-                        for (TPoskozeni* po : radky<TPoskozeni>(dr->PoskozeniMN()))
+                        for (TPoskozeni* po : RadkyTridy<TPoskozeni>(dr->PoskozeniMN()))
                             if (RadekOdpovidaPrvku(rezim, po, POSKOZENI)) NaplnPrvek(rezim, po, POSKOZENI);
                     }
                 }
             }
-            for (TBezlesi* b : radky<TBezlesi>(p->BezlesiMN()))
+            for (TBezlesi* b : RadkyTridy<TBezlesi>(p->BezlesiMN()))
                 if (RadekOdpovidaPrvku(rezim, b, BEZLESI)) NaplnPrvek(rezim, b, BEZLESI);
-            for (TJinyPozemek* j : radky<TJinyPozemek>(p->JinyPozemekMN()))
+            for (TJinyPozemek* j : RadkyTridy<TJinyPozemek>(p->JinyPozemekMN()))
                 if (RadekOdpovidaPrvku(rezim, j, JINYPOZEMEK)) NaplnPrvek(rezim, j, JINYPOZEMEK);
-            for (TOstatni* o : radky<TOstatni>(p->OstatniMN()))
+            for (TOstatni* o : RadkyTridy<TOstatni>(p->OstatniMN()))
                 if (RadekOdpovidaPrvku(rezim, o, OSTATNI)) NaplnPrvek(rezim, o, OSTATNI);
         }
     }
@@ -350,9 +342,9 @@ void TTabulkuDoOdd::NaplnVse() {
 
 void TTabulkuDoOdd::VymazTake() {
     if (!LOdd) return;
-    for (TDilec* d : radky<TDilec>(LOdd->DilecMN()))
-        for (TPorost* p : radky<TPorost>(d->PorostMN()))
-            for (TPorostniSkupina* s : radky<TPorostniSkupina>(p->PorostniSkupinaMN())) {
+    for (TDilec* d : RadkyTridy<TDilec>(LOdd->DilecMN()))
+        for (TPorost* p : RadkyTridy<TPorost>(d->PorostMN()))
+            for (TPorostniSkupina* s : RadkyTridy<TPorostniSkupina>(p->PorostniSkupinaMN())) {
                 std::string male = s->PSK_TEXT;
                 for (char& c : male)
                     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -370,7 +362,7 @@ void TTabulkuDoOdd::VymazTake() {
 template <class T>
 T* TTabulkuDoOdd::NajdiPrvekRadku(TLesniMnozina* mnozina, std::string_view uroven) {
     T* nalezeny = nullptr;
-    for (T* prvek : radky<T>(mnozina))
+    for (T* prvek : RadkyTridy<T>(mnozina))
         if (RadekOdpovidaPrvku(0, prvek, uroven)) nalezeny = prvek;
     return nalezeny;
 }
