@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exchange/ExportyStandardu.h"
+#include "platform/db/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "tests/support/gisblock.h"
@@ -137,6 +138,66 @@ std::string SekceExportuDoStandardu() {
 }
 
 }  // namespace
+
+int VytvorTabulkyFerumu(const stdfs::path& slozka, const std::vector<OznaceniSkupiny98>& skupiny,
+                        std::uint32_t seed) {
+    using platform::db::DbfFile;
+    auto pole = [](const char* posledni) {
+        std::vector<FieldDef> f(7);
+        f[0] = {"ODDELENI", FieldType::Integer, 5};
+        f[1] = {"DILEC", FieldType::Alpha, 3};
+        f[2] = {"POROST", FieldType::Alpha, 3};
+        f[3] = {"SKUPINA", FieldType::Alpha, 8};
+        f[4] = {"CISLO", FieldType::Integer, 8};
+        f[5] = {"PLOCHA", FieldType::Float, 10, 2};
+        f[6] = {posledni, FieldType::Integer, 6};
+        return f;
+    };
+    stdfs::create_directories(slozka);
+    DbfFile::create((slozka / "P0110.DBF").string(), pole("VLASTNIK"));
+    DbfFile::create((slozka / "P0135.DBF").string(), pole("KOD_SRF"));
+    DbfFile p0110, p0135;
+    p0110.open((slozka / "P0110.DBF").string(), false);
+    p0135.open((slozka / "P0135.DBF").string(), false);
+    std::uint32_t x = seed * 2654435761u + 1;
+    auto nahoda = [&](std::uint32_t n) {
+        x = x * 1664525u + 1013904223u;
+        return (x >> 8) % n;
+    };
+    int radku = 0, cislo = 0;
+    auto radek = [&](DbfFile& t, const OznaceniSkupiny98& s, const std::string& skupina, double plocha,
+                     std::int64_t posledni) {
+        t.append();
+        t.setValue(0, Value(s.odd));
+        t.setValue(1, Value(s.dil));
+        t.setValue(2, Value(s.por));
+        t.setValue(3, Value(skupina));
+        t.setValue(4, Value(++cislo));
+        t.setValue(5, Value(plocha));
+        t.setValue(6, Value(static_cast<long long>(posledni)));
+        t.post();
+    };
+    static const int kody[] = {1, 31002, 31006, 31004};
+    std::string stand;
+    int vPorostu = 0;
+    for (std::size_t i = 0; i < skupiny.size(); ++i) {
+        const OznaceniSkupiny98& s = skupiny[i];
+        const std::string klic = std::to_string(s.odd) + s.dil + s.por;
+        vPorostu = klic == stand ? vPorostu + 1 : 1;
+        stand = klic;
+        const double plocha = 0.5 + static_cast<double>(nahoda(300)) / 100.0;
+        const std::int64_t vlastnik = 100000 + nahoda(50);
+        radek(p0110, s, s.psk, plocha, vlastnik);
+        ++radku;
+        if (i % 8 == 0) {
+            radek(p0110, s, s.psk, 0.1, vlastnik + 1);
+            radek(p0110, s, std::to_string(100 + vPorostu), 0.2, vlastnik);
+            radku += 2;
+        }
+        if (i % 3 == 0) radek(p0135, s, s.psk, plocha / 2, kody[nahoda(4)]);
+    }
+    return radku;
+}
 
 void VytvorSouboryMRV(const stdfs::path& slozkaMRV) {
     stdfs::create_directories(slozkaMRV);

@@ -23,6 +23,16 @@ namespace forest {
 void VytvorMapuSyntetickehoCelku(const std::filesystem::path& slozkaMapy, std::int32_t lhcKod,
                                  const std::vector<OznaceniSkupiny98>& skupiny);
 
+// Writes the GIS area table P0110.DBF and harvest table P0135.DBF of the
+// stand groups into `slozka` (columns ODDELENI, DILEC, POROST, SKUPINA,
+// CISLO, PLOCHA, VLASTNIK; P0135: KOD_SRF in place of VLASTNIK): every group
+// one area row, every eighth a second piece of its area and one row of
+// non-stocked land (label 100 + its number in the stand), every third a
+// hatched area of a felling, thinning or cleaning code.  Answers the number
+// of rows of P0110.DBF.  The same groups and seed give the same tables.
+int VytvorTabulkyFerumu(const std::filesystem::path& slozka, const std::vector<OznaceniSkupiny98>& skupiny,
+                        std::uint32_t seed = 1);
+
 // Writes mrv.ini (section ObecneParametry, every edition switch "NE") and a
 // small MRV.POM (one management set) into the management-set folder.
 void VytvorSouboryMRV(const std::filesystem::path& slozkaMRV);

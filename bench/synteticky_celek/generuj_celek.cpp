@@ -2,13 +2,14 @@
 //
 //   fp_generuj_celek <data folder> [stands=20000] [seed=1] [template folder]
 //                    [--porostu-v-oddeleni=N] [--porostu-v-dilci=N]
-//                    [--mapa=<map folder>] [--soubory-mrv]
+//                    [--mapa=<map folder>] [--soubory-mrv] [--tabulky-ferumu=<folder>]
 //
 // The template folder holds "ZDROJ" and "MRV" (the build's bin/PRAZDDATA);
 // the management-set folder "MRV" is made beside the data folder.  With
 // --mapa the GIS blocks of the unit's stand groups are written into the map
 // folder; with --soubory-mrv the management-set folder gets mrv.ini and
-// MRV.POM.
+// MRV.POM; with --tabulky-ferumu the GIS area and harvest tables P0110.DBF
+// and P0135.DBF of the stand groups are written into that folder.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -22,7 +23,7 @@
 int main(int argc, char** argv) {
     std::vector<std::string> poradi;
     forest::ParametrySyntezy98 p;
-    std::string mapa;
+    std::string mapa, ferum;
     bool souboryMRV = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -33,13 +34,15 @@ int main(int argc, char** argv) {
         if (const char* v = hodnota("--porostu-v-oddeleni")) p.porostuVOddeleni = std::atoi(v);
         else if (const char* v = hodnota("--porostu-v-dilci")) p.porostuVDilci = std::atoi(v);
         else if (const char* v = hodnota("--mapa")) mapa = v;
+        else if (const char* v = hodnota("--tabulky-ferumu")) ferum = v;
         else if (a == "--soubory-mrv") souboryMRV = true;
         else poradi.push_back(a);
     }
     if (poradi.empty()) {
         std::fprintf(stderr,
                      "použití: %s <složka dat> [porostů=20000] [semínko=1] [složka šablon] "
-                     "[--porostu-v-oddeleni=N] [--porostu-v-dilci=N] [--mapa=<složka>] [--soubory-mrv]\n",
+                     "[--porostu-v-oddeleni=N] [--porostu-v-dilci=N] [--mapa=<složka>] [--soubory-mrv] "
+                     "[--tabulky-ferumu=<složka>]\n",
                      argv[0]);
         return 2;
     }
@@ -64,6 +67,10 @@ int main(int argc, char** argv) {
             std::printf("mapa %zu porostních skupin -> %s\n", v.skupiny.size(), mapa.c_str());
         }
         if (souboryMRV) forest::VytvorSouboryMRV(data.parent_path() / "MRV");
+        if (!ferum.empty()) {
+            const int radku = forest::VytvorTabulkyFerumu(ferum, v.skupiny, p.seed);
+            std::printf("P0110.DBF %d řádků, P0135.DBF -> %s\n", radku, ferum.c_str());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

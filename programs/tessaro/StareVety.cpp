@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "exchange/LesFerum.h"
 #include "forest/db/Dtb_les.h"
 #include "forest/db/Sp_vyhso.h"
 #include "forest/db/ZapisOra.h"
@@ -37,6 +38,28 @@ bool existuje(const std::string& soubor) {
         return stdfs::is_regular_file(platform::fs::toNative(soubor));
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+// The stand groups of the compartment ordered by the area table; the word
+// "hledej_si_ho" is replaced by the table of this compartment first.  A table
+// that cannot be read is reported once and no longer used.
+void SeradSkupinyDleP0110(std::string& tabulka, forest::TOddeleni& oddeleni) {
+    if (platform::text::equalAsciiNoCase(platform::text::trim(tabulka), "hledej_si_ho")) {
+        forest::tFerumNacti ctenar;
+        if (ctenar.VyhledejP0110(oddeleni.GetODD(), "", "", "", true, 0)) {
+            tabulka = ctenar.AdresarFerumu;
+        } else {
+            ui::message("Oddělení " + VUvozovkach(std::to_string(oddeleni.GetODD())) + " neni v P0110.");
+            tabulka = ctenar.HledanaCesta();
+        }
+    }
+    if (tabulka.empty()) return;
+    try {
+        forest::NactiPoradiSkupin(tabulka, oddeleni);
+    } catch (const std::exception& e) {
+        ui::message("Pořadí skupin z tabulky " + VUvozovkach(tabulka) + " nelze načíst: " + e.what());
+        tabulka.clear();
     }
 }
 
@@ -110,6 +133,7 @@ bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::Text
         hlas("Před připojením oddělení " + cislo + " z tabulky " + q + konec);
         forest::TOddeleni* oddeleni = nactene.release();
         lhc.OddeleniMN()->AddElement(oddeleni);
+        if (cil.tabulkaP0110) SeradSkupinyDleP0110(*cil.tabulkaP0110, *oddeleni);
         if (cil.viz) {
             hlas("Před uložením oddělení " + cislo + " do VIZ.");
             if (!forest::VlozOddeleni_Ora(*oddeleni, cil.viz->LHP_DATABASE(), cil.viz->EditPrubehu))
@@ -151,11 +175,16 @@ bool KonverzeStareVetyDoKev97(forest::TLesniCelek& celek, const std::vector<std:
     return vsechnySoubory(soubory, cil, celek.PolePrubehu);
 }
 
-bool KonverzeStareVetyDoKev98(forest::TLesniCelek& celek, const std::vector<std::string>& soubory) {
+namespace {
+
+// Into a generation-98 data set the user chooses, with the stand groups
+// ordered by the table when one is given.
+bool doKev98(forest::TLesniCelek& celek, const std::vector<std::string>& soubory, std::string* tabulkaP0110) {
     std::unique_ptr<forest::TOvr98> modul = NovyModul98(false, false, true);
     celek.NastavOvr98(std::move(modul));
     CilStareVety cil;
     cil.kev98 = &celek.Ovr98();
+    cil.tabulkaP0110 = tabulkaP0110;
     bool uplne = false;
     try {
         uplne = vsechnySoubory(soubory, cil, celek.PolePrubehu);
@@ -165,6 +194,17 @@ bool KonverzeStareVetyDoKev98(forest::TLesniCelek& celek, const std::vector<std:
     }
     celek.NastavOvr98(nullptr);
     return uplne;
+}
+
+}  // namespace
+
+bool KonverzeStareVetyDoKev98(forest::TLesniCelek& celek, const std::vector<std::string>& soubory) {
+    return doKev98(celek, soubory, nullptr);
+}
+
+bool KonverzeStareVetyDoKev98SPoradim(forest::TLesniCelek& celek, const std::vector<std::string>& soubory) {
+    std::string tabulka = "hledej_si_ho";
+    return doKev98(celek, soubory, &tabulka);
 }
 
 bool KonverzeStareVetyDoVIZ(forest::TLesniCelek& celek, const std::vector<std::string>& soubory) {

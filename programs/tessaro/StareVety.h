@@ -23,6 +23,11 @@ struct CilStareVety {
     forest::TOvr* kev97 = nullptr;
     forest::TOvr98* kev98 = nullptr;
     forest::TFU_DTB_LES* viz = nullptr;  // the plan database server, connected
+    // The GIS area table the stand groups of every sub-compartment are
+    // ordered by, or "hledej_si_ho": the table of the first compartment is
+    // looked up and replaces the word (the path tried last when none was
+    // found); null or empty: no order.
+    std::string* tabulkaP0110 = nullptr;
 };
 
 // One record file into the target: the unit header (every file; the
@@ -37,6 +42,9 @@ bool KonverzeStareVety(const std::string& soubor, CilStareVety cil, forest::Text
 // before it stay converted.  True when every file was converted whole.
 bool KonverzeStareVetyDoKev97(forest::TLesniCelek& celek, const std::vector<std::string>& soubory);
 bool KonverzeStareVetyDoKev98(forest::TLesniCelek& celek, const std::vector<std::string>& soubory);
+// The same with the stand groups ordered by the GIS area table P0110 of the
+// first compartment.
+bool KonverzeStareVetyDoKev98SPoradim(forest::TLesniCelek& celek, const std::vector<std::string>& soubory);
 // Every file into the plan database server (the unit's DtbLes), logged in
 // before each file; false when the login is refused.
 bool KonverzeStareVetyDoVIZ(forest::TLesniCelek& celek, const std::vector<std::string>& soubory);
