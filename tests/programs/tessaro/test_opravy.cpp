@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "programs/tessaro/BehPrevodu.h"
 #include "programs/tessaro/Opravy.h"
+#include "programs/tessaro/UpravyKodu.h"
 #include "tests/programs/tessaro/tessaro_fixture.h"
 
 namespace fptest {
@@ -150,6 +151,53 @@ TEST_F(Opravy, TwoTickedOptionsRunInTheRunsOrder) {
     tessaro::ProvedOpravyOddeleni(celek_, k, false);
     EXPECT_EQ(kroky("7"), (std::vector<std::string>{"Upravuji odkornenna data , oddělení 7",
                                                      "Srovnávám dřevin oddělení 7", "Mažu XXXvv oddělení 7"}));
+}
+
+TEST_F(Opravy, CadastralCorrectionsTakeOnlyExactCodesOfTheCodeTables) {
+    sql(program() / "ciselnik",
+        "INSERT INTO \"9_6_WIN\" (KATUZ, IDENTCIS) VALUES (100000001, 600001), (600002, 600002);"
+        "INSERT INTO \"KU\" (KODKU6, NAZKU, KODOB, IDENTCIS) VALUES (600001, 'Les', 500001, 600001),"
+        " (600002, 'Ves', 500002, 600002), (600009, 'Dvur', 500002, 600009);"
+        "INSERT INTO \"Obce\" (KODOB, NAZOB, CISORP) VALUES (500001, 'Les', 1101), (500002, 'Ves', 1102);"
+        "INSERT INTO \"2001ku3q852\" (KATUZ, N_KATUZ, IDENTCIS) VALUES (100000001, 1001, 600001)");
+    zalozData(data(), {});
+    forest::TOvr98 modul;
+    forest::TLHCMoje lhc;
+    forest::TOddeleni* odd = noveOddeleni(lhc, 7, 60);
+    auto* por = odd->DilecDlePoradi(0)->PorostDlePoradi(0);
+    auto* a = por->PorostniSkupinaDlePoradi(0);
+    por->BezlesiMN()->NovyPrvek("1");
+    auto* b = por->Bezlesi();
+    auto kody = [&] {
+        return std::to_string(a->KU_KOD) + "/" + std::to_string(a->LLES_URAD) + " " + std::to_string(b->KU_KOD) + "/" +
+               std::to_string(b->LLES_URAD);
+    };
+
+    // Nine digits to six with the ORP; a six-digit code found keeps its value.
+    a->KU_KOD = 100000001;
+    b->KU_KOD = 600002;
+    EXPECT_TRUE(tessaro::DoplnKatastr6aORP(*odd, modul));
+    EXPECT_EQ(kody(), "600001/201101 600002/201102");
+    // A code the table lacks leaves the row and tells the caller.
+    b->KU_KOD = 600005;
+    b->LLES_URAD = 7;
+    EXPECT_FALSE(tessaro::DoplnKatastr6aORP(*odd, modul));
+    EXPECT_EQ(kody(), "600001/201101 600005/7");
+
+    // ORP only for an exact six-digit code (600005 lies between two codes).
+    a->LLES_URAD = 0;
+    EXPECT_FALSE(tessaro::DoplnORP(*odd, modul));
+    EXPECT_EQ(kody(), "600001/201101 600005/7");
+    b->KU_KOD = 600009;
+    EXPECT_TRUE(tessaro::DoplnORP(*odd, modul));
+    EXPECT_EQ(kody(), "600001/201101 600009/201102");
+
+    // The 2001 table: an unknown code becomes -1.
+    a->KU_KOD = 1001;
+    b->KU_KOD = 1002;
+    tessaro::ZmenKatastry9Na6(*odd, modul.tb2001ku3q852);
+    EXPECT_EQ(a->KU_KOD, 100000001);
+    EXPECT_EQ(b->KU_KOD, -1);
 }
 
 TEST_F(Opravy, TheFormExcludesTheTwoOrpOptionsAndKeepsItsChoice) {

@@ -9,6 +9,8 @@
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/model/E_LesOdd.h"
+#include "forest/model/E_LesOddBarvy.h"
+#include "forest/model/E_LesOddHS.h"
 #include "forest/model/E_LesOddPrepocty.h"
 #include "forest/model/ModelRegistrace.h"
 #include "forest/model/TabulkyZasobAProbirek.h"
@@ -472,6 +474,42 @@ const Pripad pripady[] = {
          return po + " '" + o.e->MZDs() + "' " + s(stara->MZD != -1);
      },
      "'' 15 '' 1"},
+
+    {"DoplnMZD overwrites, DoplnMZDNechModre keeps a hand-entered share",
+     [](Odd& o) {
+         o.e->VEK = 95;
+         o.e->MZD = 20;
+         Odd::modra(o.e, "MZDs");
+         TEtaz* druha = Odd::etaz(o.psk, "2", 95);
+         druha->MZD = 30;
+         t::DoplnMZDNechModre(*o.odd);
+         const std::string nech = s(o.e->MZD) + "/" + s(druha->MZD == o.e->MZDDleHS());
+         t::DoplnMZD(*o.odd);
+         return nech + " " + s(o.e->MZD == o.e->MZDDleHS());
+     },
+     "20/1 1"},
+    {"PrepisHSVypoctenym: the set the rules give replaces the stored one",
+     [](Odd& o) {
+         o.e->HS = 25;
+         const int n = HSdleMorvikNas(*o.e);
+         t::PrepisHSVypoctenym(*o.odd);
+         return s(o.e->HS == n);
+     },
+     "1"},
+    {"DoplnBarvyDleM_Z_ZASOBY: way 4 leaves colours and ZPZADZAS, way 2 makes the stock per ha hand-entered",
+     [](Odd& o) {
+         o.e->M_Z_ZASOBY = 4;
+         TDrevina* d = o.druh("SM", 100, 200, 200);
+         d->ZPZADZAS = "9";
+         ZajistiVlastnosti(d);
+         DoplnBarvyDleM_Z_ZASOBY(*o.odd);
+         const std::string ctyri = d->ZPZADZAS + s(BarvaVlastnosti(d, "DR_ZAS_HA") == clAqua);
+         o.e->M_Z_ZASOBY = 2;
+         DoplnBarvyDleM_Z_ZASOBY(*o.odd);
+         return ctyri + " " + d->ZPZADZAS + s(BarvaVlastnosti(d, "DR_ZAS_HA") == clAqua) +
+                s(BarvaVlastnosti(d, "DR_ZAS_CEL") == clAqua);
+     },
+     "90 110"},
 
     // --- categories, statuses and protection codes
     {"DoplnNPaZony: the highest status decides the zone; a stand without 1 to 4 keeps its codes",
