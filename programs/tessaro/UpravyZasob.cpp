@@ -31,7 +31,8 @@ std::int32_t zaokrouhli(double x) {
 }
 
 // A stock value of the species row as read (through the without-bark switch)
-// and written.
+// and written.  A value copied from one stock field to another is copied as
+// stored (with bark), so no conversion rounds it.
 std::int32_t cti(TDrevina& d, std::int32_t TDrevina::*pole) { return d.CtiZasobu(d.*pole); }
 void uloz(TDrevina& d, std::int32_t TDrevina::*pole, std::int32_t hodnota) {
     const std::int32_t sKurou = d.ZasobaSKurou(hodnota);
@@ -165,17 +166,18 @@ void SpravOdkornenaData(TOddeleni& o) {
             const double pomer = static_cast<double>(hodnota) / kontrolni;
             return pomer > 1.05 && pomer < 1.3;
         };
+        // The control values are with bark, so are the stored fields.
         std::int32_t soucet = 0;
         dreviny(e, [&](TDrevina& d) {
-            if (vRozmezi(cti(d, &TDrevina::ZasHa), KontrolniDR_ZAS_HA(d))) soucet += d.ZAST;
-            if (vRozmezi(cti(d, &TDrevina::ZasCel), KontrolniDR_ZAS_CEL(d))) soucet += d.ZAST;
+            if (vRozmezi(d.ZasHa, KontrolniDR_ZAS_HA(d))) soucet += d.ZAST;
+            if (vRozmezi(d.ZasCel, KontrolniDR_ZAS_CEL(d))) soucet += d.ZAST;
         });
         if (soucet <= 80) return;
         dreviny(e, [](TDrevina& d) {
             const std::int32_t naHa = KontrolniDR_ZAS_HA(d);
             const std::int32_t celkem = KontrolniDR_ZAS_CEL(d);
-            uloz(d, &TDrevina::ZasHa, naHa);
-            uloz(d, &TDrevina::ZasCel, celkem);
+            zapis(d, d.ZasHa, naHa);
+            zapis(d, d.ZasCel, celkem);
         });
     });
 }
@@ -214,7 +216,7 @@ void UpravTezbyCelychSkupin(TOddeleni& o) {
         if (e.TV_P > 0.001 && std::fabs(e.TV_P - A) > 0.001 && blizko(e.TV_P)) zapis(e, e.TV_P, A);
         if (e.TO_P > 0.001 && std::fabs(e.TO_P - A) > 0.001 && blizko(e.TO_P)) {
             zapis(e, e.TO_P, A);
-            dreviny(e, [](TDrevina& d) { uloz(d, &TDrevina::TO, cti(d, &TDrevina::ZasCel)); });
+            dreviny(e, [](TDrevina& d) { zapis(d, d.TO, d.ZasCel); });
         }
     });
 }
@@ -226,7 +228,7 @@ void OpravKubikyTezbyObnovni(TOddeleni& o) {
             const std::int32_t v = zaokrouhli(cti(d, &TDrevina::ZasHa) * e.TO_P);
             if (std::abs(v - cti(d, &TDrevina::TO)) <= 1) return;
             uloz(d, &TDrevina::TO, v);
-            if (cti(d, &TDrevina::ZasCel) < cti(d, &TDrevina::TO)) uloz(d, &TDrevina::TO, cti(d, &TDrevina::ZasCel));
+            if (d.ZasCel < d.TO) zapis(d, d.TO, d.ZasCel);
         });
     });
 }
@@ -326,8 +328,8 @@ void UpravProbirky100(TOddeleni& o) {
             if (necela && modra(&d, "N_ProcentoTV"))
                 uloz(d, &TDrevina::TV, zaokrouhli(cti(d, &TDrevina::ZasCel) * d.N_ProcentoTV / 100.0));
             if (d.N_ProcentoTV == 100) {
-                uloz(d, &TDrevina::ObjemHaTV, cti(d, &TDrevina::ZasHa));
-                uloz(d, &TDrevina::TV, cti(d, &TDrevina::ZasCel));
+                zapis(d, d.ObjemHaTV, d.ZasHa);
+                zapis(d, d.TV, d.ZasCel);
             }
         });
     });

@@ -166,6 +166,15 @@ const Pripad pripady[] = {
          return zasoby(o.e);
      },
      "SM:100/100 BK:200/200"},
+    {"SpravOdkornenaData works on the stored values while stocks are read without bark",
+     [](Odd& o) {
+         NastavZasobyBezKury(true);
+         o.druh("SM", 50, 110, 100)->ZPZADZAS = "2";
+         o.druh("BK", 50, 220, 200)->ZPZADZAS = "2";
+         t::SpravOdkornenaData(*o.odd);
+         return zasoby(o.e);
+     },
+     "SM:100/100 BK:200/200"},
     {"SpravOdkornenaData: a sum of exactly 80 changes nothing",
      [](Odd& o) {
          o.druh("SM", 80, 110, 100)->ZPZADZAS = "2";
