@@ -269,6 +269,42 @@ TEST_F(Opravy, WithNoBoxTickedRunACopiesTheSampleUnchanged) {
     }
 }
 
+TEST_F(Opravy, RunACorrectsCategoriesAndStatusesFromTheStandCategoryTable) {
+    // Compartment 1 of the fixture with the status 7 on its stand; the
+    // stand-category table lists category 32a and status 7 for it.
+    zalozData(data(), {});
+    {
+        const std::string predtim = forest::CtiZIni(qdn(), "DATABASE", "DATA", "");
+        zapisQdn("PATH=" + data().string(), "NE");
+        forest::TOvr98 modul;
+        modul.TB_LHC.open();
+        modul.TB_LHC.first();
+        forest::TLHCMoje lhc;
+        forest::NactiLHC_DB98(lhc, modul);
+        forest::TOddeleni* odd = noveOddeleni(lhc, 1, 50);
+        odd->DilecDlePoradi(0)->PorostDlePoradi(0)->ZVL_ST_Pridej("7");
+        ASSERT_TRUE(forest::UlozOddeleni_DB98(*odd, modul, true));
+        forest::ZapisDoIni(qdn(), "DATABASE", "DATA", predtim);
+    }
+    sql(mrv(), "INSERT INTO \"KATEGPOR\" (ODD, DIL, POR, ID, Kategorie, Org_Uroven2) VALUES ('1', 'a', '1', 1, '32a', '7')");
+    kopirujSlozku(program() / "PRAZDDATA" / "ZDROJ", cil());
+    cesty(data(), cil());
+    NastavVolbu("Ch_DoplnKateg", true);
+    NastavVolbu("Ch_ZvlSTBezVsech", true);
+    EXPECT_TRUE(tessaro::ProvedUpravy(celek_));
+
+    zapisQdn("PATH=" + cil().string(), "NE");
+    forest::TOvr98 modul;
+    modul.TB_ODD.open();
+    modul.TB_ODD.first();
+    auto odd = forest::NactiOddeleni_DB98(modul, true);
+    ASSERT_TRUE(odd);
+    auto* por = odd->DilecDlePoradi(0)->PorostDlePoradi(0);
+    EXPECT_EQ(por->Kategorie1MN()->KategorieVcetnePrekryvu(), "32a");
+    // The two rows of status 7 the correction made are stored as one.
+    EXPECT_EQ(por->ZvlStMN()->ZvlStVcetnePrekryvu(), "7");
+}
+
 TEST_F(Opravy, AFailingCorrectionEndsTheRunAndLeavesTheSource) {
     ukazka();
     const auto predtim = tabulky(data());

@@ -536,6 +536,15 @@ const Pripad pripady[] = {
                 s(o.por->Ostatni()->NP_KOD) + " " + s(s2->NP_KOD) + "/" + s(s2->NP_Z_KOD);
      },
      "42/2 2 0 5/6"},
+    {"DoplnZvlSTBezSmazaniVsech: a status the table lists too is there twice; without a table nothing is added",
+     [](Odd& o) {
+         o.por->ZVL_ST_Pridej("7");
+         o.por->ZvlStMN()->SetZvlStVcetnePrekryvuBezMazani("7");
+         const std::string dve = o.por->ZvlStMN()->ZvlStVcetnePrekryvu();
+         t::DoplnZvlSTBezSmazaniVsech(*o.odd);
+         return dve + " " + o.por->ZvlStMN()->ZvlStVcetnePrekryvu();
+     },
+     "7/7 7/7"},
     {"DoplnImise by zone, age and species",
      [](Odd& o) {
          auto imise = [&](const char* pasmo, int vek, const char* kod, const char* stara) {
