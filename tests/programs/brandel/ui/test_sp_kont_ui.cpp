@@ -146,6 +146,21 @@ TEST_F(BrandelOkno, ChangedSetIsOfferedBeforeARun) {
     EXPECT_EQ(readFile(program() / "brandel.vbk").size(), 17u);
 }
 
+TEST_F(BrandelOkno, ClosingOffersAChangedSet) {
+    okno_->close();
+    EXPECT_TRUE(scripted_->texts().empty());
+    otevri();
+    box(7)->setChecked(false);
+    brandel::NastaveniZmeneno() = true;
+    scripted_->answer("Ano");
+    okno_->close();
+    EXPECT_THAT(scripted_->texts(), testing::Contains(testing::HasSubstr("Mám jej uložit?")));
+    brandel::TMnozinaKontrol m;
+    ASSERT_TRUE(brandel::NactiNastaveniKontrol((program() / "brandel.vbk").string(), m));
+    EXPECT_FALSE(m.Obsahuje(7));
+    EXPECT_TRUE(m.Obsahuje(8));
+}
+
 TEST_F(BrandelOkno, ReportOf120RowsIntoPdf) {
     okno_->ButVse->click();
     auto& chyby = okno_->TabulkaChyb();
