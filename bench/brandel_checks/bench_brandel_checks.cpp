@@ -7,6 +7,7 @@
 //
 //   build-release/bench/bench_brandel_checks
 //   FP_BENCH_POROSTU=1000 build-release/bench/bench_brandel_checks   (units of 1,000, 2,000, 4,000)
+//   FP_BENCH_ROZPAD=1 ...   (the run on the smallest unit with no check, then with each number alone)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -109,13 +110,39 @@ Vysledek mer(Prostredi& p, int porostu) {
     return v;
 }
 
+// The run with no check and with each number of a box alone: what each
+// check adds to the walk.
+void Rozpad(Prostredi& p) {
+    p.data(p.zaklad);
+    forest::TOvr98 modul;
+    std::vector<int> cisla = {0};
+    for (const auto& z : brandel::Zaskrtavatka()) cisla.push_back(z.cislo);
+    for (int n : cisla) {
+        brandel::TMnozinaKontrol m;
+        if (n) m.Pridej(n);
+        platform::db::Table chyby;
+        forest::TLesniCelek celek;
+        brandel::ProstrediBehu prostredi;
+        prostredi.mnozina = [&] { return m; };
+        const auto t = forest::CasVlaknaCPU();
+        brandel::ProvedKontroly(celek, modul, chyby, prostredi);
+        std::printf("kontrola %3d: %.3f s, %ld chyb\n", n, sekundy(t), static_cast<long>(chyby.recordCount()));
+    }
+}
+
 void Kontroly(benchmark::State& state) {
     static Prostredi p;
+    const bool rozpad = std::getenv("FP_BENCH_ROZPAD") != nullptr;
     std::vector<Vysledek> v;
     for (auto _ : state) {
         v.clear();
+        if (rozpad) {
+            Rozpad(p);
+            continue;
+        }
         for (int nasobek : {1, 2, 4}) v.push_back(mer(p, p.zaklad * nasobek));
     }
+    if (v.empty()) return;
     for (const Vysledek& x : v)
         std::printf("%d porostů: načtení %.3f s, běh kontrol %.3f s (%ld chyb) = %.2f× načtení (cíl 3); %.1f µs na porost\n",
                     x.porostu, x.nacteni, x.beh, x.chyb, x.beh / x.nacteni, x.beh / x.porostu * 1e6);

@@ -141,9 +141,13 @@ void Kontext::Zapis(int cislo, int hloubka, std::string_view zprava) const {
 bool Kontext::JeVCiselniku(TabulkaCiselniku tabulka, std::string_view pole, std::string_view hodnota,
                            Prazdna prazdna) const {
     if (hodnota.empty()) return prazdna == Prazdna::Projde;
+    std::tuple<int, std::string, std::string> klic{static_cast<int>(tabulka), std::string(pole), std::string(hodnota)};
+    if (pametCiselniku)
+        if (auto it = pametCiselniku->find(klic); it != pametCiselniku->end()) return it->second;
     tciselnik* hub = oddeleni.Ciselnik();
-    if (!hub) return false;
-    return JeHodnotaVTabulce(hub->Tabulka(tabulka), pole, hodnota, true, prazdna == Prazdna::Projde);
+    const bool je = hub && JeHodnotaVTabulce(hub->Tabulka(tabulka), pole, hodnota, true, prazdna == Prazdna::Projde);
+    if (pametCiselniku) pametCiselniku->emplace(std::move(klic), je);
+    return je;
 }
 
 std::string Sablona(std::string_view sablona, std::initializer_list<std::string_view> hodnoty) {
@@ -240,7 +244,9 @@ bool VyberPrvek(TLesniMnozina& mnozina, TElement* clen) {
 class Pruchod {
 public:
     Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina)
-        : k_{oddeleni, chyby, mnozina} {}
+        : k_{oddeleni, chyby, mnozina} {
+        k_.pametCiselniku = &pamet_;
+    }
 
     void Oddeleni() {
         Spust(Uroven::Oddeleni, k_, &k_.oddeleni);
@@ -397,6 +403,7 @@ private:
         }
     }
 
+    std::map<std::tuple<int, std::string, std::string>, bool> pamet_;
     Kontext k_;
 };
 

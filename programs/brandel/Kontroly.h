@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <span>
 #include <string>
 #include <string_view>
@@ -174,9 +176,13 @@ struct Kontext {
     void Zapis(int cislo, int hloubka, std::string_view zprava) const;
     // Whether the value is in the field of the code-list table of the unit's
     // hub; an empty value answers `prazdna`; a table that could not be opened
-    // holds no value.
+    // holds no value.  Answers are kept for the compartment (the code lists
+    // do not change during a run), so the table is not left on the row found:
+    // a check that reads the row looks it up itself.
     bool JeVCiselniku(forest::TabulkaCiselniku tabulka, std::string_view pole, std::string_view hodnota,
                       Prazdna prazdna) const;
+    // The answers kept, by table, field and value.
+    std::map<std::tuple<int, std::string, std::string>, bool>* pametCiselniku = nullptr;
 };
 
 // The template with each "{}" replaced by the next value in turn.

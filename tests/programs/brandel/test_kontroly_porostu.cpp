@@ -244,3 +244,20 @@ TEST_F(TabulkaKategorii, CategoryStatusProtectionAndStandType) {
 }
 
 }  // namespace
+
+namespace {
+
+// The answers of the code lists are kept for the compartment: every stand
+// with a value not in the list still gets its row.
+TEST_F(TabulkaKategorii, RepeatedCodeListValuesGiveEveryRow) {
+    sql(ciselnik(), "INSERT INTO \"DRUH_VLA\" (\"KOD\",\"POPIS\") VALUES (1,'x');");
+    auto* a = dilec("A");
+    porost(a, "a")->MAJ_DRUH = 7;
+    porost(a, "b")->MAJ_DRUH = 1;
+    porost(a, "c")->MAJ_DRUH = 7;
+    kontroluj({18});
+    EXPECT_EQ(radky(), (std::vector<std::string>{"7|A|a|||18|Označení druhu majitele\"7\" neni v číselníku.",
+                                                 "7|A|c|||18|Označení druhu majitele\"7\" neni v číselníku."}));
+}
+
+}  // namespace
