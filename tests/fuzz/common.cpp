@@ -41,6 +41,7 @@ const std::vector<Target>& targets() {
         {"fstdata", initForest, runFstData, seedsFstData},
         {"fstciselnik", initForest, runFstCiselnik, seedsFstCiselnik},
         {"mrvpom", initMrv, runMrvPom, seedsMrvPom},
+        {"vbk", initPlain, runVbk, seedsVbk},
     };
     return all;
 }

@@ -107,6 +107,8 @@ void seedsFstCiselnik(const std::filesystem::path& folder);
 bool initMrv(const std::vector<std::filesystem::path>& writable);
 void runMrvPom(std::string_view bytes);
 void seedsMrvPom(const std::filesystem::path& folder);
+void runVbk(std::string_view bytes);
+void seedsVbk(const std::filesystem::path& folder);
 
 }  // namespace fuzz
 
