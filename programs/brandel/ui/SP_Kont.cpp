@@ -305,9 +305,8 @@ void TSPX_Kont::ButVseClick() {
         p.stav = [this](const std::string& s) { poleStavu_->zobrazText(s); };
         p.mnozina = [this] { return ZaskrtnutiDoMnoziny(); };
         ProvedKontroly(*celek_.get(), *modul_, Tb_Chyb, p);
-    } catch (const forest::KonecProgramu&) {
-        throw;
     } catch (const std::exception& e) {
+        // The run ends here; the rows written so far stay in the table.
         ui::message(e.what(), ui::Kind::Error);
     }
 }
