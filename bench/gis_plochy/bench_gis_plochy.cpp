@@ -45,6 +45,8 @@ struct Prostredi {
         const stdfs::path bin = FP_BIN_DIR;
         forest::PripravAdresarProgramu(program, bin);
         stdfs::copy_file(bin / "P0110NAC.INI", program / "P0110NAC.INI");
+        // The templates a new data-set folder is founded from.
+        stdfs::copy(bin / "PRAZDDATA", program / "PRAZDDATA", stdfs::copy_options::recursive);
         ui = platform::ui::installScripted();
         fw::registerFramework();
         forest::registerELesObec();
