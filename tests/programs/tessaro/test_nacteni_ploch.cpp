@@ -2,7 +2,7 @@
 // written here, with the shipped mapping files: the folder chooser shown for
 // the first compartment and again after a missing one, what a compartment
 // missing from the table gets, a run ended by the chooser or by an unusable
-// mapping file, and the harvest areas in the target.
+// mapping file, and the harvest areas in the target; the window's buttons.
 #include <gtest/gtest.h>
 
 #include "exchange/LesFerum.h"
@@ -10,6 +10,7 @@
 #include "platform/fs/settings.h"
 #include "programs/tessaro/BehPrevodu.h"
 #include "programs/tessaro/NacteniPloch.h"
+#include "programs/tessaro/Tess_hl.h"
 #include "tests/exchange/ferum_tabulky.h"
 #include "tests/programs/tessaro/tessaro_fixture.h"
 
@@ -161,7 +162,9 @@ TEST_F(NacteniPloch, AnUnusableMappingFileEndsTheRunBeforeTheTargetIsMade) {
     std::string ini = readFile(program() / "P0110NAC.INI");
     ini.replace(ini.find("TAB_FIELD:PLOCHA"), 9, "SOUCET");
     writeFile(program() / "P0110NAC.INI", ini);
-    EXPECT_FALSE(tessaro::NactiPlochyZP0110(celek_));
+    tessaro::HlavniOkno okno;
+    okno.Stiskni("Button7");
+    EXPECT_EQ(okno.Edit1(), "Operace nebyla dokončena.");
     const auto zpravy = scripted_->texts();
     ASSERT_FALSE(zpravy.empty());
     EXPECT_EQ(zpravy.back(), "V souboru " + (program() / "P0110NAC.INI").string() +
@@ -186,7 +189,12 @@ TEST_F(NacteniPloch, HatchedFellingAreasOfTheHarvestTable) {
                         {"3", "a", "1", "1", "4", "0.5", "31006"}});
     zdrojACil();
     scripted_->answer(gis().string());
-    EXPECT_TRUE(tessaro::NactiTezbyZP0135(celek_));
+    // The window asks its own backup question.
+    scripted_->answer("Dotaz na zálohování",
+                      "Původní zdroj ponechat v \"" + (S().parent_path() / "zdroj(1)").string() + "\"");
+    tessaro::HlavniOkno okno;
+    okno.Stiskni("Button12");
+    EXPECT_EQ(okno.Edit1(), "Z kevu98 do kevu98 nacteni P0135 ukončeno.");
     EXPECT_EQ(dialogy(ScriptedBackend::Shown::What::Folder).size(), 1u);
     EXPECT_EQ(plochy(S()), (std::vector<std::string>{"1: 1=2/777 TO 0,75", "2: 1=2/777 TO 0", "3: 1=2/777 TO 0"}));
 }
