@@ -463,6 +463,23 @@ const Kontrola kKatalog[] = {
     Ciselnik(38, Uroven::Zalesneni, 4, "ZAL_DR", T::tb_DrevCis, "CKOD", C,
              "Označení dřeviny zalesnění \"{}\" není v číselníku."),
     Vlastni(48, Uroven::Zalesneni, 3, Zalesneni48),
+
+    // the GIS area and harvest tables: the compartment passes, then per
+    // stand group and land row the marks and sums they left
+    Vlastni(72, Uroven::Oddeleni, 0, KontrolaOddeleniVP0110),
+    Vlastni(103, Uroven::Oddeleni, 0, KontrolaTezebVP0135),
+    Vlastni(72, Uroven::PorostniSkupina, 3, PrvekNeniVP0110),
+    Vlastni(70, Uroven::PorostniSkupina, 3, PlochaP0ProtiP0110),
+    Vlastni(71, Uroven::PorostniSkupina, 3, VymeraProtiP0110),
+    Vlastni(72, Uroven::Ostatni, 2, PrvekNeniVP0110),
+    Vlastni(70, Uroven::Ostatni, 2, PlochaP0ProtiP0110),
+    Vlastni(71, Uroven::Ostatni, 2, VymeraProtiP0110),
+    Vlastni(72, Uroven::JinyPozemek, 2, PrvekNeniVP0110),
+    Vlastni(70, Uroven::JinyPozemek, 2, PlochaP0ProtiP0110),
+    Vlastni(71, Uroven::JinyPozemek, 2, VymeraProtiP0110),
+    Vlastni(72, Uroven::Bezlesi, 2, PrvekNeniVP0110),
+    Vlastni(70, Uroven::Bezlesi, 2, PlochaP0ProtiP0110),
+    Vlastni(71, Uroven::Bezlesi, 2, VymeraProtiP0110),
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/db/table.h"
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
+// The GIS table reader the driver makes for each compartment.
+#include "exchange/LesFerum.h"
 
 namespace brandel {
 
@@ -243,9 +245,10 @@ bool VyberPrvek(TLesniMnozina& mnozina, TElement* clen) {
 
 class Pruchod {
 public:
-    Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina)
+    Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina, tFerumNacti* ferum)
         : k_{oddeleni, chyby, mnozina} {
         k_.pametCiselniku = &pamet_;
+        k_.ferum = ferum;
     }
 
     void Oddeleni() {
@@ -415,8 +418,10 @@ void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKont
     std::shared_ptr<db::Database> databaze = chyby.database();
     const bool vlastni = databaze && !databaze->inTransaction();
     if (vlastni) databaze->startTransaction();
+    // The GIS table reader lives for this compartment.
+    forest::tFerumNacti ferum;
     try {
-        Pruchod(oddeleni, chyby, kopie).Oddeleni();
+        Pruchod(oddeleni, chyby, kopie, &ferum).Oddeleni();
     } catch (...) {
         // The rows written before the error stay.
         if (vlastni) databaze->commit();

@@ -41,6 +41,7 @@ class TPoskozeni;
 class TZalesneni;
 class TKategorie1;
 class TLesniPrvek;
+class tFerumNacti;
 }  // namespace forest
 
 namespace brandel {
@@ -167,6 +168,8 @@ struct Kontext {
     // The current element of the row's level.
     forest::TLesniPrvek* prvek = nullptr;
     const Kontrola* radek = nullptr;
+    // The reader of the GIS area and harvest tables of this compartment.
+    forest::tFerumNacti* ferum = nullptr;
 
     bool Ma(int cislo) const { return mnozina.Obsahuje(cislo); }
     // A finding of the row's number at the row's depth; at another depth; of

@@ -17,6 +17,8 @@ namespace brandel {
 // the locale's decimal separator ("1,100").
 std::string TextPlochy(double hodnota, int desetinna, int platnych);
 inline std::string TextPlochy3(double hodnota) { return TextPlochy(hodnota, 3, 6); }
+// The template with each "{}" replaced by the next of the values.
+std::string SablonaZ(std::string_view sablona, const std::vector<std::string>& hodnoty);
 // A property of the element as text.
 inline std::string Hodnota(TElement* prvek, std::string_view vlastnost) {
     return prvek->GetPropertyValue(vlastnost);
@@ -128,5 +130,18 @@ void Drevina95(Kontext& k);
 void Poskozeni37(Kontext& k);
 void Poskozeni88(Kontext& k);
 void Zalesneni48(Kontext& k);
+
+// --- The GIS area and harvest tables -------------------------------------------------------------
+
+// The compartment passes: the rows of P0110 with the stand, group and land
+// row each names (marks and summed areas left in the tree), and the rows of
+// P0135 into the groups with the felling areas compared.
+void KontrolaOddeleniVP0110(Kontext& k);
+void KontrolaTezebVP0135(Kontext& k);
+// The current group or land row: not marked by P0110 (72), its area P0
+// (70) and registered area (71) against the sums from P0110.
+void PrvekNeniVP0110(Kontext& k);
+void PlochaP0ProtiP0110(Kontext& k);
+void VymeraProtiP0110(Kontext& k);
 
 }  // namespace brandel

@@ -17,6 +17,20 @@ std::string TextPlochy(double hodnota, int desetinna, int platnych) {
     return txt::formatFloat(hodnota, txt::FloatFormat::Fixed, platnych, desetinna);
 }
 
+std::string SablonaZ(std::string_view sablona, const std::vector<std::string>& hodnoty) {
+    std::string s;
+    std::size_t dalsi = 0;
+    for (std::size_t i = 0; i < sablona.size(); ++i) {
+        if (sablona[i] == '{' && i + 1 < sablona.size() && sablona[i + 1] == '}' && dalsi < hodnoty.size()) {
+            s += hodnoty[dalsi++];
+            ++i;
+        } else {
+            s += sablona[i];
+        }
+    }
+    return s;
+}
+
 namespace {
 
 TPorostniSkupina& Skupina(Kontext& k) { return *k.skupina; }

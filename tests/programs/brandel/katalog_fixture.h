@@ -5,6 +5,7 @@
 // checks of groups, land rows, storeys and species rows look into.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "forest/base/LesniFunkce.h"
@@ -51,6 +52,24 @@ public:
         return d;
     }
     forest::TPorostniSkupina* skupina1_ = nullptr;
+
+    // A new non-stocked, other-land or remaining-area row of the number.
+    template <class T>
+    static T* pozemek(forest::TPorost* p, int cislo) {
+        if constexpr (std::is_same_v<T, forest::TBezlesi>) {
+            p->BezlesiMN()->NovyPrvekVzdy(std::to_string(cislo));
+            p->Bezlesi()->SetBZL(cislo);
+            return p->Bezlesi();
+        } else if constexpr (std::is_same_v<T, forest::TJinyPozemek>) {
+            p->JinyPozemekMN()->NovyPrvekVzdy(std::to_string(cislo));
+            p->JinyPozemek()->SetJP(cislo);
+            return p->JinyPozemek();
+        } else {
+            p->OstatniMN()->NovyPrvekVzdy(std::to_string(cislo));
+            p->Ostatni()->SetOST(cislo);
+            return p->Ostatni();
+        }
+    }
 
     static forest::TZalesneni* zalesneni(forest::TEtaz* e, const std::string& zkratka) {
         e->ZalesneniMN()->NovyPrvekVzdy(forest::UpravKodNa3Znaky(zkratka));

@@ -23,23 +23,6 @@ TEtaz* etazSe(TPorostniSkupina* s, const std::string& e, int vek, int zakm) {
     return x;
 }
 
-template <class T>
-T* radek(TPorost* p, int cislo) {
-    if constexpr (std::is_same_v<T, TBezlesi>) {
-        p->BezlesiMN()->NovyPrvek(std::to_string(cislo));
-        p->Bezlesi()->SetBZL(cislo);
-        return p->Bezlesi();
-    } else if constexpr (std::is_same_v<T, TJinyPozemek>) {
-        p->JinyPozemekMN()->NovyPrvek(std::to_string(cislo));
-        p->JinyPozemek()->SetJP(cislo);
-        return p->JinyPozemek();
-    } else {
-        p->OstatniMN()->NovyPrvek(std::to_string(cislo));
-        p->Ostatni()->SetOST(cislo);
-        return p->Ostatni();
-    }
-}
-
 void plochy(TLesniPlosnyPrvek* e, int kvalita, double vymera, double plocha, double plocha0) {
     e->KVAL_P = kvalita;
     e->Vymera = vymera;
@@ -165,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         fptest::PripadKatalogu{"AreaFamilyOfLandRows",
                                [](K& f) {
                                    auto* p = porostA(f);
-                                   plochy(radek<TBezlesi>(p, 4), 1, 0.3, 0.2, 0.1);
-                                   plochy(radek<TJinyPozemek>(p, 2), 0, 1.0, 0, 0);
-                                   plochy(radek<TOstatni>(p, 3), 2, 0.5, 0.5, 0.5);
+                                   plochy(K::pozemek<TBezlesi>(p, 4), 1, 0.3, 0.2, 0.1);
+                                   plochy(K::pozemek<TJinyPozemek>(p, 2), 0, 1.0, 0, 0);
+                                   plochy(K::pozemek<TOstatni>(p, 3), 2, 0.5, 0.5, 0.5);
                                },
                                {68, 69, 98},
                                {"7|A|a|||69| Kvalita plochy u ostatní 3 je 2 a plocha skupiny se rovná výměře.",
@@ -179,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         fptest::PripadKatalogu{"AreaMismatchOfOtherAndRemainingLand",
                                [](K& f) {
                                    auto* p = porostA(f);
-                                   plochy(radek<TJinyPozemek>(p, 2), 2, 1.0, 0.8, 0.7);
-                                   plochy(radek<TOstatni>(p, 3), 2, 1.0, 0.8, 0.7);
+                                   plochy(K::pozemek<TJinyPozemek>(p, 2), 2, 1.0, 0.8, 0.7);
+                                   plochy(K::pozemek<TOstatni>(p, 3), 2, 1.0, 0.8, 0.7);
                                },
                                {98},
                                {"7|A|a|||98| Plocha ostatniho pozemnku  3 v LHP 0,800 se nerovná výmeře 1,000 ani "
@@ -195,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    s->SetLT("5S12");
                                    s->SetSLT("5S1");
                                    s->PSK_TEXT = dlouhy;
-                                   radek<TOstatni>(p, 3)->SetPropertyValue("OP_DRUH", "XYZ");
-                                   radek<TJinyPozemek>(p, 2)->SetPropertyValue("JP_VYUZ", vyuziti31);
-                                   auto* b = radek<TBezlesi>(p, 4);
+                                   K::pozemek<TOstatni>(p, 3)->SetPropertyValue("OP_DRUH", "XYZ");
+                                   K::pozemek<TJinyPozemek>(p, 2)->SetPropertyValue("JP_VYUZ", vyuziti31);
+                                   auto* b = K::pozemek<TBezlesi>(p, 4);
                                    b->SetPropertyValue("BZL_VYUZ", vyuziti31);
                                    b->SetPropertyValue("BZL_DRUH", "ABC");
                                },
