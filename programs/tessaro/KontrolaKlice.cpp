@@ -5,6 +5,7 @@
 #include "exchange/fst/I_lhcstd.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/db/Dtb_les.h"
+#include "forest/db/Sp_vyhso.h"
 #include "forest/db/UDtb_Les.h"
 #include "forest/unit/NacitaceStandardu.h"
 #include "platform/db/database.h"
@@ -170,7 +171,7 @@ int PorovnejKlicRadku(db::Table& mistni, db::Table& viz) {
 }
 
 bool KontrolaKliceProtiVIZ(ZdrojKontroly zdroj, KontrolaKlice& k) {
-    const stdfs::path slozka = k.slozka.empty() ? platform::fs::programDir() : k.slozka;
+    const stdfs::path slozka = k.slozka.empty() ? forest::AdresarProgramu() : k.slozka;
     const bool stare = zdroj == ZdrojKontroly::StareLHP;
     ZalozTabulku(slozka, "TBKonISH");
     std::string lhcKod, lhpOd;

@@ -18,6 +18,7 @@
 
 #include "forest/base/LesniProstredi.h"
 #include "framework/Elements.h"
+#include "programs/tessaro/KontrolaKlice.h"
 
 class TWorld;
 
@@ -94,6 +95,8 @@ public:
     std::function<int()> NabidkaRozdeleni;
     // Button18's dialog TFSP_PodmUpr: its texts, none when cancelled.
     std::function<std::optional<PodminkyUpravy>()> DialogPodminek;
+    // The key check's result tables in grid windows; none: not shown.
+    ZobrazeniMrizky ZobrazMrizku;
 
     // Edit1 now, and the progress line shown before the last final text.
     const std::string& Edit1() const { return stav_; }

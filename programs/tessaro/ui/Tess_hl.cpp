@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forest/base/ui/ZobrTable.h"
 #include "forest/db/ui/UDtb_LesOkno.h"
+#include "platform/db/table.h"
 #include "programs/tessaro/ui/SpDotNaZal.h"
 
 TFTess_hl::TFTess_hl(QWidget* parent) : QWidget(parent) {
@@ -106,6 +108,18 @@ void InstalujQtOkna(TFTess_hl& okno) {
             vizOkno.exec();
         }
         form.EditPrubehu = prubeh;
+    };
+    okno.Jadro().ZobrazMrizku = [](const std::filesystem::path& slozka, const std::string& tabulka,
+                                   const std::string& titulek) {
+        auto* mrizka = new forest::TF_Grid();
+        mrizka->setAttribute(Qt::WA_DeleteOnClose);
+        auto* data = new platform::db::Table(slozka.string(), tabulka);
+        data->open();
+        mrizka->nastavData(data);
+        QObject::connect(mrizka, &QObject::destroyed, [data] { delete data; });
+        mrizka->setWindowTitle(QString::fromStdString(titulek));
+        mrizka->move(170, 170);
+        mrizka->show();
     };
     okno.Jadro().NabidkaRozdeleni = [&okno]() {
         QPushButton* b = okno.Tlacitko("BuNovRozd");
