@@ -79,6 +79,13 @@ struct Oznaceni {
     double lhcId = 0, odd = 0, majKod = 0;
     std::string dil, por, psk, etaz;
 
+    // "5a1", with the stand group and storey when set ("5a1 1 1").
+    std::string Text() const {
+        std::string t = std::to_string(static_cast<long long>(odd)) + dil + por;
+        for (const std::string* s : {&psk, &etaz})
+            if (!platform::text::trim(*s).empty()) t += " " + platform::text::trim(*s);
+        return t;
+    }
     // LHC_ID, ODD, then DIL, POR, MAJ_KOD, PSK, ETAZ as far as `uroven` goes
     // (2: compartment, 3: sub-compartment, 5: stand, 6: stand group, 7: storey).
     Radek radek(int uroven) const {
@@ -99,13 +106,13 @@ public:
 
     // Runs the statement of the column-list line with the row's values, one
     // parameter each.  A row with a failed value is logged and left out.
-    void Vloz(const char* tabulka, const char* hlavicka, const Radek& r, TElement& prvek) {
+    void Vloz(const char* tabulka, const char* hlavicka, const Radek& r, const Oznaceni& o) {
         std::string sql = std::string(hlavicka) + "\nVALUES      (";
         for (std::size_t i = 0; i < r.hodnoty.size(); ++i) sql += (i ? ",:p" : ":p") + std::to_string(i + 1);
         sql += ")";
         if (r.vadny) {
             ZapisChybuORA(sql);
-            vysledek_.vynechane.push_back(std::string(tabulka) + " " + prvek.GetPropertyValue("CeleOznaceni"));
+            vysledek_.vynechane.push_back(std::string(tabulka) + " " + o.Text());
             return;
         }
         auto& p = prikazy_[sql];
@@ -139,7 +146,7 @@ void VlozDrevinu(ZapisovacKPV& z, TDrevina& d, const Oznaceni& o) {
            "INSERT INTO T_DREVIN (LHC_ID,ODD,DIL,POR,MAJ_KOD,PSK,ETAZ,DR_ZKR,PROC_SOUS,DR_PUVOD,ZDR_REP,ZAST,"
            "VYSKA,TLOUSTKA,BON_R,BON_A,GEN_KLAS,VYB_STR,DR_ZAS_HA,DR_ZAS_CEL,DR_CBP,DR_CPP,DR_PMP,HMOT,IMISE,"
            "DR_KVAL,DR_TV,DR_TO,DR_TVYB,DR_ZAS_TAB,HK)",
-           r, d);
+           r, o);
     ProKazdy<TPoskozeni>(d.PoskozeniMN(), [&](TPoskozeni& s, int) {
         if (HodnotaOra h = HodnotaVlastnosti(s, "POSKOZ_R", D::Cislo); !h.jeNull() && h.cislo() >= 100)
             s.SetPropertyValue("POSKOZ_R", "99");
@@ -147,7 +154,7 @@ void VlozDrevinu(ZapisovacKPV& z, TDrevina& d, const Oznaceni& o) {
         rs.text(d, "DR_ZKR").cele(d, "PROC_SOUS").cele(s, "POSKOZ_D").cele(s, "POSKOZ_R");
         z.Vloz("T_POSKOZ",
                "INSERT INTO T_POSKOZ (LHC_ID,ODD,DIL,POR,MAJ_KOD,PSK,ETAZ,DR_ZKR,PROC_SOUS,POSKOZ_D,POSKOZ_R)", rs,
-               s);
+               o);
     });
 }
 
@@ -166,12 +173,12 @@ void VlozEtaz(ZapisovacKPV& z, TEtaz& e, Oznaceni o) {
            "INSERT INTO T_ETAZ (LHC_ID,ODD,DIL,POR,MAJ_KOD,PSK,ETAZ,ETAZ_PS,ETAZ_PP,HS,OBMYTI,OBN_DOBA,POC_OBNOVY,"
            "MZD,VEK,ZAKM,HOSP_TV,M_Z_ZASOBY,PRO_P,PRO_NAL,PRO_POC,TV_P,TV_NAL,TV_POC,TO_P,TO_NAL,TO_DUVOD,"
            "TO_ZPUSOB,TVYB_P,TVYB_NAL,ZAL_DRUH,ZAL_P,M_TEZ_PROC,ODVOZ_TEZ)",
-           r, e);
+           r, o);
     ProKazdy<TDrevina>(e.DrevinaMN(), [&](TDrevina& d, int) { VlozDrevinu(z, d, o); });
     ProKazdy<TZalesneni>(e.ZalesneniMN(), [&](TZalesneni& zal, int) {
         Radek rz = o.radek(7);
         rz.text(zal, "ZAL_DR").cele(zal, "ZAL_DR_P");
-        z.Vloz("T_ZAL_DR", "INSERT INTO T_ZAL_DR (LHC_ID,ODD,DIL,POR,MAJ_KOD,PSK,ETAZ,ZAL_DR,ZAL_DR_P)", rz, zal);
+        z.Vloz("T_ZAL_DR", "INSERT INTO T_ZAL_DR (LHC_ID,ODD,DIL,POR,MAJ_KOD,PSK,ETAZ,ZAL_DR,ZAL_DR_P)", rz, o);
     });
 }
 
@@ -187,7 +194,7 @@ void VlozSkupinu(ZapisovacKPV& z, TPorostniSkupina& s, Oznaceni o) {
     z.Vloz("T_PSK",
            "INSERT INTO T_PSK (LHC_ID,ODD,DIL,POR,MAJ_KOD,PSK,PSK_P0,PSK_V,PSK_P,KVAL_P,LES_URAD,SLT,LT,TER_TYP,"
            "PRIB_VZD,HOSP_ZP,PSK_TEXT,KU_KOD)",
-           r, s);
+           r, o);
     ProKazdy<TEtaz>(s.EtazMN(), [&](TEtaz& e, int) { VlozEtaz(z, e, o); });
 }
 
@@ -199,7 +206,7 @@ void VlozPozemek(ZapisovacKPV& z, T& p, const Oznaceni& o, const char* cislo, co
     Radek r = o.radek(5);
     r.cele(p, cislo).cele(p, "KU_KOD").cele(p, "LES_URAD").real2(p, "Plocha0").real2(p, "Vymera");
     r.real2(p, "Plocha").cele(p, "KVAL_P").text(p, vyuziti).text(p, druh);
-    z.Vloz(tabulka, hlavicka, r, p);
+    z.Vloz(tabulka, hlavicka, r, o);
 }
 
 void VlozPorost(ZapisovacKPV& z, TPorost& p, Oznaceni o) {
@@ -218,16 +225,16 @@ void VlozPorost(ZapisovacKPV& z, TPorost& p, Oznaceni o) {
     z.Vloz("T_POR",
            "INSERT INTO T_POR (LHC_ID,ODD,DIL,POR,MAJ_KOD,ORG_UR1,ORG_UR2,ORG_UR3,PAS_OHR,LES_OBL,SDR_POR,OLH,"
            "POR_TEXT )",
-           r, p);
+           r, o);
     ProKazdy<TKategorie1>(p.Kategorie1MN(), [&](TKategorie1& k, int i) {
         Radek rk = o.radek(5);
         rk.cele(i).text(k, "KATEGORIE").cele(p, "KAT_SPEC");
-        z.Vloz("T_KATEG", "INSERT INTO T_KATEG (LHC_ID, ODD, DIL, POR, MAJ_KOD,PORADI,KATEGORIE,KAT_SPEC)", rk, k);
+        z.Vloz("T_KATEG", "INSERT INTO T_KATEG (LHC_ID, ODD, DIL, POR, MAJ_KOD,PORADI,KATEGORIE,KAT_SPEC)", rk, o);
     });
     if (const std::string zvs = platform::text::trim(p.GetPropertyValue("ZVL_STATUT")); !zvs.empty()) {
         Radek rz = o.radek(5);
         rz.kod(zvs);
-        z.Vloz("T_ZVS", "INSERT INTO T_ZVS (LHC_ID, ODD, DIL, POR, MAJ_KOD, ZVL_STATUT)", rz, p);
+        z.Vloz("T_ZVS", "INSERT INTO T_ZVS (LHC_ID, ODD, DIL, POR, MAJ_KOD, ZVL_STATUT)", rz, o);
     }
     ProKazdy<TPorostniSkupina>(p.PorostniSkupinaMN(), [&](TPorostniSkupina& s, int) { VlozSkupinu(z, s, o); });
     ProKazdy<TBezlesi>(p.BezlesiMN(), [&](TBezlesi& b, int) {
@@ -268,7 +275,7 @@ bool VlozLHC_KPV(TLHC& lhc, TDatabazeOra& databaze) {
     r.cele(lhc, "LHC_KOD").cele(lhc, "LHC_KOD_ID").datum(lhc.GetPropertyValue("LHP_OD"));
     r.datum(lhc.GetPropertyValue("LHP_DO")).text(lhc, "LHC_NAZ");
     try {
-        z.Vloz("T_LHC", "INSERT INTO KPV.T_LHC (LHC_KOD,LHC_ID,LHP_OD,LHP_DO,LHC_NAZ)", r, lhc);
+        z.Vloz("T_LHC", "INSERT INTO KPV.T_LHC (LHC_KOD,LHC_ID,LHP_OD,LHP_DO,LHC_NAZ)", r, Oznaceni{});
     } catch (const Odmitnuto&) {
         databaze.Rollback();
         return false;
@@ -284,11 +291,11 @@ VysledekKPV UlozOddeleni_KPV(TOddeleni& oddeleni, TDatabazeOra& databaze) {
     o.odd = oddeleni.GetODD();
     try {
         ZapisovacKPV z(databaze, vysledek);
-        z.Vloz("T_ODD", "INSERT INTO T_ODD (LHC_ID,ODD)", o.radek(2), oddeleni);
+        z.Vloz("T_ODD", "INSERT INTO T_ODD (LHC_ID,ODD)", o.radek(2), o);
         ProKazdy<TDilec>(oddeleni.DilecMN(), [&](TDilec& dilec, int) {
             Oznaceni od = o;
             od.dil = dilec.GetDIL();
-            z.Vloz("T_DIL", "INSERT INTO T_DIL (LHC_ID,ODD,DIL)", od.radek(3), dilec);
+            z.Vloz("T_DIL", "INSERT INTO T_DIL (LHC_ID,ODD,DIL)", od.radek(3), od);
             ProKazdy<TPorost>(dilec.PorostMN(), [&](TPorost& p, int) { VlozPorost(z, p, od); });
         });
     } catch (const Odmitnuto&) {

@@ -378,6 +378,22 @@ TEST_F(ImportKpvTest, TheUnitCodeComesFromTheDialogAndAnExistingOneIsAskedAgain)
     EXPECT_NE(std::find(pole_.texty.begin(), pole_.texty.end(), "Do KPV oddeleni 2"), pole_.texty.end());
 }
 
+TEST_F(ImportKpvTest, ASpecialStatusThatIsNoWholeNumberIsLeftOutAndNamedAtTheEnd) {
+    fptest::zapisStandard(ishul() / "PP.FST", {"LHC_KOD", "ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "ZVL_STATUT"},
+                          {"123|1|a|1|1|1|SM|1a", "123|2|a|1|1|1|SM|31"});
+    for (const char* a : {"51", "3"}) scripted_->answer(a);
+    EXPECT_TRUE(ImportStandardu2000(CilZakaznik, nullptr, &form_, ishul().string(), celek_));
+    EXPECT_EQ(server_->radky("SELECT ODD, ZVL_STATUT FROM T_ZVS"), std::vector<std::string>{"2|31"});
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM T_POR"), 2);
+    const auto texty = scripted_->texts();
+    EXPECT_NE(std::find(texty.begin(), texty.end(), "Vynechané řádky s hodnotou, která není číslo: T_ZVS 1a1."),
+              texty.end())
+        << ::testing::PrintToString(texty);
+    const std::string log = fptest::readFile(dir_.path() / "ChybyORA.TXT");
+    EXPECT_EQ(log, "\r\n****\r\nINSERT INTO T_ZVS (LHC_ID, ODD, DIL, POR, MAJ_KOD, ZVL_STATUT)\r\n"
+                   "VALUES      (:p1,:p2,:p3,:p4,:p5,:p6)\r\n");
+}
+
 TEST_F(ImportKpvTest, ACompartmentTheServerRefusesIsLeftOutAndNamed) {
     server_->sql("ALTER TABLE T_DIL ADD CHECK (ODD <> 1)");
     for (const char* a : {"51", "3"}) scripted_->answer(a);

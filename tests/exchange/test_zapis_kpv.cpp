@@ -91,7 +91,7 @@ TEST_F(ZapisKPVTest, AValueThatIsNoNumberLeavesOutItsOwnRowOnly) {
     fptest::nastav(c.por1, {{"ZVL_STATUT", "1a"}});
     const VysledekKPV v = UlozOddeleni_KPV(*c.odd, db_);
     EXPECT_TRUE(v.zapsano);
-    EXPECT_EQ(v.vynechane, std::vector<std::string>{"T_ZVS " + c.por1->CeleOznaceni()});
+    EXPECT_EQ(v.vynechane, std::vector<std::string>{"T_ZVS 5a1"});
     EXPECT_EQ(radku("T_ZVS"), 0);
     EXPECT_EQ(radku("T_POR"), 2);
     EXPECT_EQ(radku("T_DREVIN"), 2);
@@ -105,8 +105,7 @@ TEST_F(ZapisKPVTest, AValueThatIsNoNumberLeavesOutItsOwnRowOnly) {
     fptest::nastav(d.por1, {{"POR", "4"}});
     const VysledekKPV w = UlozOddeleni_KPV(*d.odd, db_);
     EXPECT_TRUE(w.zapsano);
-    ASSERT_EQ(w.vynechane.size(), 1u);
-    EXPECT_EQ(w.vynechane[0].rfind("T_ETAZ ", 0), 0u);
+    EXPECT_EQ(w.vynechane, std::vector<std::string>{"T_ETAZ 5a4 1 1"});
     EXPECT_EQ(radku("T_ETAZ", "POR = '4'"), 0);
     EXPECT_EQ(radku("T_DREVIN", "POR = '4'"), 2);
 }
