@@ -80,6 +80,7 @@ std::string kusOznaceni(std::string_view text) { return forest::BezMezer(forest:
 // The keys of the old record files; the unit code of the first record.
 bool KliceStarychLHP(KontrolaKlice& k, db::Table& tab, std::string& lhcKod) {
     std::vector<std::string> soubory = k.soubory.empty() ? VyberSouboryStareVety() : k.soubory;
+    if (soubory.empty()) return false;  // none chosen
     bool prvni = true;
     for (const std::string& soubor : soubory) {
         if (!existuje(soubor)) {

@@ -134,6 +134,13 @@ TEST_F(KontrolaKliceTest, OldRecordsKeysAgainstVIZ) {
     k_.soubory = {(dir_.path() / "124000.01V").string()};
     EXPECT_FALSE(KontrolaKliceProtiVIZ(ZdrojKontroly::StareLHP, k_));
     EXPECT_NE(echo_.str().find("Soubor \"" + k_.soubory[0] + "\"starého LHP byl špatně vybrán."), std::string::npos);
+
+    // No file chosen: the check ends without asking VIZ.
+    k_.soubory.clear();
+    scripted_->answer("<cancel>");
+    const auto pred = scripted_->texts().size();
+    EXPECT_FALSE(KontrolaKliceProtiVIZ(ZdrojKontroly::StareLHP, k_));
+    EXPECT_EQ(scripted_->texts().size(), pred + 1);  // the chooser alone
 }
 
 }  // namespace
