@@ -172,7 +172,9 @@ public:
     }
     bool UlozHlavicku(TLesniCelek& celek) override {
         Obnov(celek);
-        return VlozLHC_KPV(*celek.GetLHC(), form_.KPV_Database());
+        if (VlozLHC_KPV(*celek.GetLHC(), form_.KPV_Database())) return true;
+        platform::ui::message("Řádek LHC nelze do schématu zákazníka zapsat (viz ChybyORA.TXT). Nic nebylo importováno.");
+        return false;
     }
     bool UlozOddeleni(TLesniCelek& celek, TOddeleni& oddeleni) override {
         Obnov(celek);

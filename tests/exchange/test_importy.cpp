@@ -394,6 +394,18 @@ TEST_F(ImportKpvTest, ASpecialStatusThatIsNoWholeNumberIsLeftOutAndNamedAtTheEnd
                    "VALUES      (:p1,:p2,:p3,:p4,:p5,:p6)\r\n");
 }
 
+TEST_F(ImportKpvTest, AUnitRowTheServerRefusesEndsTheRunWithNothingWritten) {
+    server_->sql("ALTER TABLE T_LHC ADD CHECK (LHC_KOD <> 51)");
+    for (const char* a : {"51", "3"}) scripted_->answer(a);
+    EXPECT_FALSE(ImportStandardu2000(CilZakaznik, nullptr, &form_, ishul().string(), celek_));
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM T_ODD"), 0);
+    EXPECT_EQ(server_->pocet("SELECT COUNT(*) FROM T_LHC"), 1);
+    const auto texty = scripted_->texts();
+    EXPECT_NE(std::find(texty.begin(), texty.end(),
+                        "Řádek LHC nelze do schématu zákazníka zapsat (viz ChybyORA.TXT). Nic nebylo importováno."),
+              texty.end());
+}
+
 TEST_F(ImportKpvTest, ACompartmentTheServerRefusesIsLeftOutAndNamed) {
     server_->sql("ALTER TABLE T_DIL ADD CHECK (ODD <> 1)");
     for (const char* a : {"51", "3"}) scripted_->answer(a);
