@@ -19,6 +19,7 @@
 #include "forest/base/LesniProstredi.h"
 #include "framework/Elements.h"
 #include "programs/tessaro/KontrolaKlice.h"
+#include "programs/tessaro/Vybery.h"
 
 class TWorld;
 
@@ -97,6 +98,12 @@ public:
     std::function<std::optional<PodminkyUpravy>()> DialogPodminek;
     // The key check's result tables in grid windows; none: not shown.
     ZobrazeniMrizky ZobrazMrizku;
+    // The options form TFSpOpravy of Button15 and Button19: true when the run
+    // was asked for; none: the options as they stand, confirmed.
+    std::function<bool()> DialogOprav;
+    // Button13's dialog TS_UrOkr: its values, none when left; none: every
+    // value "*", confirmed.
+    std::function<std::optional<FiltryVyberu>()> DialogVyberu;
 
     // Edit1 now, and the progress line shown before the last final text.
     const std::string& Edit1() const { return stav_; }

@@ -11,7 +11,10 @@
 #include "forest/base/ui/ZobrTable.h"
 #include "forest/db/ui/UDtb_LesOkno.h"
 #include "platform/db/table.h"
+#include "programs/tessaro/ui/SP_UrOkr.h"
 #include "programs/tessaro/ui/SpDotNaZal.h"
+#include "programs/tessaro/ui/SpOpravy.h"
+#include "programs/tessaro/ui/SpPodmUpr.h"
 
 TFTess_hl::TFTess_hl(QWidget* parent) : QWidget(parent) {
     setObjectName("FTess_hl");
@@ -120,6 +123,24 @@ void InstalujQtOkna(TFTess_hl& okno) {
         mrizka->setWindowTitle(QString::fromStdString(titulek));
         mrizka->move(170, 170);
         mrizka->show();
+    };
+    okno.Jadro().DialogOprav = [&okno] {
+        TFSpOpravy form(&okno);
+        form.exec();
+        return form.Vysledek();
+    };
+    okno.Jadro().DialogVyberu = [&okno]() -> std::optional<FiltryVyberu> {
+        TS_UrOkr dialog(&okno);
+        dialog.exec();
+        if (!dialog.Vysledek()) return std::nullopt;
+        return dialog.Filtry();
+    };
+    okno.Jadro().DialogPodminek = [&okno]() -> std::optional<PodminkyUpravy> {
+        TFSP_PodmUpr dialog(&okno);
+        dialog.exec();
+        if (!dialog.Vysledek()) return std::nullopt;
+        const TFSP_PodmUprLogika t = dialog.Texty();
+        return PodminkyUpravy{t.EdPodm, t.EdProperty, t.EdHodnot, t.EdNahrazovany, t.EdCimNahradit};
     };
     okno.Jadro().NabidkaRozdeleni = [&okno]() {
         QPushButton* b = okno.Tlacitko("BuNovRozd");
