@@ -206,6 +206,12 @@ bool TBehPrevodu::ProjdiOddeleni(const PraceNaOddeleni& prace, bool ulozit) {
     return vseUlozeno_;
 }
 
+bool TBehPrevodu::Proved(StejnyAdresar varianta, bool doplnitSloupce, const PraceNaOddeleni& prace, bool ulozit) {
+    if (!OtevriCil(varianta, doplnitSloupce)) return Ukonci(false);
+    ProjdiOddeleni(prace, ulozit);
+    return Ukonci();
+}
+
 bool TBehPrevodu::Ukonci(bool dokonceno) {
     ukonceno_ = true;
     cil_.reset();

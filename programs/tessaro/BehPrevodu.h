@@ -79,6 +79,10 @@ public:
     // the work writes the target itself).  True when every compartment was
     // saved and the work never stopped the run.
     bool ProjdiOddeleni(const PraceNaOddeleni& prace = {}, bool ulozit = true);
+    // The rest of a run once its source is open: the target opened, every
+    // compartment walked and the run ended (as a failed one when the target
+    // was refused).  True when the run completed.
+    bool Proved(StejnyAdresar varianta, bool doplnitSloupce, const PraceNaOddeleni& prace, bool ulozit = true);
     // Marks the run as not wholly saved (a write of the work failed): it
     // then ends as a failed one.
     void OznacNeulozene() { vseUlozeno_ = false; }

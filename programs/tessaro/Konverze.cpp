@@ -116,29 +116,16 @@ bool KonverzeKev98DoKev97(forest::TLesniCelek& celek) {
 }
 
 bool NactiPopisyTLHDoKev98(forest::TLesniCelek& celek, const std::vector<forest::TOwPopisText*>& bloky) {
-    const bool preskocitBarvy = celek.PreskocitBarvy;
-    celek.PreskocitBarvy = false;
-    bool hotovo = false;
-    try {
+    return SBarvami(celek, [&] {
         TBehPrevodu beh(celek);
         beh.OtevriZdroj(OtevreniZdroje::Hlavicka);
         celek.CiselVamir()->NactiRozhodovaciTabulky(celek.MRVNazev(), true);
         forest::NactiCiselniky_DB98(*celek.CiselVamir(), beh.Zdroj());
-        if (beh.OtevriCil(StejnyAdresar::Odmitnout, true)) {
-            beh.ProjdiOddeleni([&](forest::TOddeleni& oddeleni, TOvr98&) {
-                forest::DoplnPopisyPorostuZTLH(oddeleni, bloky);
-                return true;
-            });
-            hotovo = beh.Ukonci();
-        } else {
-            beh.Ukonci(false);
-        }
-    } catch (...) {
-        celek.PreskocitBarvy = preskocitBarvy;
-        throw;
-    }
-    celek.PreskocitBarvy = preskocitBarvy;
-    return hotovo;
+        return beh.Proved(StejnyAdresar::Odmitnout, true, [&](forest::TOddeleni& oddeleni, TOvr98&) {
+            forest::DoplnPopisyPorostuZTLH(oddeleni, bloky);
+            return true;
+        });
+    });
 }
 
 bool KonverzeVIZDoKev98(forest::TLesniCelek& celek, const std::string& kod, const std::string& id) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "exchange/LesFerum.h"
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/Sp_vyhso.h"
@@ -15,6 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
 #include "programs/tessaro/BehPrevodu.h"
+#include "programs/tessaro/Spolecne.h"
 
 namespace tessaro {
 
@@ -252,30 +254,19 @@ private:
 };
 
 bool presun(forest::TLesniCelek& celek, const std::string& tabulka, bool poSkupinach) {
-    const bool preskocitBarvy = celek.PreskocitBarvy;
-    celek.PreskocitBarvy = false;
-    bool hotovo = false;
-    try {
+    return SBarvami(celek, [&] {
+        forest::NactiMezeTerFerum();
         TBehPrevodu beh(celek);
         beh.OtevriZdroj(OtevreniZdroje::OtevriKev98);
-        if (beh.OtevriCil(StejnyAdresar::Odmitnout, false)) {
-            Presun presun(celek, beh, tabulka);
-            const bool prosel = beh.ProjdiOddeleni(
-                [&](forest::TOddeleni& oddeleni, forest::TOvr98&) {
-                    presun.Oddeleni(oddeleni, poSkupinach);
-                    return true;
-                },
-                false);
-            hotovo = beh.Ukonci(prosel);
-        } else {
-            beh.Ukonci(false);
-        }
-    } catch (...) {
-        celek.PreskocitBarvy = preskocitBarvy;
-        throw;
-    }
-    celek.PreskocitBarvy = preskocitBarvy;
-    return hotovo;
+        Presun presun(celek, beh, tabulka);
+        return beh.Proved(
+            StejnyAdresar::Odmitnout, false,
+            [&](forest::TOddeleni& oddeleni, forest::TOvr98&) {
+                presun.Oddeleni(oddeleni, poSkupinach);
+                return true;
+            },
+            false);
+    });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "exchange/LesFerum.h"
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/Sp_ovr98.h"
 #include "forest/db/Sp_vyhso.h"
@@ -467,6 +468,7 @@ void PorovnejOddeleni(forest::TOddeleni& odd1, forest::TOddeleni& odd2,
 bool PorovnejZdroje(forest::TLesniCelek& celek1, forest::TLesniCelek& celek2,
                     const std::vector<TPorovnavanaPropertaMN>& skupiny, db::Table& tabulka, std::string& adresar1,
                     std::string& adresar2) {
+    forest::NactiMezeTerFerum();
     TBehPrevodu beh(celek1);
     beh.OtevriZdroj(OtevreniZdroje::OtevriKev98);
     adresar1 = beh.AdresarZdroje();
@@ -531,12 +533,8 @@ bool SrovnaniDat(forest::TLesniCelek& celek, forest::TextovePole* prubeh) {
     TWorld* svet = World();
     if (svet) svet->GetObjectModel()->AddElement(druhy.get());
     auto uvolni = [&] {
-        forest::TLesniCelek* c = druhy.get();
-        if (!c) return;
-        c->NastavOvr98(nullptr);
-        if (svet && World() == svet && svet->GetObjectModel()->IndexOf(c) >= 0)
-            svet->GetObjectModel()->RemoveElement(c);
-        if (c->GetOwnersCount() == 0) delete c;
+        if (forest::TLesniCelek* c = druhy.get()) c->NastavOvr98(nullptr);
+        UvolniCelek(druhy.get());
     };
     bool porovnano = false;
     try {

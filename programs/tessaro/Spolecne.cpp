@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/Worlds.h"
 #include "platform/db/value.h"
 
 namespace tessaro {
@@ -29,6 +30,16 @@ std::unique_ptr<forest::TOvr98> NovyModul98(bool zdroj, bool zadan, bool novyAdr
     }
     nastaveni = puvodni;
     return modul;
+}
+
+void UvolniCelek(forest::TLesniCelek* celek) {
+    if (!celek) return;
+    celek->PolePrubehu = nullptr;
+    if (TWorld* svet = World()) {
+        TObjectModel* model = svet->GetObjectModel();
+        if (model->IndexOf(celek) >= 0) model->RemoveElement(celek);
+    }
+    if (celek->GetOwnersCount() == 0) delete celek;
 }
 
 bool JeStejnyAdresar(const std::string& a, const std::string& b) {

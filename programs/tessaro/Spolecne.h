@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forest/db/Sp_ovr98.h"
+#include "forest/unit/E_lesCel.h"
 #include "platform/db/table.h"
 
 namespace tessaro {
@@ -20,6 +21,23 @@ void NaRadekHlavicky(platform::db::Table& t);
 // given back as they were, also when the user leaves the choice of the
 // folder.
 std::unique_ptr<forest::TOvr98> NovyModul98(bool zdroj, bool zadan, bool novyAdresar, bool jenCteni = false);
+
+// The work run with the unit's skip-colour flag cleared, so that the colour
+// columns are read and written; the flag is given back however it ends.
+template <class Prace>
+auto SBarvami(forest::TLesniCelek& celek, Prace&& prace) {
+    struct Vrat {
+        forest::TLesniCelek& celek;
+        bool puvodni;
+        ~Vrat() { celek.PreskocitBarvy = puvodni; }
+    } vrat{celek, celek.PreskocitBarvy};
+    celek.PreskocitBarvy = false;
+    return prace();
+}
+
+// A unit the caller made leaves the world's object model and is freed
+// unless something else holds it.
+void UvolniCelek(forest::TLesniCelek* celek);
 
 // Whether two folders (Windows or native paths) are the same folder.
 bool JeStejnyAdresar(const std::string& a, const std::string& b);

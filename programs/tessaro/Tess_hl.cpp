@@ -22,9 +22,11 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
 #include "programs/tessaro/BehPrevodu.h"
+#include "programs/tessaro/Katastr6.h"
 #include "programs/tessaro/Konverze.h"
 #include "programs/tessaro/NoveRozdeleni.h"
 #include "programs/tessaro/Porovnani.h"
+#include "programs/tessaro/Spolecne.h"
 #include "programs/tessaro/StareVety.h"
 
 namespace tessaro {
@@ -159,14 +161,7 @@ HlavniOkno::~HlavniOkno() {
 forest::TLesniCelek* HlavniOkno::Celek() const { return celek_.get(); }
 
 void HlavniOkno::UvolniCelek() {
-    forest::TLesniCelek* celek = celek_.get();
-    if (!celek) return;
-    celek->PolePrubehu = nullptr;
-    if (TWorld* world = World()) {
-        TObjectModel* model = world->GetObjectModel();
-        if (model->IndexOf(celek) >= 0) model->RemoveElement(celek);
-    }
-    if (celek->GetOwnersCount() == 0) delete celek;
+    tessaro::UvolniCelek(celek_.get());
     celek_ = nullptr;
 }
 
@@ -448,9 +443,16 @@ void HlavniOkno::ButSrovDatClick() {
 
 // --- the cadastre conversion -------------------------------------------------------------------
 
-void HlavniOkno::Butoprkatp0110Click() { NeniZatim("6-timíst.katastr do P0110"); }
+void HlavniOkno::Butoprkatp0110Click() { Katastr(TabulkaKatastru::P0110); }
 
-void HlavniOkno::But6kuDoTabClick() { NeniZatim("6-timíst.katastr do tabulky db, dbf"); }
+void HlavniOkno::But6kuDoTabClick() { Katastr(TabulkaKatastru::Libovolna); }
+
+void HlavniOkno::Katastr(TabulkaKatastru druh) {
+    const std::string tabulka = VyberTabulkuKatastru(druh);
+    if (tabulka.empty()) return Neprovedeno("nebyla vybrána tabulka.");
+    if (!PrevedKatastryNa6(tabulka, druh, this)) return Neprovedeno("v tabulce chybí pole pro katastr.");
+    Dokonceno(true, "6-ti místné katastry do  \"" + tabulka + "\" doplněny.");
+}
 
 // --- the conditional edit's input check ------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "framework/Elements.h"
 #include "programs/tessaro/KontrolaKlice.h"
 #include "programs/tessaro/Vybery.h"
+#include "programs/tessaro/Katastr6.h"
 
 class TWorld;
 
@@ -177,6 +178,8 @@ private:
     void Export(const std::string& ini, const std::function<bool(forest::TLesniCelek&)>& beh,
                 const std::string& konecnyText);
     void UvolniCelek();
+    // The 6-digit cadastre conversion of the table the user picks.
+    void Katastr(TabulkaKatastru druh);
     // Moving by stand groups with the table the user picks.
     void PresunPoSkupinach(const std::string& konecnyText);
 

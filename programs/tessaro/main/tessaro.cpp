@@ -66,9 +66,11 @@ int main(int argc, char** argv) {
             TFTess_hl okno;
             if (!odpovedi) tessaro::ui::InstalujQtOkna(okno);
             okno.show();
-            if (odpovedi)
+            if (odpovedi) {
                 fw::ui::StiskejTlacitka(okno, "Tessaro");
-            else
+                // What the last run said, for the caller of the unattended run.
+                std::fprintf(stderr, "Edit1: %s\n", okno.Jadro().Edit1().c_str());
+            } else
                 vysledek = QApplication::exec();
         }
         if (odpovedi && fw::ui::ChybaVeSvete(*odpovedi)) vysledek = 1;

@@ -15,6 +15,7 @@
 #include "programs/tessaro/ui/SpDotNaZal.h"
 #include "programs/tessaro/ui/SpOpravy.h"
 #include "programs/tessaro/ui/SpPodmUpr.h"
+#include "programs/tessaro/ui/SpPorovnOdd.h"
 
 TFTess_hl::TFTess_hl(QWidget* parent) : QWidget(parent) {
     setObjectName("FTess_hl");
@@ -100,6 +101,11 @@ namespace tessaro::ui {
 void InstalujQtOkna(TFTess_hl& okno) {
     NastavOtazkuZalohy([](const DotazNaZalohu& dotaz) {
         TFDotNaZal dialog(dotaz);
+        dialog.exec();
+        return dialog.Vysledek();
+    });
+    NastavDialogPorovnani([](std::vector<TPorovnavanaPropertaMN>& skupiny) {
+        TFPorovnOdd dialog(skupiny);
         dialog.exec();
         return dialog.Vysledek();
     });

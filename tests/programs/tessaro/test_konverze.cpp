@@ -156,6 +156,22 @@ TEST_F(Konverze, DescriptionBlocksBecomeStandTextsOfTheTarget) {
 
 // --- The plan database server -------------------------------------------------------------------
 
+// Without a connection (the login left): nothing is written and no
+// generation-98 module is made.
+TEST_F(Konverze, FromTheServerWithoutAConnectionWritesNothing) {
+    zalozData(slozka("k"), {7});
+    nastavData(slozka("k"));
+    const std::vector<std::string> pred = obsah98(slozka("k"));
+    forest::TLesniCelek celek;
+    celek.PolePrubehu = &pole_;
+    scripted_->answer("<cancel>");
+    EXPECT_FALSE(tessaro::KonverzeVIZDoKev98(celek, "41", "0"));
+    EXPECT_FALSE(celek.MaOvr98());
+    EXPECT_FALSE(celek.DtbLes().LHP_DATABASE().Pripojena());
+    EXPECT_EQ(obsah98(slozka("k")), pred);
+    EXPECT_FALSE(pole_.ma("Před vyprazdněním tabulek "));
+}
+
 class KonverzeViz : public Konverze {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include "forest/db/Sp_ovr.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
+#include "platform/fs/fs.h"
 #include "programs/tessaro/StareVety.h"
 #include "tests/forest/db/lhp160_zaznamy.h"
 #include "tests/forest/db/viz_server.h"
@@ -43,6 +44,21 @@ protected:
         return static_cast<int>(std::count(pole_.texty.begin(), pole_.texty.end(), text));
     }
 };
+
+// The chooser starts in the folder of Stara_Veta_LHP (C:\ when that is
+// gone), answers the files in the chooser's order and keeps their folder.
+TEST_F(StareVety, TheFileChoiceStartsInTheLastFolderAndKeepsIt) {
+    const std::string a = soubor("1234.97V", {1}), b = soubor("1234.98V", {2});
+    forest::ZapisDoIni(qdn(), "DATABASE", "Stara_Veta_LHP", (dir_.path() / "neni").string());
+    scripted_->answer(b + "|" + a);
+    EXPECT_EQ(tessaro::VyberSouboryStareVety(), (std::vector<std::string>{b, a}));
+    EXPECT_EQ(scripted_->shown().back().title, "Vyhledej  soubor starých dat LHP.");
+    EXPECT_NE(scripted_->shown().back().text, (dir_.path() / "neni").string());
+    EXPECT_EQ(forest::CtiZIni(qdn(), "DATABASE", "Stara_Veta_LHP", ""), dir_.path().string());
+    scripted_->answer("<cancel>");
+    EXPECT_EQ(tessaro::VyberSouboryStareVety(), std::vector<std::string>{});
+    EXPECT_EQ(scripted_->shown().back().text, dir_.path().string());
+}
 
 // Three files: the target is emptied once, before the first file, and the
 // header is written for each; a missing file stops the run after the files

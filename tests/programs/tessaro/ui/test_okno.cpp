@@ -10,7 +10,9 @@
 #include "forest/unit/E_lesCel.h"
 #include "framework/Worlds.h"
 #include "framework/ui/BezObsluhy.h"
+#include "platform/ini/ini.h"
 #include "programs/tessaro/ui/SpDotNaZal.h"
+#include "programs/tessaro/ui/SpPorovnOdd.h"
 #include "programs/tessaro/ui/Tess_hl.h"
 #include "tests/programs/tessaro/tessaro_fixture.h"
 
@@ -161,6 +163,30 @@ TEST(DotNaZal, ClosingTheDialogAnswersZalxAndEachButtonItsAnswer) {
         EXPECT_EQ(dialog.Vysledek(), odpoved);
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+TEST_F(Okno, ThePropertyDialogClosedByItsCloseBoxSavesTheTicksAndDoesNotCompare) {
+    std::vector<tessaro::TPorovnavanaPropertaMN> skupiny = tessaro::SkupinyPorovnani();
+    platform::ini::IniFile(tessaro::SouborPorovnavat()).writeString("Etaz", "VEK", "NE");
+    TFPorovnOdd dialog(skupiny);
+    dialog.show();
+    // The file's ticks, a missing key ticked; boxes named prefix + property.
+    ASSERT_NE(dialog.Box("ETAZVEK"), nullptr);
+    EXPECT_FALSE(dialog.Box("ETAZVEK")->isChecked());
+    ASSERT_NE(dialog.Box("PSKPSK_P"), nullptr);
+    EXPECT_TRUE(dialog.Box("PSKPSK_P")->isChecked());
+    dialog.Box("PSKPSK_P")->setChecked(false);
+    dialog.close();
+    EXPECT_FALSE(dialog.Vysledek());
+    EXPECT_EQ(platform::ini::IniFile(tessaro::SouborPorovnavat()).readString("PorostniSkupina", "PSK_P"), "NE");
+    EXPECT_EQ(platform::ini::IniFile(tessaro::SouborPorovnavat()).readString("Etaz", "VEK"), "NE");
+
+    dialog.show();
+    dialog.ButZapVse->click();
+    EXPECT_TRUE(dialog.Box("ETAZVEK")->isChecked());
+    dialog.ButPorovn->click();
+    EXPECT_TRUE(dialog.Vysledek());
+    EXPECT_EQ(platform::ini::IniFile(tessaro::SouborPorovnavat()).readString("Etaz", "VEK"), "ANO");
 }
 
 }  // namespace
