@@ -100,28 +100,16 @@ std::string poleKatastru(db::Dataset& d, TabulkaKatastru druh) {
 }  // namespace
 
 std::string VyberTabulkuKatastru(TabulkaKatastru druh) {
+    if (druh == TabulkaKatastru::Libovolna) return VyberTabulku("TABProOprKuNa6", "Vyhledej tabulku DB,DBF.");
     const std::string qdn = qdnIni();
     ui::FileDialog d;
-    if (druh == TabulkaKatastru::P0110) {
-        d.title = "Vyhledej P0110.DBF.";
-        d.filter = "P0110.DBF|P0110.DBF";
-        d.folder = forest::StartovniAdresar(slozkaCesty(forest::CtiZIni(qdn, "DATABASE", "FERUM", "C:\\")));
-    } else {
-        const std::string posledni = forest::CtiZIni(qdn, "DATABASE", "TABProOprKuNa6", "C:\\");
-        d.title = "Vyhledej tabulku DB,DBF.";
-        d.filter = "DB, DBF|*.DBF;*.DB";
-        d.folder = forest::StartovniAdresar(slozkaCesty(posledni));
-        d.fileName = posledni.substr(slozkaCesty(posledni).size());
-        if (!d.fileName.empty() && (d.fileName[0] == '\\' || d.fileName[0] == '/')) d.fileName.erase(0, 1);
-    }
+    d.title = "Vyhledej P0110.DBF.";
+    d.filter = "P0110.DBF|P0110.DBF";
+    d.folder = forest::StartovniAdresar(slozkaCesty(forest::CtiZIni(qdn, "DATABASE", "FERUM", "C:\\")));
     const auto volba = ui::chooseOpenFile(d);
     if (!volba) return {};
-    const std::string soubor = volba->file().string();
-    if (druh == TabulkaKatastru::P0110)
-        forest::ZapisDoIni(qdn, "DATABASE", "FERUM", volba->file().parent_path().string() + "\\P0110.dbf");
-    else
-        forest::ZapisDoIni(qdn, "DATABASE", "TABProOprKuNa6", soubor);
-    return soubor;
+    forest::ZapisDoIni(qdn, "DATABASE", "FERUM", volba->file().parent_path().string() + "\\P0110.dbf");
+    return volba->file().string();
 }
 
 bool PrevedKatastryNa6(const std::string& tabulka, TabulkaKatastru druh, forest::TextovePole* prubeh) {

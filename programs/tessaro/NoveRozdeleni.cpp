@@ -272,18 +272,8 @@ bool presun(forest::TLesniCelek& celek, const std::string& tabulka, bool poSkupi
 }  // namespace
 
 std::string VyberSouborRozdeleni() {
-    const std::string qdn = qdnIni();
-    const std::string soubor = forest::CtiZIni(qdn, "DATABASE", "SouborRozdeleniNoveStare", "");
-    ui::FileDialog d;
-    d.title = "Vyhledej DBF nebo DB soubor podle kterého se má změnit rozdělení .";
-    d.filter = "DBF, DB|*.DBF;*.DB";
-    const auto lomitko = soubor.find_last_of("\\/");
-    d.folder = forest::StartovniAdresar(lomitko == std::string::npos ? std::string() : soubor.substr(0, lomitko));
-    const auto volba = ui::chooseOpenFile(d);
-    if (!volba) return {};
-    const std::string vybrany = volba->file().string();
-    forest::ZapisDoIni(qdn, "DATABASE", "SouborRozdeleniNoveStare", vybrany);
-    return vybrany;
+    return VyberTabulku("SouborRozdeleniNoveStare",
+                        "Vyhledej DBF nebo DB soubor podle kterého se má změnit rozdělení .");
 }
 
 bool PresunPoPorostech(forest::TLesniCelek& celek, const std::string& tabulka) {

@@ -39,6 +39,19 @@ auto SBarvami(forest::TLesniCelek& celek, Prace&& prace) {
 // unless something else holds it.
 void UvolniCelek(forest::TLesniCelek* celek);
 
+// A table file the user picks (the mask "*.DBF;*.DB" unless given),
+// starting in the folder of qdn.ini [DATABASE] `klic` with that file
+// offered; the choice is written back to the key.  Empty when cancelled.
+std::string VyberTabulku(const std::string& klic, const std::string& titulek,
+                         const std::string& maska = "*.DBF;*.DB");
+
+// The stand-text table of "TV dle Krodela" (ODD, DIL, POR,
+// POR_TEXT_string), kept in qdn.ini [DATABASE] TabulkaTextuPorostu.
+std::string VyberTabulkuTextuPorostu();
+// The table of cadastral areas and their forest districts (KOD_KU, REVIR)
+// for the selections, kept in qdn.ini [DATABASE] TabulkaKURevir.
+std::string VyberTabulkuKURevir();
+
 // Whether two folders (Windows or native paths) are the same folder.
 bool JeStejnyAdresar(const std::string& a, const std::string& b);
 
