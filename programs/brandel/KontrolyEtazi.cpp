@@ -89,10 +89,11 @@ void Etaz64(Kontext& k) {
 void Etaz41(Kontext& k) {
     TEtaz& e = *k.etaz;
     const std::string hs = Hodnota(&e, "HS");
-    if (!k.JeVCiselniku(TabulkaCiselniku::Tb_HS, "CISLO_HS", hs, Prazdna::Chyba)) return;
     tciselnik* hub = k.oddeleni.Ciselnik();
     TTabulka tabulka = hub ? hub->Tb_HS() : nullptr;
-    if (!tabulka) return;
+    // Looked up here, not through the answers kept for the compartment, so
+    // that the table stands on the set's row.
+    if (!tabulka || !JeHodnotaVTabulce(tabulka, "CISLO_HS", hs, true, false)) return;
     struct Pole {
         const char* jmeno;
         std::int32_t hodnota;

@@ -117,6 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                  e.OBN_DOBA = 30;
                                                  e.POC_OBNOVY = 1;
                                              },
+                                             // the set of the first storey again, after another one
+                                             [](TEtaz& e) {
+                                                 e.HS = 13;
+                                                 e.OBMYTI = 100;
+                                                 e.OBN_DOBA = 20;
+                                                 e.POC_OBNOVY = 2;
+                                             },
                                              [](TEtaz& e) { e.HS = 77; }});
                                },
                                {41},
