@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,9 +94,12 @@ protected:
         return odd;
     }
 
-    // "<ODD>:<VEK>/<ZAST>" of every compartment of a generation-98 data set,
-    // and the unit's name first.
-    std::vector<std::string> obsah98(const stdfs::path& slozka) {
+    // One text per compartment of a generation-98 data set, in table order,
+    // the unit's code and name first (loaded with the colour columns unless
+    // `bezBarev`).
+    std::vector<std::string> popisOddeleni(const stdfs::path& slozka,
+                                           const std::function<std::string(forest::TOddeleni&)>& popis,
+                                           bool bezBarev = true) {
         const std::string predtim = forest::CtiZIni(qdn(), "DATABASE", "DATA", "");
         zapisQdn("PATH=" + slozka.string(), "NE");
         std::vector<std::string> out;
@@ -107,16 +111,20 @@ protected:
             if (!modul.TB_LHC.eof()) forest::NactiLHC_DB98(lhc, modul);
             out.push_back(std::to_string(lhc.LHC_KOD) + " " + lhc.LHC_NAZ);
             modul.TB_ODD.open();
-            for (modul.TB_ODD.first(); !modul.TB_ODD.eof();) {
-                auto odd = forest::NactiOddeleni_DB98(modul, true);
-                std::string s = std::to_string(odd->GetODD()) + ":";
-                auto* e = odd->DilecDlePoradi(0)->PorostDlePoradi(0)->PorostniSkupinaDlePoradi(0)->EtazDlePoradi(0);
-                s += std::to_string(e->VEK) + "/" + std::to_string(e->DrevinaDlePoradi(0)->ZAST);
-                out.push_back(s);
-            }
+            for (modul.TB_ODD.first(); !modul.TB_ODD.eof();) out.push_back(popis(*forest::NactiOddeleni_DB98(modul, bezBarev)));
         }
         forest::ZapisDoIni(qdn(), "DATABASE", "DATA", predtim);
         return out;
+    }
+
+    // "<ODD>:<VEK>/<ZAST>" of every compartment of a generation-98 data set,
+    // and the unit's name first.
+    std::vector<std::string> obsah98(const stdfs::path& slozka) {
+        return popisOddeleni(slozka, [](forest::TOddeleni& odd) {
+            auto* e = odd.DilecDlePoradi(0)->PorostDlePoradi(0)->PorostniSkupinaDlePoradi(0)->EtazDlePoradi(0);
+            return std::to_string(odd.GetODD()) + ":" + std::to_string(e->VEK) + "/" +
+                   std::to_string(e->DrevinaDlePoradi(0)->ZAST);
+        });
     }
 
     static void znacka(const stdfs::path& slozka, const std::string& jmeno) {

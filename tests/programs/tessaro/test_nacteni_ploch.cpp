@@ -71,16 +71,11 @@ protected:
     // Per compartment of a data set: each group "PSK=area/owner numbers",
     // the storey's felling area, and each non-stocked row "Bnumber=area".
     std::vector<std::string> plochy(const stdfs::path& slozka) {
-        const std::string predtim = forest::CtiZIni(qdn(), "DATABASE", "DATA", "");
-        zapisQdn("PATH=" + slozka.string(), "NE");
-        std::vector<std::string> out;
-        {
-            forest::TOvr98 modul;
-            modul.TB_ODD.open();
-            for (modul.TB_ODD.first(); !modul.TB_ODD.eof();) {
-                auto odd = forest::NactiOddeleni_DB98(modul, false);
-                std::string s = std::to_string(odd->GetODD()) + ":";
-                for (int d = 0; auto* dil = odd->DilecDlePoradi(d); ++d)
+        auto out = popisOddeleni(
+            slozka,
+            [](forest::TOddeleni& odd) {
+                std::string s = std::to_string(odd.GetODD()) + ":";
+                for (int d = 0; auto* dil = odd.DilecDlePoradi(d); ++d)
                     for (int p = 0; auto* por = dil->PorostDlePoradi(p); ++p) {
                         for (int i = 0; auto* psk = por->PorostniSkupinaDlePoradi(i); ++i)
                             s += " " + forest::BezMezer(psk->GetPSK()) + "=" +
@@ -89,10 +84,10 @@ protected:
                         for (int i = 0; auto* b = por->BezlesiDlePoradi(i); ++i)
                             s += " B" + b->GetPropertyValue("BZL") + "=" + platform::text::floatToText(b->Plocha());
                     }
-                out.push_back(s);
-            }
-        }
-        forest::ZapisDoIni(qdn(), "DATABASE", "DATA", predtim);
+                return s;
+            },
+            false);
+        out.erase(out.begin());  // the unit
         return out;
     }
     std::vector<ScriptedBackend::Shown> dialogy(ScriptedBackend::Shown::What co) const {
