@@ -61,6 +61,12 @@ bool& PtatSeNaP0135() {
     return ptat;
 }
 
+namespace {
+forest::tFerumNacti* ctenarGisTabulek = nullptr;
+}  // namespace
+
+forest::tFerumNacti* CtenarGisTabulek() { return ctenarGisTabulek; }
+
 // --- The error table ------------------------------------------------------------------
 
 db::TableDef DefiniceTabulkyChyb() {
@@ -245,10 +251,9 @@ bool VyberPrvek(TLesniMnozina& mnozina, TElement* clen) {
 
 class Pruchod {
 public:
-    Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina, tFerumNacti* ferum)
+    Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina)
         : k_{oddeleni, chyby, mnozina} {
         k_.pametCiselniku = &pamet_;
-        k_.ferum = ferum;
     }
 
     void Oddeleni() {
@@ -420,8 +425,12 @@ void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKont
     if (vlastni) databaze->startTransaction();
     // The GIS table reader lives for this compartment.
     forest::tFerumNacti ferum;
+    ctenarGisTabulek = &ferum;
+    struct Konec {
+        ~Konec() { ctenarGisTabulek = nullptr; }
+    } konec;
     try {
-        Pruchod(oddeleni, chyby, kopie, &ferum).Oddeleni();
+        Pruchod(oddeleni, chyby, kopie).Oddeleni();
     } catch (...) {
         // The rows written before the error stay.
         if (vlastni) databaze->commit();

@@ -80,6 +80,10 @@ int CisloNaPrvekKontroly(int n);
 // folder question (the run resets them).
 bool& PtatSeNaP0110();
 bool& PtatSeNaP0135();
+// The reader of the GIS area and harvest tables of the compartment being
+// checked: made by the driver for each compartment and freed at its end;
+// null outside a driver call.
+forest::tFerumNacti* CtenarGisTabulek();
 
 // --- The error table ------------------------------------------------------------------
 
@@ -168,8 +172,6 @@ struct Kontext {
     // The current element of the row's level.
     forest::TLesniPrvek* prvek = nullptr;
     const Kontrola* radek = nullptr;
-    // The reader of the GIS area and harvest tables of this compartment.
-    forest::tFerumNacti* ferum = nullptr;
 
     bool Ma(int cislo) const { return mnozina.Obsahuje(cislo); }
     // A finding of the row's number at the row's depth; at another depth; of

@@ -372,14 +372,15 @@ void PorovnejSkupinu(Kontext& k, TPorost& p, const RadekGis& r) {
 // --- The compartment passes -----------------------------------------------------------------------
 
 void KontrolaOddeleniVP0110(Kontext& k) {
-    if (!k.ferum) return;
+    tFerumNacti* ferum = CtenarGisTabulek();
+    if (!ferum) return;
     TOddeleni& odd = k.oddeleni;
-    if (!k.ferum->VyhledejP0110(odd.GetODD(), "", "", "", PtatSeNaP0110(), 0)) {
+    if (!ferum->VyhledejP0110(odd.GetODD(), "", "", "", PtatSeNaP0110(), 0)) {
         k.Zapis(72, 0, Sablona("Oddělení \"{}\" neni v P0110.", {Cislo(odd.GetODD())}));
         return;
     }
     PtatSeNaP0110() = false;
-    db::Query& q = k.ferum->Q_P0110();
+    db::Query& q = ferum->Q_P0110();
     const RadekGis r(q);
     for (q.first(); !q.eof(); q.next()) {
         const std::string dil = r.Text("DILEC");
@@ -442,14 +443,15 @@ void KazdaSkupina(TOddeleni& odd, F&& f) {
 }  // namespace
 
 void KontrolaTezebVP0135(Kontext& k) {
-    if (!k.ferum) return;
+    tFerumNacti* ferum = CtenarGisTabulek();
+    if (!ferum) return;
     TOddeleni& odd = k.oddeleni;
-    if (k.ferum->VyhledejP0135(odd.GetODD(), PtatSeNaP0135())) {
+    if (ferum->VyhledejP0135(odd.GetODD(), PtatSeNaP0135())) {
         PtatSeNaP0135() = false;
         KazdaSkupina(odd, [](TPorostniSkupina& s) {
             s.TO_P_P0135 = s.PlochaTV_P0135 = s.PlochaPRO_P0135 = s.PlochaTV_PRO_P0135 = s.PlochaPomRek_P0135 = 0;
         });
-        db::Query& q = k.ferum->Q_P0135();
+        db::Query& q = ferum->Q_P0135();
         const RadekGis r(q);
         for (q.first(); !q.eof(); q.next()) {
             const std::string dil = r.Text("DILEC"), por = r.Text("POROST"), skupina = r.Text("Skupina");
