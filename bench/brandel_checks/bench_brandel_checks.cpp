@@ -32,6 +32,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/scripted.h"
 #include "programs/brandel/SP_Kont.h"
+#include "tests/exchange/ferum_tabulky.h"
 
 namespace stdfs = std::filesystem;
 
@@ -39,15 +40,39 @@ namespace {
 
 double sekundy(double od) { return forest::CasVlaknaCPU() - od; }
 
+// The GIS area table (a row of 1 ha per stand group) and harvest table (a
+// row of 0.5 ha for the first group of each compartment) of the unit, so
+// that the GIS comparison finds every compartment and asks nothing more.
+void ZapisGisTabulky(const stdfs::path& slozka, const std::vector<forest::OznaceniSkupiny98>& skupiny) {
+    using platform::db::FieldType;
+    std::vector<fptest::SloupecFerumu> sloupce{{"ODDELENI", FieldType::Integer, 4}, {"DILEC", FieldType::Alpha, 2},
+                                               {"POROST", FieldType::Alpha, 2},     {"SKUPINA", FieldType::Alpha, 12},
+                                               {"CISLO", FieldType::Integer, 8},    {"PLOCHA", FieldType::Float, 10, 4}};
+    std::vector<std::vector<std::string>> plochy, tezby;
+    for (const auto& s : skupiny) {
+        std::vector<std::string> r{std::to_string(s.odd), s.dil, s.por, s.psk, std::to_string(plochy.size() + 1), "1"};
+        plochy.push_back(r);
+        if (tezby.empty() || tezby.back()[0] != r[0]) {
+            r.back() = "0.5";
+            r.push_back("1");
+            tezby.push_back(r);
+        }
+    }
+    fptest::zapisTabulkuFerumu(slozka / "P0110.DBF", sloupce, plochy);
+    sloupce.push_back({"KOD_SRF", FieldType::Integer, 6});
+    fptest::zapisTabulkuFerumu(slozka / "P0135.DBF", sloupce, tezby);
+}
+
 struct Prostredi {
     stdfs::path koren = stdfs::temp_directory_path() / ("fp_bench_brandel_" + std::to_string(::getpid()));
     stdfs::path program = koren / "program";
     int zaklad = forest::PocetPorostuBenchmarku(5000);
+    std::shared_ptr<platform::ui::ScriptedBackend> ui;
 
     Prostredi() {
         stdfs::remove_all(koren);
         forest::PripravAdresarProgramu(program, FP_BIN_DIR);
-        platform::ui::installScripted();
+        ui = platform::ui::installScripted();
         fw::registerFramework();
         forest::registerELesObec();
         forest::registerLesCisVam();
@@ -64,8 +89,11 @@ struct Prostredi {
         if (!stdfs::exists(slozka)) {
             forest::ParametrySyntezy98 p;
             p.porostu = porostu;
-            forest::VytvorSyntetickyCelek98(slozka, stdfs::path(FP_BIN_DIR) / "PRAZDDATA", p);
+            const auto vysledek = forest::VytvorSyntetickyCelek98(slozka, stdfs::path(FP_BIN_DIR) / "PRAZDDATA", p);
+            ZapisGisTabulky(slozka.parent_path() / "gis", vysledek.skupiny);
         }
+        // The run asks once for the folder of each GIS table.
+        for (int i = 0; i < 2; ++i) ui->answer((slozka.parent_path() / "gis").string());
         const std::string ini = (program / "qdn.ini").string();
         forest::ZapisDoIni(ini, "DATABASE", "DATA", "PATH=" + slozka.string());
         forest::ZapisDoIni(ini, "DATABASE", "MANAGER", "NE");
