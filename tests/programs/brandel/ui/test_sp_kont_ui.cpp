@@ -205,7 +205,10 @@ TEST(BrandelProgram, RunsUnattendedFromAnAnswersFile) {
         "INSERT INTO DILEC (ID, VAZBA, DIL) VALUES (3, 2, 'B');");
     const stdfs::path pdf = dir.path() / "chyby.pdf";
     writeFile(dir.path() / "odpovedi.txt",
-              data.string() + "\nKontrolovat\nChyby sestava\n" + pdf.string() + "\nKonec\n");
+              data.string() + "\nKontrolovat\n" +
+                  // no GIS tables: the folder questions of the GIS comparison closed
+                  "Vyhledej P0110.DBF => <cancel>\nVyhledej P0135.DBF => <cancel>\n" + "Chyby sestava\n" +
+                  pdf.string() + "\nKonec\n");
     const std::string prikaz = "QT_QPA_PLATFORM=offscreen '" + (program / "brandel").string() + "' --answers '" +
                                (dir.path() / "odpovedi.txt").string() + "' > '" +
                                (dir.path() / "vystup.txt").string() + "' 2>&1";
