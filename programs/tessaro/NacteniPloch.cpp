@@ -49,6 +49,7 @@ struct DruhTabulky {
     const char* jmeno;  // "P0110" / "P0135"
     bool& volba;
     bool plochy;  // the area run
+    const DoplnkyNacteniPloch& doplnky;
 };
 
 bool nactiZTabulky(TLesniCelek& celek, const DruhTabulky& druh) {
@@ -83,6 +84,7 @@ bool nactiZTabulky(TLesniCelek& celek, const DruhTabulky& druh) {
         beh.Ukonci(false);
         return false;
     }
+    if (druh.doplnky.poOtevreni) druh.doplnky.poOtevreni(beh);
     druh.volba = true;
     beh.ProjdiOddeleni([&](TOddeleni& odd, TOvr98&) {
         if (druh.plochy) {
@@ -118,6 +120,7 @@ bool nactiZTabulky(TLesniCelek& celek, const DruhTabulky& druh) {
         mapovac.NaplnVse();
         mapovac.TabHodnot = nullptr;
         if (!druh.plochy) PrepoctiZasahyP0135(odd);
+        if (druh.doplnky.poNacteni) druh.doplnky.poNacteni(odd, beh);
         return true;
     });
     return beh.Ukonci();
@@ -125,9 +128,11 @@ bool nactiZTabulky(TLesniCelek& celek, const DruhTabulky& druh) {
 
 }  // namespace
 
-bool NactiPlochyZP0110(TLesniCelek& celek) { return nactiZTabulky(celek, {"P0110", VolbaTabulkyP0110(), true}); }
+bool NactiPlochyZP0110(TLesniCelek& celek, const DoplnkyNacteniPloch& doplnky) {
+    return nactiZTabulky(celek, {"P0110", VolbaTabulkyP0110(), true, doplnky});
+}
 
-bool NactiTezbyZP0135(TLesniCelek& celek) { return nactiZTabulky(celek, {"P0135", VolbaTabulkyP0135(), false}); }
+bool NactiTezbyZP0135(TLesniCelek& celek) { return nactiZTabulky(celek, {"P0135", VolbaTabulkyP0135(), false, {}}); }
 
 // --- Compartment procedures ------------------------------------------------------------------
 

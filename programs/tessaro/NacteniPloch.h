@@ -11,6 +11,8 @@
 // A run whose INI file is unusable ends before the target is touched; a run
 // that ends early (a table without the fields the INI names, the folder
 // chooser left) leaves the source as it was and qdn.ini DATA at the source.
+#include <functional>
+
 #include "forest/model/E_LesOdd.h"
 #include "forest/unit/E_lesCel.h"
 
@@ -22,8 +24,17 @@ namespace tessaro {
 bool& VolbaTabulkyP0110();
 bool& VolbaTabulkyP0135();
 
+// Steps a caller adds to the area run: once the source and the target are
+// open, and on each compartment once its areas were loaded (before it is
+// saved).
+class TBehPrevodu;
+struct DoplnkyNacteniPloch {
+    std::function<void(TBehPrevodu&)> poOtevreni;
+    std::function<void(forest::TOddeleni&, TBehPrevodu&)> poNacteni;
+};
+
 // The runs; true when every compartment was written and the run completed.
-bool NactiPlochyZP0110(forest::TLesniCelek& celek);
+bool NactiPlochyZP0110(forest::TLesniCelek& celek, const DoplnkyNacteniPloch& doplnky = {});
 bool NactiTezbyZP0135(forest::TLesniCelek& celek);
 
 // --- Compartment procedures of the runs ---------------------------------------------------

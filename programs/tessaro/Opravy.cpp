@@ -10,6 +10,7 @@
 #include "forest/model/E_LesOddPrepocty.h"
 #include "platform/ui/ui.h"
 #include "programs/tessaro/BehPrevodu.h"
+#include "programs/tessaro/NacteniPloch.h"
 #include "programs/tessaro/SpolecneOpravy.h"
 #include "programs/tessaro/UpravyKodu.h"
 #include "programs/tessaro/UpravyZasob.h"
@@ -345,6 +346,21 @@ bool ProvedUpravy(forest::TLesniCelek& celek) {
     });
     if (katastry2001) katastry2001->close();
     return beh.Ukonci();
+}
+
+bool NactiPlochyAProvedUpravy(forest::TLesniCelek& celek) {
+    platform::db::Table* katastry2001 = nullptr;
+    DoplnkyNacteniPloch doplnky;
+    doplnky.poOtevreni = [&](TBehPrevodu& beh) {
+        NactiRozhodovani(beh, celek);
+        katastry2001 = otevriKatastry2001(beh.Zdroj());
+    };
+    doplnky.poNacteni = [&](TOddeleni& odd, TBehPrevodu& beh) {
+        KontextOpravy kontext{odd, beh.Zdroj(), katastry2001};
+        ProvedOpravyOddeleni(celek, kontext, true);
+    };
+    // The table closes with the source's data module at the end of the run.
+    return NactiPlochyZP0110(celek, doplnky);
 }
 
 }  // namespace tessaro

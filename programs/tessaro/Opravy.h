@@ -103,6 +103,12 @@ public:
 // was written.
 bool ProvedUpravy(forest::TLesniCelek& celek);
 
+// Run B: the area run of the GIS area table P0110 with the ticked
+// corrections applied to each compartment once its areas were loaded (the
+// decision tables and code sets of the source loaded as for run A; a
+// compartment missing from P0110 is corrected and written all the same).
+bool NactiPlochyAProvedUpravy(forest::TLesniCelek& celek);
+
 // The corrections of one run on one compartment, in the fixed order, each
 // ticked one preceded by its progress text with the compartment number.
 void ProvedOpravyOddeleni(forest::TLesniCelek& celek, KontextOpravy& kontext, bool behB);

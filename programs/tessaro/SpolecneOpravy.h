@@ -21,9 +21,11 @@ private:
     bool puvodni_;
 };
 
-// The source opened (as `zpusob` says), then the five management-set decision
-// tables of the unit (missing files reported) and the code sets of the
-// code-list container read from it.
+// The five management-set decision tables of the unit (missing files
+// reported) and the code sets of the code-list container read from the
+// run's open source.
+void NactiRozhodovani(TBehPrevodu& beh, forest::TLesniCelek& celek);
+// The source opened (as `zpusob` says), then NactiRozhodovani.
 void OtevriZdrojSRozhodovanim(TBehPrevodu& beh, forest::TLesniCelek& celek, OtevreniZdroje zpusob);
 
 }  // namespace tessaro
