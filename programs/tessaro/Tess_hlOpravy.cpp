@@ -62,8 +62,15 @@ void HlavniOkno::Button15Click() {
     Dokonceno(ProvedUpravy(*Celek()), KonecOprav);
 }
 
-// "Načtení ploch a provedení úprav".
-void HlavniOkno::Button19Click() { NeniZatim("Načtení ploch a provedení úprav"); }
+// "Načtení ploch a provedení úprav": the options form, then run B.
+void HlavniOkno::Button19Click() {
+    if (DialogOprav && !DialogOprav()) {
+        stav_ = OpravyNeprovedeny;
+        if (Stav) Stav(stav_);
+        return;
+    }
+    Dokonceno(NactiPlochyAProvedUpravy(*Celek()), KonecOprav);
+}
 
 // "Z kevu2000 do Kevu2000  ( načtení HS )".
 void HlavniOkno::Button14Click() { Dokonceno(NactiHSKev98(*Celek()), "Z kevu98 do kevu98 ukončeno."); }
