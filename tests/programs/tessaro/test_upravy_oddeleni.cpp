@@ -497,6 +497,16 @@ const Pripad pripady[] = {
          return nech + " " + s(o.e->MZD == o.e->MZDDleHS());
      },
      "20/1 1"},
+    {"DoplnHSDleMorvik: the facade's action sets every storey's set by the rules",
+     [](Odd& o) {
+         o.e->HS = 25;
+         TEtaz* druha = Odd::etaz(o.psk, "2", 90);
+         druha->HS = 31;
+         const int n1 = HSdleMorvikNas(*o.e), n2 = HSdleMorvikNas(*druha);
+         t::DoplnHSDleMorvik(*o.odd);
+         return s(o.e->HS == n1) + s(druha->HS == n2) + s(o.psk->Etaz() == druha);
+     },
+     "111"},
     {"PrepisHSVypoctenym: the set the rules give replaces the stored one",
      [](Odd& o) {
          o.e->HS = 25;
