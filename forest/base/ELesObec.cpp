@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 
 #include "forest/base/Lescisel.h"
@@ -244,7 +245,7 @@ TObecnyLesniPrvek* TObecnyLesniPrvek::VytvorKopii() {
         delete klon;
         return nullptr;
     }
-    if (Vlastnosti()) {
+    if (SadaVlastnosti()) {
         kopie->VytvorVlastnosti();
         const fw::ClassInfo& trida = classInfo();
         for (int i = PrvniVlastniProperta(); i < trida.propCount(); ++i) {
@@ -291,50 +292,69 @@ std::int32_t TObecnyLesniPrvek::SumaPodleProperty(std::string_view jmenoProperty
 
 // --- Free functions over elements ---------------------------------------------------------
 
+TVlastnostiMN* TObecnyLesniPrvek::Vlastnosti() const {
+    TVlastnostiMN* mn = vlastnosti_.get();
+    if (mn) mn->Rozbal();
+    return mn;
+}
+
 TVlastnostiMN* VlastnostiPrvku(TElement* prvek) {
     auto* p = dynamic_cast<TObecnyLesniPrvek*>(prvek);
     return p ? p->Vlastnosti() : nullptr;
 }
 
+bool MaVlastnosti(TElement* prvek) {
+    auto* p = dynamic_cast<TObecnyLesniPrvek*>(prvek);
+    return p && p->SadaVlastnosti();
+}
+
 void ZajistiVlastnosti(TElement* prvek) {
     auto* p = dynamic_cast<TObecnyLesniPrvek*>(prvek);
-    if (p && !p->Vlastnosti()) p->VytvorVlastnosti();
+    if (p && !p->SadaVlastnosti()) p->VytvorVlastnosti();
 }
 
 namespace {
-TVlastnosti* vyberVlastnost(TElement* prvek, std::string_view jmenoProperty) {
-    TVlastnostiMN* mn = VlastnostiPrvku(prvek);
-    if (!mn) return nullptr;
-    TVlastnosti* v = mn->Atribut(jmenoProperty);
-    mn->SetAktualniPrvek(v);
-    return v;
+TVlastnostiMN* sada(TObecnyLesniPrvek* prvek) { return prvek ? prvek->SadaVlastnosti() : nullptr; }
+}  // namespace
+
+TColor BarvaVlastnosti(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty) {
+    TVlastnostiMN* mn = sada(prvek);
+    return mn ? mn->Barva(jmenoProperty) : cl3DLight;
 }
+
+void NastavBarvuVlastnosti(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty, TColor barva) {
+    if (TVlastnostiMN* mn = sada(prvek)) mn->NastavBarvu(jmenoProperty, barva);
+}
+
+std::int32_t PocetZnacek(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty) {
+    TVlastnostiMN* mn = sada(prvek);
+    return mn ? mn->Znacky(jmenoProperty) : 0;
+}
+
+void NastavPocetZnacek(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty, std::int32_t pocet) {
+    if (TVlastnostiMN* mn = sada(prvek)) mn->NastavZnacky(jmenoProperty, pocet);
+}
+
+namespace {
+TObecnyLesniPrvek* lesni(TElement* prvek) { return dynamic_cast<TObecnyLesniPrvek*>(prvek); }
 }  // namespace
 
 TColor BarvaVlastnosti(TElement* prvek, std::string_view jmenoProperty) {
-    TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty);
-    return v ? v->Barva : cl3DLight;
+    return BarvaVlastnosti(lesni(prvek), jmenoProperty);
 }
-
 void NastavBarvuVlastnosti(TElement* prvek, std::string_view jmenoProperty, TColor barva) {
-    if (TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty)) v->Barva = barva;
+    NastavBarvuVlastnosti(lesni(prvek), jmenoProperty, barva);
 }
-
 std::int32_t PocetZnacek(TElement* prvek, std::string_view jmenoProperty) {
-    TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty);
-    return v ? v->PocetZnacek : 0;
+    return PocetZnacek(lesni(prvek), jmenoProperty);
 }
-
 void NastavPocetZnacek(TElement* prvek, std::string_view jmenoProperty, std::int32_t pocet) {
-    if (TVlastnosti* v = vyberVlastnost(prvek, jmenoProperty)) v->PocetZnacek = pocet;
+    NastavPocetZnacek(lesni(prvek), jmenoProperty, pocet);
 }
 
 bool MaNejakouModrouBarvu(TElement* prvek) {
-    TVlastnostiMN* mn = VlastnostiPrvku(prvek);
-    if (!mn) return false;
-    for (TElement* clen : mn->Members())
-        if (auto* v = dynamic_cast<TVlastnosti*>(clen); v && v->Barva == clAqua) return true;
-    return false;
+    TVlastnostiMN* mn = sada(lesni(prvek));
+    return mn && mn->MaModrou();
 }
 
 void UvolniStromPrvku(TEntity* prvek) {
@@ -349,6 +369,7 @@ void UvolniStromPrvku(TEntity* prvek) {
 
 void JmenaVelkymiPismeny(TEntity* entita) {
     if (!entita) return;
+    if (auto* mn = dynamic_cast<TVlastnostiMN*>(entita)) mn->Rozbal();
     for (std::size_t i = 0; i < entita->MemberCount(); ++i) {
         TElement* clen = entita->Member(i);
         if (!clen) continue;
@@ -460,16 +481,19 @@ void TLesniMnozina::AddElement(TElement* element) {
 }
 
 void TLesniMnozina::SetAktualniPrvek(TElement* prvek) {
+    ZajistiClenove();
     JmenoStarehoPrvku = GetJmenoAktualnihoPrvku();
     aktualni_ = prvek;
 }
 
 std::int32_t TLesniMnozina::PoradiAktualnihoPrvku() {
+    ZajistiClenove();
     TElement* aktualni = aktualni_.get();
     return aktualni ? IndexOf(aktualni) : 0;
 }
 
 std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
+    ZajistiClenove();
     TElement* aktualni = aktualni_.get();
     if (!aktualni || IndexOf(aktualni) < 0) return std::string(ZadnyPrvek);
     try {
@@ -523,6 +547,7 @@ TElement* TLesniMnozina::AktualniPrvekVzdy() {
 }
 
 TElement* TLesniMnozina::AktualniPrvekVzdyN() {
+    ZajistiClenove();
     if (!AktualniPrvek()) {
         if (MemberCount() == 0)
             NovyNeboAktualniPrvek("Vzdy");
@@ -533,6 +558,7 @@ TElement* TLesniMnozina::AktualniPrvekVzdyN() {
 }
 
 TElement* TLesniMnozina::AktualniPrvekKdyzJe() {
+    ZajistiClenove();
     if (MemberCount() == 0) {
         aktualni_ = nullptr;
         return nullptr;
@@ -541,14 +567,19 @@ TElement* TLesniMnozina::AktualniPrvekKdyzJe() {
     return AktualniPrvek();
 }
 
-std::int32_t TLesniMnozina::PocetPrvku() { return CountOfClass(*tridaPrvku_); }
+std::int32_t TLesniMnozina::PocetPrvku() {
+    ZajistiClenove();
+    return CountOfClass(*tridaPrvku_);
+}
 
 bool TLesniMnozina::AktualniPrvekJeClenem() {
+    ZajistiClenove();
     TElement* aktualni = aktualni_.get();
     return aktualni && IndexOf(aktualni) >= 0;
 }
 
 void TLesniMnozina::NaDalsiPrvek() {
+    ZajistiClenove();
     if (MemberCount() == 0) return;
     TElement* aktualni = aktualni_.get();
     if (!aktualni) {
@@ -560,6 +591,7 @@ void TLesniMnozina::NaDalsiPrvek() {
 }
 
 double TLesniMnozina::SoucetProperty(std::string_view jmeno) {
+    ZajistiClenove();
     double soucet = 0;
     for (TElement* clen : Members())
         if (clen && clen->HasProperty(jmeno)) soucet += naCislo(clen->GetPropertyValue(jmeno));
@@ -567,6 +599,7 @@ double TLesniMnozina::SoucetProperty(std::string_view jmeno) {
 }
 
 std::string TLesniMnozina::SeznamHodnotProperty(std::string_view jmeno, std::string_view oddelovac) {
+    ZajistiClenove();
     std::string seznam;
     for (TElement* clen : Members()) {
         if (!clen || !clen->HasProperty(jmeno)) continue;
@@ -582,6 +615,7 @@ std::string TLesniMnozina::SeznamHodnotProperty(std::string_view jmeno, std::str
 }
 
 std::int32_t TLesniMnozina::PocetSHodnotouProperty(std::string_view jmeno, std::string_view hodnota) {
+    ZajistiClenove();
     const std::string hledana = proPorovnani(hodnota);
     std::int32_t pocet = 0;
     for (TElement* clen : Members())
@@ -590,6 +624,7 @@ std::int32_t TLesniMnozina::PocetSHodnotouProperty(std::string_view jmeno, std::
 }
 
 void TLesniMnozina::RozdelDoPrvku(std::string_view jmeno, std::string_view text, std::string_view oddelovac) {
+    ZajistiClenove();
     const bool jeJmeno = txt::upper(jmeno) == "NAME";
     std::size_t index = 0;
     auto zapis = [&](std::string_view kus) {
@@ -661,6 +696,7 @@ int PoziceVSetridene(TEntity* mnozina, std::string_view jmeno, std::string_view 
 }
 
 void TLesniMnozina::Setrid(std::string_view jmeno, bool vzestupne, bool ciselne) {
+    ZajistiClenove();
     if (MemberCount() == 0) return;
     TElement* prvni = Member(0);
     if (!prvni || !prvni->HasProperty(jmeno)) {
@@ -713,6 +749,7 @@ void TLesniMnozina::SetridPodleCiselneProperty(std::string_view jmeno, bool vzes
 }
 
 void TLesniMnozina::PridejShodnePrvky(std::string_view jmeno, std::string_view hodnota, TEntity* cil) {
+    ZajistiClenove();
     int i = PoziceVSetridene(this, jmeno, hodnota);
     if (i < 0 || !cil) return;
     auto text = [&](int j) { return Member(static_cast<std::size_t>(j))->GetPropertyValue(jmeno); };
@@ -798,33 +835,98 @@ TVlastnostiMN::TVlastnostiMN() {
     PredponaName = "VLAS";
 }
 
+namespace {
+thread_local int hloubkaZkratky = 0;
+}  // namespace
+
+TVlastnostiMN::Zkratka::Zkratka() { ++hloubkaZkratky; }
+TVlastnostiMN::Zkratka::~Zkratka() { --hloubkaZkratky; }
+
+void RozbalVlastnostiStromu(TElement* koren) {
+    // Each entity once, with a stack of its own (long chains, shared members).
+    std::unordered_set<TElement*> navstivene;
+    std::vector<TElement*> zbyva{koren};
+    while (!zbyva.empty()) {
+        TElement* prvek = zbyva.back();
+        zbyva.pop_back();
+        auto* entita = dynamic_cast<TEntity*>(prvek);
+        if (!entita || !navstivene.insert(prvek).second) continue;
+        if (auto* mn = dynamic_cast<TVlastnostiMN*>(entita)) {
+            mn->Rozbal();
+            continue;
+        }
+        for (TElement* clen : entita->Members())
+            if (clen) zbyva.push_back(clen);
+    }
+}
+
 void TVlastnostiMN::Napln(const RozlozeniAtributu& rozlozeni) {
+    Rozbal();
     if (MemberCount() != 0 || PredponaName != "VLAS" || rozlozeni.Pocet() == 0) {
         // Not the empty set the list describes: name by name.
         for (std::size_t i = 0; i < rozlozeni.Pocet(); ++i) NovyPrvek(rozlozeni.CeleJmeno(i).substr(5));
         return;
     }
-    TElement* posledni = nullptr;
-    for (std::size_t i = 0; i < rozlozeni.Pocet(); ++i) {
-        TPersistent* novy = TridaPrvku().create();
-        auto* prvek = dynamic_cast<TElement*>(novy);
-        if (!prvek) {
-            delete novy;
-            return;
-        }
-        prvek->SetName(rozlozeni.CeleJmeno(i));
-        TObecnyLesniPrvek::AddElement(prvek);
-        posledni = prvek;
-    }
     // NovyPrvek leaves its member current with its own label as the previous
-    // one; a refused name makes none current.
-    SetAktualniPrvek(posledni);
-    SetAktualniPrvek(posledni);
-    for (int i = 0; i < std::min(rozlozeni.KoncovychOpakovani(), 2); ++i) SetAktualniPrvek(nullptr);
+    // one; a refused name makes none current (a second refusal leaves no
+    // previous label either).
     rozlozeni_ = &rozlozeni;
+    if (hloubkaZkratky == 0) {
+        TElement* posledni = nullptr;
+        for (std::size_t i = 0; i < rozlozeni.Pocet(); ++i) {
+            auto* v = new TVlastnosti();
+            v->SetName(rozlozeni.CeleJmeno(i));
+            TObecnyLesniPrvek::AddElement(v);
+            posledni = v;
+        }
+        SetAktualniPrvek(posledni);
+        SetAktualniPrvek(posledni);
+        for (int i = 0; i < std::min(rozlozeni.KoncovychOpakovani(), 2); ++i) SetAktualniPrvek(nullptr);
+        return;
+    }
+    auto u = std::make_unique<Ulozene>();
+    u->barvy.assign(rozlozeni.Pocet(), clInfoBk);
+    const int posledni = static_cast<int>(rozlozeni.Pocet()) - 1;
+    const int opakovani = rozlozeni.KoncovychOpakovani();
+    u->aktualni = opakovani == 0 ? posledni : -1;
+    JmenoStarehoPrvku = std::string(stitek(opakovani >= 2 ? -1 : posledni));
+    NastavAktualniBezZaznamu(nullptr);
+    ulozene_ = std::move(u);
+}
+
+std::string_view TVlastnostiMN::stitek(int pozice) const {
+    if (pozice < 0) return ZadnyPrvek;
+    return std::string_view(rozlozeni_->CeleJmeno(static_cast<std::size_t>(pozice))).substr(5);
+}
+
+int TVlastnostiMN::vyberUlozeny(std::string_view jmenoProperty) {
+    const int i = rozlozeni_->Pozice(jmenoProperty);
+    vyberUlozeny(i);
+    return i;
+}
+
+void TVlastnostiMN::vyberUlozeny(int pozice) {
+    JmenoStarehoPrvku.assign(stitek(ulozene_->aktualni));
+    ulozene_->aktualni = pozice;
+}
+
+void TVlastnostiMN::Rozbal() {
+    if (!ulozene_) return;
+    const std::unique_ptr<Ulozene> u = std::move(ulozene_);
+    TElement* aktualni = nullptr;
+    for (std::size_t i = 0; i < rozlozeni_->Pocet(); ++i) {
+        auto* v = new TVlastnosti();
+        v->SetName(rozlozeni_->CeleJmeno(i));
+        v->Barva = u->barvy[i];
+        if (i < u->znacky.size()) v->PocetZnacek = u->znacky[i];
+        TObecnyLesniPrvek::AddElement(v);
+        if (static_cast<int>(i) == u->aktualni) aktualni = v;
+    }
+    NastavAktualniBezZaznamu(aktualni);
 }
 
 TVlastnosti* TVlastnostiMN::Atribut(std::string_view jmenoProperty) {
+    Rozbal();
     if (rozlozeni_ && MemberCount() == rozlozeni_->Pocet()) {
         if (const int i = rozlozeni_->Pozice(jmenoProperty); i >= 0) {
             auto* v = dynamic_cast<TVlastnosti*>(Member(static_cast<std::size_t>(i)));
@@ -832,6 +934,146 @@ TVlastnosti* TVlastnostiMN::Atribut(std::string_view jmenoProperty) {
         }
     }
     return dynamic_cast<TVlastnosti*>(FindByName(PredponaName + " " + txt::upper(jmenoProperty)));
+}
+
+namespace {
+TVlastnosti* vyberAtribut(TVlastnostiMN& mn, std::string_view jmenoProperty) {
+    TVlastnosti* v = mn.Atribut(jmenoProperty);
+    mn.SetAktualniPrvek(v);
+    return v;
+}
+}  // namespace
+
+TColor TVlastnostiMN::Barva(std::string_view jmenoProperty) {
+    if (ulozene_) {
+        const int i = vyberUlozeny(jmenoProperty);
+        return i < 0 ? cl3DLight : ulozene_->barvy[static_cast<std::size_t>(i)];
+    }
+    TVlastnosti* v = vyberAtribut(*this, jmenoProperty);
+    return v ? v->Barva : cl3DLight;
+}
+
+void TVlastnostiMN::NastavBarvu(std::string_view jmenoProperty, TColor barva) {
+    if (ulozene_) {
+        if (const int i = vyberUlozeny(jmenoProperty); i >= 0) ulozene_->barvy[static_cast<std::size_t>(i)] = barva;
+        return;
+    }
+    if (TVlastnosti* v = vyberAtribut(*this, jmenoProperty)) v->Barva = barva;
+}
+
+void TVlastnostiMN::NastavBarvu(std::string_view jmenoProperty, int pozice, TColor barva) {
+    if (!ulozene_) {
+        NastavBarvu(jmenoProperty, barva);
+        return;
+    }
+    vyberUlozeny(pozice);
+    if (pozice >= 0) ulozene_->barvy[static_cast<std::size_t>(pozice)] = barva;
+}
+
+std::int32_t TVlastnostiMN::Znacky(std::string_view jmenoProperty) {
+    if (ulozene_) {
+        const int i = vyberUlozeny(jmenoProperty);
+        return i < 0 || static_cast<std::size_t>(i) >= ulozene_->znacky.size() ? 0
+                                                                               : ulozene_->znacky[static_cast<std::size_t>(i)];
+    }
+    TVlastnosti* v = vyberAtribut(*this, jmenoProperty);
+    return v ? v->PocetZnacek : 0;
+}
+
+void TVlastnostiMN::NastavZnacky(std::string_view jmenoProperty, std::int32_t pocet) {
+    if (ulozene_) {
+        const int i = vyberUlozeny(jmenoProperty);
+        if (i < 0) return;
+        if (ulozene_->znacky.empty()) ulozene_->znacky.assign(ulozene_->barvy.size(), 0);
+        ulozene_->znacky[static_cast<std::size_t>(i)] = pocet;
+        return;
+    }
+    if (TVlastnosti* v = vyberAtribut(*this, jmenoProperty)) v->PocetZnacek = pocet;
+}
+
+bool TVlastnostiMN::MaModrou() {
+    if (ulozene_) return std::find(ulozene_->barvy.begin(), ulozene_->barvy.end(), clAqua) != ulozene_->barvy.end();
+    for (TElement* clen : Members())
+        if (auto* v = dynamic_cast<TVlastnosti*>(clen); v && v->Barva == clAqua) return true;
+    return false;
+}
+
+// Every use of the members through the set makes them first.
+int TVlastnostiMN::GetCount() {
+    Rozbal();
+    return TLesniMnozina::GetCount();
+}
+int TVlastnostiMN::GetLastIndex() {
+    Rozbal();
+    return TLesniMnozina::GetLastIndex();
+}
+TElement* TVlastnostiMN::GetItem(int index) {
+    Rozbal();
+    return TLesniMnozina::GetItem(index);
+}
+void TVlastnostiMN::PutItem(int index, TElement* element) {
+    Rozbal();
+    TLesniMnozina::PutItem(index, element);
+}
+int TVlastnostiMN::IndexOf(const TElement* element) {
+    Rozbal();
+    return TLesniMnozina::IndexOf(element);
+}
+void TVlastnostiMN::FreeAll() {
+    Rozbal();
+    TLesniMnozina::FreeAll();
+}
+TElement* TVlastnostiMN::CreateElement(std::string_view className, const std::string& name) {
+    Rozbal();
+    return TLesniMnozina::CreateElement(className, name);
+}
+void TVlastnostiMN::AddElement(TElement* element) {
+    Rozbal();
+    TLesniMnozina::AddElement(element);
+}
+void TVlastnostiMN::InsertElement(int index, TElement* element) {
+    Rozbal();
+    TLesniMnozina::InsertElement(index, element);
+}
+void TVlastnostiMN::RemoveElement(TElement* element) {
+    Rozbal();
+    TLesniMnozina::RemoveElement(element);
+}
+void TVlastnostiMN::FreeElement(TElement* element) {
+    Rozbal();
+    TLesniMnozina::FreeElement(element);
+}
+TElement* TVlastnostiMN::FindByClass(const fw::ClassInfo& cls) {
+    Rozbal();
+    return TLesniMnozina::FindByClass(cls);
+}
+TElement* TVlastnostiMN::FindByName(std::string_view name) {
+    Rozbal();
+    return TLesniMnozina::FindByName(name);
+}
+bool TVlastnostiMN::IsEmpty() {
+    Rozbal();
+    return TLesniMnozina::IsEmpty();
+}
+void TVlastnostiMN::NotifyMembers() {
+    Rozbal();
+    TLesniMnozina::NotifyMembers();
+}
+void TVlastnostiMN::WriteData(fw::LegacyWriter& writer) {
+    Rozbal();
+    TLesniMnozina::WriteData(writer);
+}
+std::string TVlastnostiMN::GetValueByPath(std::string_view path) {
+    Rozbal();
+    return TLesniMnozina::GetValueByPath(path);
+}
+std::vector<std::string> TVlastnostiMN::GetValuesByPath(std::string_view path) {
+    Rozbal();
+    return TLesniMnozina::GetValuesByPath(path);
+}
+TPersistent* TVlastnostiMN::GetElementByPath(std::string_view path) {
+    Rozbal();
+    return TLesniMnozina::GetElementByPath(path);
 }
 
 // --- RozlozeniAtributu -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 // SdileniZapisu.cpp.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -136,7 +137,12 @@ public:
     // own attribute set with the source's colours, RId and Vazba -1 and
     // marked new.  Members are not copied; the copy is added nowhere.
     virtual TObecnyLesniPrvek* VytvorKopii();
-    TVlastnostiMN* Vlastnosti() const { return vlastnosti_.get(); }
+    // The attribute set with its attributes made (see TVlastnostiMN).
+    TVlastnostiMN* Vlastnosti() const;
+    // The attribute set as it is, its attributes perhaps still in its
+    // compact store: for the field-state functions, which read and write
+    // that store, and for tests of presence.
+    TVlastnostiMN* SadaVlastnosti() const { return vlastnosti_.get(); }
 
     // The first owner of the class, searched through the direct owners in
     // order, then depth first through the forest owners; null when none.
@@ -168,6 +174,11 @@ private:
 // The attribute set of the element (null for other elements or when it has
 // none); a set that has been freed reads as none and is forgotten.
 TVlastnostiMN* VlastnostiPrvku(TElement* prvek);
+// Whether the element has an attribute set (its attributes are not made).
+bool MaVlastnosti(TElement* prvek);
+// Makes the attribute members of every set of the subtree that keeps them in
+// its compact store (a model file holds them as members).
+void RozbalVlastnostiStromu(TElement* koren);
 // Creates the attribute set when the element has none.
 void ZajistiVlastnosti(TElement* prvek);
 
@@ -180,6 +191,11 @@ std::int32_t PocetZnacek(TElement* prvek, std::string_view jmenoProperty);
 void NastavPocetZnacek(TElement* prvek, std::string_view jmenoProperty, std::int32_t pocet);
 // Some attribute of the element is blue; false without attribute set.
 bool MaNejakouModrouBarvu(TElement* prvek);
+// The same for a forest element, without the cast.
+TColor BarvaVlastnosti(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty);
+void NastavBarvuVlastnosti(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty, TColor barva);
+std::int32_t PocetZnacek(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty);
+void NastavPocetZnacek(TObecnyLesniPrvek* prvek, std::string_view jmenoProperty, std::int32_t pocet);
 
 // For each member from last to first: first frees the member's own subtree
 // (when it is a forest element), then the member.
@@ -237,7 +253,10 @@ public:
 
     // The current element (not owned; null once it is destroyed).  Writing
     // records the label of the previous one in JmenoStarehoPrvku.
-    TElement* AktualniPrvek() const { return aktualni_.get(); }
+    TElement* AktualniPrvek() const {
+        const_cast<TLesniMnozina*>(this)->ZajistiClenove();
+        return aktualni_.get();
+    }
     void SetAktualniPrvek(TElement* prvek);
     // Index of the current element among the members; 0 when there is none.
     std::int32_t PoradiAktualnihoPrvku();
@@ -297,6 +316,13 @@ public:
     void SetPouzeCteni(bool pouzeCteni);
     // Releases the lock when this computer holds it.
     void UvolniSdileni();
+
+protected:
+    // Makes the members a set keeps in a compact form of its own (see
+    // TVlastnostiMN); every use of the members through the set calls it.
+    virtual void ZajistiClenove() {}
+    // The current element set without recording the previous one's label.
+    void NastavAktualniBezZaznamu(TElement* prvek) { aktualni_ = prvek; }
 
 private:
     void Setrid(std::string_view jmeno, bool vzestupne, bool ciselne);
@@ -379,6 +405,13 @@ const RozlozeniAtributu& SdileneRozlozeni(const void* klic, bool varianta,
 
 // One member "VLAS <property name>" per published property of the owning
 // element's class after those of TEntity.
+//
+// A set filled from a list while a TVlastnostiMN::Zkratka lives keeps the
+// colours and marks of its attributes in a compact store, and makes the attribute members from it on first use of its
+// members (any member access through the set, its lookups, adds and removals,
+// the current element, writing it out).  The field-state functions below read
+// and write the store directly; they move the current attribute and its
+// previous label exactly as they do on the members.
 class TVlastnostiMN : public TLesniMnozina {
     FP_CLASS(TVlastnostiMN, TLesniMnozina)
 public:
@@ -391,8 +424,71 @@ public:
     // null when the set has none.  The current member does not move.
     TVlastnosti* Atribut(std::string_view jmenoProperty);
 
+    // The field state of the attribute, which becomes current (none when the
+    // set lacks it): cl3DLight and 0 for a missing attribute, whose setters
+    // do nothing.
+    TColor Barva(std::string_view jmenoProperty);
+    void NastavBarvu(std::string_view jmenoProperty, TColor barva);
+    std::int32_t Znacky(std::string_view jmenoProperty);
+    void NastavZnacky(std::string_view jmenoProperty, std::int32_t pocet);
+    // The list the set was filled from; null when it was filled name by name.
+    const RozlozeniAtributu* Rozlozeni() const { return rozlozeni_; }
+    // As NastavBarvu, with the attribute's position in that list (-1 when
+    // the list lacks it) given by the caller.
+    void NastavBarvu(std::string_view jmenoProperty, int pozice, TColor barva);
+    // Some attribute is blue.
+    bool MaModrou();
+    // Whether the attributes are still in the compact store.
+    bool VeZkratce() const { return ulozene_ != nullptr; }
+    // While an object of this kind lives on the thread, sets filled from a
+    // list keep their attributes in the compact store (the loaders of many
+    // elements use it); otherwise they make the members at once.
+    class Zkratka {
+    public:
+        Zkratka();
+        ~Zkratka();
+        Zkratka(const Zkratka&) = delete;
+        Zkratka& operator=(const Zkratka&) = delete;
+    };
+    // Makes the attribute members from the compact store.
+    void Rozbal();
+
+    int GetCount() override;
+    int GetLastIndex() override;
+    TElement* GetItem(int index) override;
+    void PutItem(int index, TElement* element) override;
+    int IndexOf(const TElement* element) override;
+    void FreeAll() override;
+    TElement* CreateElement(std::string_view className, const std::string& name) override;
+    void AddElement(TElement* element) override;
+    void InsertElement(int index, TElement* element) override;
+    void RemoveElement(TElement* element) override;
+    void FreeElement(TElement* element) override;
+    TElement* FindByClass(const fw::ClassInfo& cls) override;
+    TElement* FindByName(std::string_view name) override;
+    bool IsEmpty() override;
+    void NotifyMembers() override;
+    void WriteData(fw::LegacyWriter& writer) override;
+    std::string GetValueByPath(std::string_view path) override;
+    std::vector<std::string> GetValuesByPath(std::string_view path) override;
+    TPersistent* GetElementByPath(std::string_view path) override;
+
+protected:
+    void ZajistiClenove() override { Rozbal(); }
+
 private:
+    struct Ulozene {
+        std::vector<TColor> barvy;
+        std::vector<std::int32_t> znacky;  // empty while every mark is 0
+        int aktualni = -1;                 // position of the current attribute
+    };
+    // The position of the attribute in the store, made current.
+    int vyberUlozeny(std::string_view jmenoProperty);
+    void vyberUlozeny(int pozice);
+    std::string_view stitek(int pozice) const;
+
     const RozlozeniAtributu* rozlozeni_ = nullptr;
+    std::unique_ptr<Ulozene> ulozene_;
 };
 
 // --- Grid columns ---------------------------------------------------------------------

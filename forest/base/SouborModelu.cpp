@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "forest/base/ELesObec.h"
 #include "framework/Elements.h"
 #include "framework/T_loader.h"
 #include "framework/T_saver.h"
@@ -157,6 +158,7 @@ bool UlozSouborModelu(TElement* koren, std::string_view cesta, int pocetZaloh) {
         // The whole file is made in memory first: a tree that cannot be
         // stored touches no file.
         krok = "5";
+        RozbalVlastnostiStromu(koren);
         const std::string bajty = zapisovac.Write(koren);
         krok = "7";
         platform::ui::processEvents();

@@ -125,7 +125,11 @@ const std::vector<db::Value>* ktyRadek(const db::Table& t, const std::vector<std
 }  // namespace
 
 void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
-    const std::string oznaceni = d.CeleOznaceni();
+    // The designation as it is before the row is read, made only for a message.
+    auto oznaceni = [&d, zkratka = d.GetDR_ZKR()] {
+        TEtaz* etaz = d.OwnerEtaz();
+        return (etaz ? etaz->CeleOznaceni() : std::string()) + " Drev: " + zkratka;
+    };
     try {
         PozastaveniBezKury sKurou;
         db::Table& t = m.TB_DR;
@@ -160,7 +164,7 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
                     d.TV_STAV_ZPRAC.clear();
                 }
             } catch (const std::exception&) {
-                ui::message("Chyba při načítání těžby výchovné : " + oznaceni);
+                ui::message("Chyba při načítání těžby výchovné : " + oznaceni());
             }
         }
         d.TO = 0;
@@ -172,7 +176,7 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
             try {
                 const auto* radek = ktyRadek(m.TB_TEZOB, tezby, kod, k);
                 if (!radek) {
-                    ui::message(oznaceni + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
+                    ui::message(oznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
                 } else {
                     const RadekNavrhu r{radek, &m.TB_TEZOB};
                     d.TO = static_cast<std::int32_t>(Cele(r["N_Objem"]));
@@ -192,11 +196,11 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
                     }
                 }
             } catch (const std::exception&) {
-                ui::message("Chyba při načítání těžby obnovní : " + oznaceni);
+                ui::message("Chyba při načítání těžby obnovní : " + oznaceni());
             }
         }
     } catch (const std::exception&) {
-        ui::message("Chyba při načítání dřeviny : " + oznaceni);
+        ui::message("Chyba při načítání dřeviny : " + oznaceni());
     }
 }
 
@@ -562,6 +566,8 @@ std::unique_ptr<TOddeleni> Nacitani::NactiOddeleni() {
 }  // namespace gen98
 
 std::unique_ptr<TOddeleni> NactiOddeleni_DB98(TOvr98& modul, bool BezBarev) {
+    // The field states of the many elements stay compact until first used.
+    TVlastnostiMN::Zkratka zkratka;
     gen98::Nacitani n{modul, BezBarev};
     return n.NactiOddeleni();
 }

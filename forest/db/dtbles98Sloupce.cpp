@@ -172,14 +172,24 @@ void CtiRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>
             p.setOrd(prvek, p, Cele(v));
     }
     if (bezBarev) return;
-    bool zajisteno = false;
+    TVlastnostiMN* mn = nullptr;
     for (const Sloupec& s : plan) {
         if (!s.cteniBarvy) continue;
-        if (!zajisteno) {
+        if (!mn) {
             ZajistiVlastnosti(&prvek);
-            zajisteno = true;
+            mn = prvek.SadaVlastnosti();
+            if (!mn) return;
         }
-        NastavBarvuVlastnosti(&prvek, s.radek->atribut, KodNaBarvu(static_cast<int>(Cele(t.value(s.barva))), clInfoBk));
+        const TColor barva = KodNaBarvu(static_cast<int>(Cele(t.value(s.barva))), clInfoBk);
+        if (const RozlozeniAtributu* r = mn->Rozlozeni()) {
+            if (s.rozlozeni != r) {
+                s.rozlozeni = r;
+                s.pozice = r->Pozice(s.radek->atribut);
+            }
+            mn->NastavBarvu(s.radek->atribut, s.pozice, barva);
+        } else {
+            mn->NastavBarvu(s.radek->atribut, barva);
+        }
     }
 }
 

@@ -32,6 +32,9 @@ struct Sloupec {
     bool cteniHodnoty = false;              // the value is read into the element
     bool zapisHodnoty = false;              // the value is written from the element
     bool cteniBarvy = false;                // the colour is read into the element
+    // The attribute's position in the attribute list last met, found once.
+    mutable const RozlozeniAtributu* rozlozeni = nullptr;
+    mutable int pozice = -1;
 };
 
 // A colour column of a group (Tabulky98.h) that the table has.

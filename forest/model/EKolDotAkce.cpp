@@ -366,7 +366,7 @@ void pridejDrevinu(TLHCPrezCele& f) {
     d->Zhmotni();
     if (TLHCPrezCele::NabizetZast100()) {
         d->ZAST = 100 - etaz->ZastoupeniDrevin();
-        if (!VlastnostiPrvku(d)) d->VytvorVlastnosti();
+        if (!MaVlastnosti(d)) d->VytvorVlastnosti();
         NastavBarvuVlastnosti(d, "ZAST", clAqua);
     }
 }
@@ -566,7 +566,7 @@ std::int32_t konfliktBarevVZasobach(TLHCPrezCele& f) {
     auto* etaz = vzdy<TEtaz>(f, U::Etaz);
     if (!etaz || pocetDrevin(*etaz) == 0) return 0;
     TDrevina* d = drevinaN(f);
-    if (!d || !VlastnostiPrvku(d)) return 0;
+    if (!d || !MaVlastnosti(d)) return 0;
     constexpr std::array<std::string_view, 5> pole = {"ZAST", "DR_ZAS_HA", "DR_ZAS_CEL", "POCET_KMENU",
                                                       "VYCETNI_ZAKLADNA"};
     std::string_view urcujici;

@@ -66,7 +66,7 @@ void TLesniPrvek::VytvorVlastnosti() {
         TObecnyLesniPrvek::VytvorVlastnosti();
         return;
     }
-    if (Vlastnosti()) platform::ui::message("Pozor, Vlastnosti už jsou vytvořené");
+    if (SadaVlastnosti()) platform::ui::message("Pozor, Vlastnosti už jsou vytvořené");
     auto* mnozina = new TVlastnostiMN();
     NastavVlastnosti(mnozina);
     TEntity::AddElement(mnozina);

@@ -181,7 +181,7 @@ TZpZadTV ZpZadTVT(TDrevina& d) {
 void SetZpZadTVT(TDrevina& d, TZpZadTV druh) { d.ZpZadTV = std::to_string(static_cast<int>(druh) + 1); }
 
 TZpZadZas ZpZadZasT(TDrevina& d) {
-    if (VlastnostiPrvku(&d)) {
+    if (MaVlastnosti(&d)) {
         if (modra(&d, "VYCETNI_ZAKLADNA")) return DleKrZak;
         if (modra(&d, "POCET_KMENU")) return DleKmenu;
         if (modra(&d, "DR_ZAS_CEL")) return dleVsCel;

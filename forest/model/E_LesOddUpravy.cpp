@@ -77,7 +77,7 @@ void slucKod(std::string& pole, const std::string& kod, Lepsi lepsi) {
 
 // The field state back to derived, when the element has an attribute set.
 void vratBarvu(TElement* e, std::initializer_list<const char*> jmena) {
-    if (!VlastnostiPrvku(e)) return;
+    if (!MaVlastnosti(e)) return;
     for (const char* jmeno : jmena) NastavBarvuVlastnosti(e, jmeno, clInfoBk);
 }
 

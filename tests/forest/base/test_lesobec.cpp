@@ -2,9 +2,12 @@
 
 #include "forest/base/Lescisel.h"
 #include "forest/base/LesniSeznamy.h"
+#include "forest/base/SouborModelu.h"
 #include "framework/E_Class.h"
 #include "framework/Framework.h"
+#include "framework/T_loader.h"
 #include "platform/ui/scripted.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,102 @@ TEST_F(LesObec, VlastnostiPolicek) {
     r.FreeElement(VlastnostiPrvku(&r));
     EXPECT_EQ(VlastnostiPrvku(&r), nullptr);
     EXPECT_EQ(BarvaVlastnosti(&r, "Cislo"), cl3DLight);
+}
+
+// The attributes of a set filled from the class's list stay in its compact
+// store until its members are used; the same selections on a set built name
+// by name leave the same colours, marks, current attribute and previous label.
+TEST_F(LesObec, VlastnostiVeZkratceAJakoClenove) {
+    struct Krok {
+        const char* jmeno;
+        int barva;   // -1: read the colour
+        int znacky;  // -1: leave the marks
+    };
+    const Krok kroky[] = {{"Cislo", clAqua, -1}, {"text", -1, 4}, {"Nic", clYellow, 2},
+                          {"HODNOTA", clWhite, -1}, {"Cislo", -1, -1}};
+    auto proved = [&](TObecnyLesniPrvek& p, std::vector<std::string>& stopa) {
+        for (const Krok& k : kroky) {
+            if (k.barva < 0)
+                stopa.push_back(std::to_string(BarvaVlastnosti(&p, k.jmeno)));
+            else
+                NastavBarvuVlastnosti(&p, k.jmeno, static_cast<TColor>(k.barva));
+            if (k.znacky >= 0) NastavPocetZnacek(&p, k.jmeno, k.znacky);
+            stopa.push_back(p.SadaVlastnosti()->JmenoStarehoPrvku);
+        }
+        stopa.push_back(std::to_string(MaNejakouModrouBarvu(&p)));
+    };
+
+    TTestRadek zkratka;
+    {
+        TVlastnostiMN::Zkratka kompaktne;
+        ZajistiVlastnosti(&zkratka);
+    }
+    ASSERT_TRUE(zkratka.SadaVlastnosti()->VeZkratce());
+    EXPECT_EQ(zkratka.SadaVlastnosti()->MemberCount(), 0u);
+    // The reference: the same attributes added one by one.
+    TTestRadek clenove;
+    auto* mn = new TVlastnostiMN();
+    clenove.AddElement(mn);
+    for (int i = PrvniVlastniProperta(); i < TTestRadek::staticClass().propCount(); ++i)
+        mn->NovyPrvek(TTestRadek::staticClass().prop(i).name);
+    EXPECT_FALSE(mn->VeZkratce());
+    EXPECT_EQ(zkratka.SadaVlastnosti()->JmenoStarehoPrvku, mn->JmenoStarehoPrvku);
+
+    std::vector<std::string> a, b;
+    proved(zkratka, a);
+    EXPECT_TRUE(zkratka.SadaVlastnosti()->VeZkratce());
+    // Reading through the reference's members needs them as elements.
+    for (const Krok& k : kroky) {
+        if (k.barva < 0)
+            b.push_back(std::to_string(mn->Barva(k.jmeno)));
+        else
+            mn->NastavBarvu(k.jmeno, static_cast<TColor>(k.barva));
+        if (k.znacky >= 0) mn->NastavZnacky(k.jmeno, k.znacky);
+        b.push_back(mn->JmenoStarehoPrvku);
+    }
+    b.push_back(std::to_string(mn->MaModrou()));
+    EXPECT_EQ(a, b);
+
+    // First use of the members: the same members, states and current one.
+    TVlastnostiMN* sada = VlastnostiPrvku(&zkratka);
+    EXPECT_FALSE(sada->VeZkratce());
+    EXPECT_EQ(jmena(*sada), jmena(*mn));
+    for (std::size_t i = 0; i < mn->MemberCount(); ++i) {
+        auto* x = static_cast<TVlastnosti*>(sada->Member(i));
+        auto* y = static_cast<TVlastnosti*>(mn->Member(i));
+        EXPECT_EQ(x->Barva, y->Barva) << y->GetName();
+        EXPECT_EQ(x->PocetZnacek, y->PocetZnacek) << y->GetName();
+    }
+    EXPECT_EQ(sada->GetJmenoAktualnihoPrvku(), mn->GetJmenoAktualnihoPrvku());
+    EXPECT_EQ(sada->JmenoStarehoPrvku, mn->JmenoStarehoPrvku);
+    EXPECT_EQ(sada->PoradiAktualnihoPrvku(), mn->PoradiAktualnihoPrvku());
+
+    // Any use of the members through the set makes them: a lookup by name.
+    TVlastnostiMN::Zkratka kompaktne;
+    TTestRadek hledany;
+    ZajistiVlastnosti(&hledany);
+    NastavBarvuVlastnosti(&hledany, "Text", clYellow);
+    auto* v = dynamic_cast<TVlastnosti*>(hledany.SadaVlastnosti()->FindByName("VLAS Text"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Barva, clYellow);
+    EXPECT_EQ(hledany.SadaVlastnosti()->AktualniPrvek(), v);
+
+    // A model file holds the attributes as members (by name; the states are
+    // not stored).
+    RegisterElementClass(TTestRadek::staticClass());
+    TTestRadek ulozeny;
+    ZajistiVlastnosti(&ulozeny);
+    fptest::TempDir dir;
+    const std::string soubor = (dir / "radek.vmr").string();
+    ASSERT_TRUE(UlozSouborModelu(&ulozeny, soubor, 0));
+    EXPECT_FALSE(ulozeny.SadaVlastnosti()->VeZkratce());
+    std::unique_ptr<TElement> nacteny(fw::LoadModelFile(soubor));
+    auto* r = dynamic_cast<TTestRadek*>(nacteny.get());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->MemberCount(), 1u);
+    auto* sadaNactena = dynamic_cast<TVlastnostiMN*>(r->Member(0));
+    ASSERT_NE(sadaNactena, nullptr);
+    EXPECT_EQ(jmena(*sadaNactena), jmena(*mn));
 }
 
 TEST_F(LesObec, KopieJeNova) {
