@@ -1,6 +1,9 @@
 // Row IDs of a generation-98 data set and the row helpers of the data module:
 // the counter table ID.DB, finding, appending and deleting the rows of one
 // element kind under the current parent row, and wiping a data set.
+#include <stdexcept>
+#include <utility>
+
 #include "forest/base/LesniFunkce.h"
 #include "forest/base/SdileneDialogy.h"
 #include "forest/db/Sp_ovr98.h"
@@ -15,7 +18,7 @@ namespace ui = platform::ui;
 
 // --- ID counters ---------------------------------------------------------------------------
 
-void NoveID(db::Table& citace, db::Table& cil, std::string_view tabulka) {
+std::int64_t DalsiID(db::Table& citace, std::string_view tabulka) {
     if (!citace.active()) citace.open();
     // Counter keys are cut to the eight characters of the key column.
     const std::string klic(tabulka.substr(0, 8));
@@ -26,12 +29,17 @@ void NoveID(db::Table& citace, db::Table& cil, std::string_view tabulka) {
         citace.field("ID").setInteger(0);
         citace.post();
     }
-    // The counter is advanced and written before the row takes the number: a
-    // failure in between leaves a gap, never a number given twice.
     citace.edit();
     const std::int64_t id = citace.field("ID").asInteger() + 1;
     citace.field("ID").setInteger(id);
     citace.post();
+    return id;
+}
+
+void NoveID(db::Table& citace, db::Table& cil, std::string_view tabulka) {
+    // The counter is advanced and written before the row takes the number: a
+    // failure in between leaves a gap, never a number given twice.
+    const std::int64_t id = DalsiID(citace, tabulka);
 
     if (cil.state() != db::TableState::Insert) cil.edit();
     cil.field("ID").setInteger(id);
@@ -70,22 +78,50 @@ void TOvr98::pridejRadek(db::Table& tabulka, db::Table* rodic, std::string_view 
     tabulka.edit();
 }
 
-void TOvr98::PridejRadekOddeleni() { pridejRadek(TB_ODD, &TB_LHC, "ODDELENI"); }
-void TOvr98::PridejRadekDilce() { pridejRadek(TB_DL, &TB_ODD, "DILEC"); }
-void TOvr98::PridejRadekPorostu() { pridejRadek(TB_Porost, &TB_DL, "POROST"); }
-void TOvr98::PridejRadekPSK() { pridejRadek(TB_SK, &TB_Porost, "PS"); }
-void TOvr98::PridejRadekPorPozn() { pridejRadek(TB_POR_POZN, &TB_Porost, "POR_POZN"); }
-void TOvr98::PridejRadekPsPozn() { pridejRadek(TB_PS_POZN, &TB_SK, "PS_POZN"); }
-void TOvr98::PridejRadekEtaze() { pridejRadek(TB_ETAZ, &TB_SK, "ETAZ"); }
-void TOvr98::PridejRadekDreviny() { pridejRadek(TB_DR, &TB_ETAZ, "DREVINA"); }
-void TOvr98::PridejRadekNavrhu1() { pridejRadek(Tb_navrh1, &TB_ETAZ, "NAVRH"); }
-void TOvr98::PridejRadekNavrhu() { pridejRadek(TB_NAVRH, &TB_ETAZ, "NAVRH", 11); }
-void TOvr98::PridejRadekTezby() { pridejRadek(TB_TEZOB, &TB_ETAZ, "NAVRH", 10); }
-void TOvr98::PridejRadekKategorie() { pridejRadek(TB_PREKRYV1, &TB_Porost, "PREKRYV"); }
-void TOvr98::PridejRadekPoskozeni() { pridejRadek(Tb_Poskoz, &TB_DR, {}); }
-void TOvr98::PridejRadekJP() { pridejRadek(Tb_jine, &TB_Porost, "JINE_POZ"); }
-void TOvr98::PridejRadekOST() { pridejRadek(Tb_OST, &TB_Porost, "OST_POZ"); }
-void TOvr98::PridejRadekBZL() { pridejRadek(Tb_BZL, &TB_Porost, "BEZLESI"); }
+TOvr98::NovyRadekTabulky TOvr98::novyRadekTabulky(db::Table& t) {
+    const std::pair<db::Table*, NovyRadekTabulky> tabulky[] = {
+        {&TB_ODD, {&TB_LHC, "ODDELENI", -1}},      {&TB_DL, {&TB_ODD, "DILEC", -1}},
+        {&TB_Porost, {&TB_DL, "POROST", -1}},      {&TB_SK, {&TB_Porost, "PS", -1}},
+        {&TB_POR_POZN, {&TB_Porost, "POR_POZN", -1}}, {&TB_PS_POZN, {&TB_SK, "PS_POZN", -1}},
+        {&TB_ETAZ, {&TB_SK, "ETAZ", -1}},          {&TB_DR, {&TB_ETAZ, "DREVINA", -1}},
+        {&Tb_navrh1, {&TB_ETAZ, "NAVRH", -1}},     {&TB_NAVRH, {&TB_ETAZ, "NAVRH", 11}},
+        {&TB_TEZOB, {&TB_ETAZ, "NAVRH", 10}},      {&TB_PREKRYV1, {&TB_Porost, "PREKRYV", -1}},
+        {&Tb_Poskoz, {&TB_DR, {}, -1}},            {&Tb_jine, {&TB_Porost, "JINE_POZ", -1}},
+        {&Tb_OST, {&TB_Porost, "OST_POZ", -1}},    {&Tb_BZL, {&TB_Porost, "BEZLESI", -1}}};
+    for (const auto& [tabulka, radek] : tabulky)
+        if (tabulka == &t) return radek;
+    throw std::logic_error("Tabulka " + t.tableName() + " nemá pravidlo nového řádku.");
+}
+
+void TOvr98::pridejRadek(db::Table& tabulka) {
+    const NovyRadekTabulky r = novyRadekTabulky(tabulka);
+    pridejRadek(tabulka, r.rodic, r.citac, r.druhVykonu);
+}
+
+void TOvr98::NovyRadek(db::Table& tabulka) {
+    const NovyRadekTabulky r = novyRadekTabulky(tabulka);
+    tabulka.insert();
+    if (r.rodic) tabulka.field("VAZBA").setValue(r.rodic->field("ID").value());
+    if (r.druhVykonu >= 0) tabulka.field("N_Druh_vykonu").setInteger(r.druhVykonu);
+    if (!r.citac.empty()) tabulka.field("ID").setInteger(DalsiID(TB_ID, r.citac));
+}
+
+void TOvr98::PridejRadekOddeleni() { pridejRadek(TB_ODD); }
+void TOvr98::PridejRadekDilce() { pridejRadek(TB_DL); }
+void TOvr98::PridejRadekPorostu() { pridejRadek(TB_Porost); }
+void TOvr98::PridejRadekPSK() { pridejRadek(TB_SK); }
+void TOvr98::PridejRadekPorPozn() { pridejRadek(TB_POR_POZN); }
+void TOvr98::PridejRadekPsPozn() { pridejRadek(TB_PS_POZN); }
+void TOvr98::PridejRadekEtaze() { pridejRadek(TB_ETAZ); }
+void TOvr98::PridejRadekDreviny() { pridejRadek(TB_DR); }
+void TOvr98::PridejRadekNavrhu1() { pridejRadek(Tb_navrh1); }
+void TOvr98::PridejRadekNavrhu() { pridejRadek(TB_NAVRH); }
+void TOvr98::PridejRadekTezby() { pridejRadek(TB_TEZOB); }
+void TOvr98::PridejRadekKategorie() { pridejRadek(TB_PREKRYV1); }
+void TOvr98::PridejRadekPoskozeni() { pridejRadek(Tb_Poskoz); }
+void TOvr98::PridejRadekJP() { pridejRadek(Tb_jine); }
+void TOvr98::PridejRadekOST() { pridejRadek(Tb_OST); }
+void TOvr98::PridejRadekBZL() { pridejRadek(Tb_BZL); }
 
 void TOvr98::PridejZvlSt() {
     if (!Tb_ZvlSt.active()) {

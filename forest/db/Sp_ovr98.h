@@ -191,6 +191,11 @@ public:
     void PridejRadekJP();
     void PridejRadekOST();
     void PridejRadekBZL();
+    // For a writer that fills a new row whole: a new row of one of the tables
+    // above (not the special statuses) under the parent's current row, its
+    // counter advanced and written and its ID set, left in insert, so that
+    // the caller's post writes it once.
+    void NovyRadek(platform::db::Table& tabulka);
 
     // Cascade deletions: the current row of the level's table goes after every
     // row under it (the rows of each child table deleted from the last).  A
@@ -224,6 +229,14 @@ private:
     void doplnOchranu(UpravaSchematu& u);
     std::vector<platform::db::Table*> datoveTabulky();
     std::vector<platform::db::Table*> vsechnyTabulky();
+    // The parent, the counter and the kind of a new row of the table.
+    struct NovyRadekTabulky {
+        platform::db::Table* rodic;
+        std::string_view citac;
+        int druhVykonu;
+    };
+    NovyRadekTabulky novyRadekTabulky(platform::db::Table& tabulka);
+    void pridejRadek(platform::db::Table& tabulka);
     void pridejRadek(platform::db::Table& tabulka, platform::db::Table* rodic, std::string_view citac,
                      int druhVykonu = -1);
     bool najdi(platform::db::Table& tabulka, std::string_view index, const std::vector<platform::db::Value>& klic,
@@ -243,6 +256,8 @@ void SmazVsechnyRadky(platform::db::Table& tabulka);
 // (cut to 8 characters): the counter is advanced and written first, then the
 // target row takes the number and is posted, and is put into edit again.
 void NoveID(platform::db::Table& citace, platform::db::Table& cil, std::string_view tabulka);
+// The counter of the table name advanced and written; its new value.
+std::int64_t DalsiID(platform::db::Table& citace, std::string_view tabulka);
 // The current row's ID and VAZBA into the element's RId and Vazba; a missing
 // column leaves the element as it was.
 void ZkopirujIdAVazbu(TObecnyLesniPrvek& prvek, platform::db::Table& tabulka);

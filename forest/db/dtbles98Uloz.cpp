@@ -234,7 +234,7 @@ void Ukladani::ZapisPSK(TPorostniSkupina& s) {
     db::Table& pozn = m.TB_PS_POZN;
     pozn.first();
     if (pozn.eof())
-        m.PridejRadekPsPozn();
+        m.NovyRadek(m.TB_PS_POZN);
     else
         pozn.edit();
     pozn.field("POZNAMKA").setString(s.PSK_TEXT);
@@ -340,7 +340,7 @@ void Ukladani::ZapisETAZ(TEtaz& e) {
             if (nalezen)
                 vse.edit();
             else
-                m.PridejRadekNavrhu1();
+                m.NovyRadek(m.Tb_navrh1);
             vse.field("N_Zkratka_Dreviny").setString("000");
             vse.field("N_Druh_Vykonu").setInteger(12);
             vse.field("N_Plocha").setFloat(e.PRO_P);
@@ -401,9 +401,9 @@ void Ukladani::navrh(TDrevina& d, TEtaz& e, int k, db::Table& pohled, int druh) 
     if (nalezen)
         pohled.edit();
     else if (tv)
-        m.PridejRadekNavrhu();
+        m.NovyRadek(m.TB_NAVRH);
     else
-        m.PridejRadekTezby();
+        m.NovyRadek(m.TB_TEZOB);
 
     // Of the species written in order, the first one takes the storey's area.
     bool& nositel = tv ? d.JedinaProTV_P : d.JedinaProTO_P;
@@ -529,20 +529,20 @@ void Ukladani::NovePoskozeni(TPoskozeni& p, TDrevina& d) {
 }
 
 void Ukladani::NovaDrevina(TDrevina& d, TEtaz& e) {
-    m.PridejRadekDreviny();
+    m.NovyRadek(m.TB_DR);
     idZ(d, m.TB_DR);
     ZapisDR(d, e, poradiKodu(d, e));
     for (TPoskozeni* p : radky<TPoskozeni>(d.PoskozeniMN())) NovePoskozeni(*p, d);
 }
 
 void Ukladani::NovaEtaz(TEtaz& e) {
-    m.PridejRadekEtaze();
+    m.NovyRadek(m.TB_ETAZ);
     idZ(e, m.TB_ETAZ);
     ZapisETAZ(e);
     e.DrevinaMN()->DopoctiPLOCHA_DREVINY();
     for (TDrevina* d : radky<TDrevina>(e.DrevinaMN())) NovaDrevina(*d, e);
     for (TZalesneni* z : radky<TZalesneni>(e.ZalesneniMN())) {
-        m.PridejRadekNavrhu1();
+        m.NovyRadek(m.Tb_navrh1);
         idZ(*z, m.Tb_navrh1);
         ZapisZAL(*z, e);
     }
@@ -557,26 +557,26 @@ void Ukladani::NovaPSK(TPorostniSkupina& s) {
 
 void Ukladani::NovyPlosny(TLesniPlosnyNeporostniPrvek& p) {
     if (JakoTrida<TBezlesi>(&p)) {
-        m.PridejRadekBZL();
+        m.NovyRadek(m.Tb_BZL);
         idZ(p, m.Tb_BZL);
         ZapisPlosny(p, m.Tb_BZL, "BZL", "Chyba při ukládání bezlesí : ");
     } else if (JakoTrida<TJinyPozemek>(&p)) {
-        m.PridejRadekJP();
+        m.NovyRadek(m.Tb_jine);
         idZ(p, m.Tb_jine);
         ZapisPlosny(p, m.Tb_jine, "JP", "Chyba při ukládání jiného pozemku : ");
     } else {
-        m.PridejRadekOST();
+        m.NovyRadek(m.Tb_OST);
         idZ(p, m.Tb_OST);
         ZapisPlosny(p, m.Tb_OST, "OST", "Chyba při ukládání ostatní plochy : ");
     }
 }
 
 void Ukladani::NovyPorost(TPorost& p) {
-    m.PridejRadekPorostu();
+    m.NovyRadek(m.TB_Porost);
     idZ(p, m.TB_Porost);
     ZapisPOR(p);
     for (TKategorie1* k : radky<TKategorie1>(p.Kategorie1MN())) {
-        m.PridejRadekKategorie();
+        m.NovyRadek(m.TB_PREKRYV1);
         idZ(*k, m.TB_PREKRYV1);
         ZapisKATEG(*k);
     }
@@ -592,7 +592,7 @@ void Ukladani::NovyPorost(TPorost& p) {
 }
 
 void Ukladani::NovyDilec(TDilec& d) {
-    m.PridejRadekDilce();
+    m.NovyRadek(m.TB_DL);
     idZ(d, m.TB_DL);
     ZapisDIL(d);
     for (TPorost* p : radky<TPorost>(d.PorostMN())) {
@@ -604,7 +604,7 @@ void Ukladani::NovyDilec(TDilec& d) {
 void Ukladani::Cely(TOddeleni& odd) {
     const std::string cislo = std::to_string(odd.GetODD());
     prubeh(odd, "Pred uloz polozky " + cislo);
-    m.PridejRadekOddeleni();
+    m.NovyRadek(m.TB_ODD);
     idZ(odd, m.TB_ODD);
     ZapisODD(odd);
     prubeh(odd, "Za uloz polozky " + cislo);
@@ -681,7 +681,7 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
 
     for (TZalesneni* z : radky<TZalesneni>(e.ZalesneniMN())) {
         if (z->BylNoveVytvoren()) {
-            m.PridejRadekNavrhu1();
+            m.NovyRadek(m.Tb_navrh1);
             idZ(*z, m.Tb_navrh1);
             ZapisZAL(*z, e);
         } else if (z->GetBylEditovan()) {
@@ -696,7 +696,7 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
             stopa += " 1";
             if (d->BylNoveVytvoren()) {
                 stopa += " 2";
-                m.PridejRadekDreviny();
+                m.NovyRadek(m.TB_DR);
                 idZ(*d, m.TB_DR);
                 stopa += " 5";
                 ZapisDR(*d, e, poradiKodu(*d, e));
@@ -748,7 +748,7 @@ void Ukladani::ZmenyPSK(TPorostniSkupina& s) {
     for (TEtaz* e : radky<TEtaz>(s.EtazMN())) {
         if (!zmenen(*e)) continue;
         if (e->BylNoveVytvoren()) {
-            m.PridejRadekEtaze();
+            m.NovyRadek(m.TB_ETAZ);
             idZ(*e, m.TB_ETAZ);
             ZapisETAZ(*e);
             e->DrevinaMN()->DopoctiPLOCHA_DREVINY();
@@ -792,7 +792,7 @@ void Ukladani::ZmenyPorostu(TPorost& p) {
     dvojce(p.SmazanyKategorie1MN());
     for (TKategorie1* k : radky<TKategorie1>(p.Kategorie1MN())) {
         if (k->BylNoveVytvoren()) {
-            m.PridejRadekKategorie();
+            m.NovyRadek(m.TB_PREKRYV1);
             idZ(*k, m.TB_PREKRYV1);
             ZapisKATEG(*k);
         } else if (k->GetBylEditovan()) {
@@ -877,7 +877,7 @@ bool Ukladani::Zmeny(TOddeleni& odd) {
     for (TDilec* d : radky<TDilec>(odd.DilecMN())) {
         if (!zmenen(*d)) continue;
         if (d->BylNoveVytvoren()) {
-            m.PridejRadekDilce();
+            m.NovyRadek(m.TB_DL);
             idZ(*d, m.TB_DL);
             ZapisDIL(*d);
         } else {
@@ -895,7 +895,7 @@ bool Ukladani::Zmeny(TOddeleni& odd) {
         for (TPorost* p : radky<TPorost>(d->PorostMN())) {
             if (!zmenen(*p)) continue;
             if (p->BylNoveVytvoren()) {
-                m.PridejRadekPorostu();
+                m.NovyRadek(m.TB_Porost);
                 idZ(*p, m.TB_Porost);
                 ZapisPOR(*p);
             } else {
