@@ -20,6 +20,7 @@
 #include "forest/model/E_LesOddUpravy.h"
 #include "programs/tessaro/BehPrevodu.h"
 #include "programs/tessaro/Spolecne.h"
+#include "programs/tessaro/SpolecneOpravy.h"
 
 namespace tessaro {
 
@@ -116,15 +117,12 @@ bool KonverzeKev98DoKev97(forest::TLesniCelek& celek) {
 }
 
 bool NactiPopisyTLHDoKev98(forest::TLesniCelek& celek, const std::vector<forest::TOwPopisText*>& bloky) {
-    return SBarvami(celek, [&] {
-        TBehPrevodu beh(celek);
-        beh.OtevriZdroj(OtevreniZdroje::Hlavicka);
-        celek.CiselVamir()->NactiRozhodovaciTabulky(celek.MRVNazev(), true);
-        forest::NactiCiselniky_DB98(*celek.CiselVamir(), beh.Zdroj());
-        return beh.Proved(StejnyAdresar::Odmitnout, true, [&](forest::TOddeleni& oddeleni, TOvr98&) {
-            forest::DoplnPopisyPorostuZTLH(oddeleni, bloky);
-            return true;
-        });
+    const SBarvami barvy(celek);
+    TBehPrevodu beh(celek);
+    OtevriZdrojSRozhodovanim(beh, celek, OtevreniZdroje::Hlavicka);
+    return beh.Proved(StejnyAdresar::Odmitnout, true, [&](forest::TOddeleni& oddeleni, TOvr98&) {
+        forest::DoplnPopisyPorostuZTLH(oddeleni, bloky);
+        return true;
     });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "programs/tessaro/BehPrevodu.h"
 #include "programs/tessaro/Spolecne.h"
+#include "programs/tessaro/SpolecneOpravy.h"
 
 namespace tessaro {
 
@@ -254,19 +255,18 @@ private:
 };
 
 bool presun(forest::TLesniCelek& celek, const std::string& tabulka, bool poSkupinach) {
-    return SBarvami(celek, [&] {
-        forest::NactiMezeTerFerum();
-        TBehPrevodu beh(celek);
-        beh.OtevriZdroj(OtevreniZdroje::OtevriKev98);
-        Presun presun(celek, beh, tabulka);
-        return beh.Proved(
-            StejnyAdresar::Odmitnout, false,
-            [&](forest::TOddeleni& oddeleni, forest::TOvr98&) {
-                presun.Oddeleni(oddeleni, poSkupinach);
-                return true;
-            },
-            false);
-    });
+    const SBarvami barvy(celek);
+    forest::NactiMezeTerFerum();
+    TBehPrevodu beh(celek);
+    beh.OtevriZdroj(OtevreniZdroje::OtevriKev98);
+    Presun presun(celek, beh, tabulka);
+    return beh.Proved(
+        StejnyAdresar::Odmitnout, false,
+        [&](forest::TOddeleni& oddeleni, forest::TOvr98&) {
+            presun.Oddeleni(oddeleni, poSkupinach);
+            return true;
+        },
+        false);
 }
 
 }  // namespace

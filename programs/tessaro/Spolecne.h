@@ -22,19 +22,6 @@ void NaRadekHlavicky(platform::db::Table& t);
 // folder.
 std::unique_ptr<forest::TOvr98> NovyModul98(bool zdroj, bool zadan, bool novyAdresar, bool jenCteni = false);
 
-// The work run with the unit's skip-colour flag cleared, so that the colour
-// columns are read and written; the flag is given back however it ends.
-template <class Prace>
-auto SBarvami(forest::TLesniCelek& celek, Prace&& prace) {
-    struct Vrat {
-        forest::TLesniCelek& celek;
-        bool puvodni;
-        ~Vrat() { celek.PreskocitBarvy = puvodni; }
-    } vrat{celek, celek.PreskocitBarvy};
-    celek.PreskocitBarvy = false;
-    return prace();
-}
-
 // A unit the caller made leaves the world's object model and is freed
 // unless something else holds it.
 void UvolniCelek(forest::TLesniCelek* celek);
