@@ -126,14 +126,6 @@ private:
     std::map<std::string, std::unique_ptr<PrikazOra>> prikazy_;
 };
 
-template <class T, class M>
-void ProKazdy(M* mnozina, auto&& akce) {
-    if (!mnozina) return;
-    for (std::size_t i = 0; i < mnozina->MemberCount(); ++i)
-        if (T* prvek = JakoTrida<T>(mnozina->Member(i)); prvek && !prvek->JeFantom())
-            akce(*prvek, static_cast<int>(i));
-}
-
 void VlozDrevinu(ZapisovacKPV& z, TDrevina& d, const Oznaceni& o) {
     if (TPoskozeniMN* skody = d.PoskozeniMN()) skody->SmazDuplicitniPoskozeni();
     Radek r = o.radek(7);

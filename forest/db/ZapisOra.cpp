@@ -81,14 +81,6 @@ private:
     std::map<std::string, std::unique_ptr<PrikazOra>> prikazy_;
 };
 
-template <class T, class M>
-void ProKazdy(M* mnozina, auto&& akce) {
-    if (!mnozina) return;
-    for (std::size_t i = 0; i < mnozina->MemberCount(); ++i)
-        if (T* prvek = JakoTrida<T>(mnozina->Member(i)); prvek && !prvek->JeFantom())
-            akce(*prvek, static_cast<int>(i));
-}
-
 double cislo(TElement& prvek, std::string_view vlastnost) {
     HodnotaOra h = HodnotaVlastnosti(prvek, vlastnost, DruhOra::Cislo);
     return h.jeNull() ? 0 : h.cislo();

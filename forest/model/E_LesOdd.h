@@ -158,6 +158,17 @@ std::vector<T*> RadkyTridy(TEntity* mnozina) {
     return v;
 }
 
+// Calls akce(row, index in the set) for each member of the set that is a T
+// and not a phantom (an on-demand row that never received a value), in set
+// order; a null set calls nothing.  The writers store rows this way.
+template <class T, class M>
+void ProKazdy(M* mnozina, auto&& akce) {
+    if (!mnozina) return;
+    for (std::size_t i = 0; i < mnozina->MemberCount(); ++i)
+        if (T* prvek = JakoTrida<T>(mnozina->Member(i)); prvek && !prvek->JeFantom())
+            akce(*prvek, static_cast<int>(i));
+}
+
 // A set of plan-tree rows with a typed current element.
 template <class T>
 class TMnozinaPlanu : public TLesniMnozina {
