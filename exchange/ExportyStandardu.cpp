@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <charconv>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "exchange/fst/I_lhcstd.h"
 #include "forest/base/E_dclass.h"
@@ -13,8 +15,10 @@
 #include "forest/unit/E_lesCel.h"
 #include "forest/unit/OperaceStandardu.h"
 #include "framework/E_Class.h"
+#include "framework/E_props.h"
 #include "framework/E_type.h"
 #include "graphics/TextDevices.h"
+#include "platform/text/regional.h"
 
 FP_DEFINE_CLASS(forest::TExportStandardPP_FST, fw::field<&Self::PocetRadkuHlavicky>("PocetRadkuHlavicky"))
 FP_DEFINE_CLASS(forest::TExportStandardLHC_FST)
@@ -28,6 +32,8 @@ FP_DEFINE_CLASS(forest::TExportStandardCis_FST, fw::field<&Self::KodLHC>("KodLHC
                 fw::field<&Self::JmenoCiselniku>("JmenoCiselniku"))
 
 namespace forest {
+
+namespace txt = platform::text;
 
 namespace {
 
@@ -155,23 +161,77 @@ std::string bezMezer(std::string s) {
     return s;
 }
 
-std::string text(TElement& e, const char* vlastnost) {
-    if (!e.HasProperty(vlastnost)) return {};
-    return e.GetPropertyValue(vlastnost);
+// A column's property, found once per class of the elements it is read
+// from instead of by its name for every value.
+struct Vlastnost {
+    const char* jmeno;
+    const fw::ClassInfo* trida = nullptr;
+    const fw::PropInfo* info = nullptr;
+    // The class publishes its values as properties (a record of a code table
+    // answers by its fields instead).
+    bool publikovane = false;
+
+    explicit Vlastnost(const char* j) : jmeno(j) {}
+    void najdi(TElement& e) {
+        const fw::ClassInfo* c = &e.classInfo();
+        if (c == trida) return;
+        trida = c;
+        info = c->findProp(jmeno);
+        publikovane = !c->inheritsFrom(TVirtualElement::staticClass());
+    }
+};
+
+std::string text(TElement& e, Vlastnost& v) {
+    v.najdi(e);
+    if (!v.publikovane) return e.HasProperty(v.jmeno) ? e.GetPropertyValue(v.jmeno) : std::string();
+    return v.info ? GetPropAsString(&e, *v.info) : std::string();
 }
 
-std::string cele(TElement& e, const char* vlastnost) {
-    const fw::PropInfo* p = e.classInfo().findProp(vlastnost);
-    if (p && p->getOrd) return std::to_string(p->getOrd(e, *p));
-    if (p && p->getFloat) return std::to_string(std::llround(p->getFloat(e, *p)));
-    return bezOddelovacu(DoStandardu(text(e, vlastnost)));
+bool jeAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-double realne(TElement& e, const char* vlastnost) {
-    const fw::PropInfo* p = e.classInfo().findProp(vlastnost);
+// Appends a value in the file's bytes, as stored (code page 1250) or in code
+// page 852, with the separators of the file and line breaks blanked.  Plain
+// ASCII, most of the values, has the same bytes in both pages.
+void pripojText(std::string& out, std::string_view utf8, bool cp852) {
+    const std::size_t od = out.size();
+    if (jeAscii(utf8))
+        out.append(utf8);
+    else
+        out += cp852 ? DoStandardu852(utf8) : DoStandardu(utf8);
+    for (std::size_t i = od; i < out.size(); ++i) {
+        const char c = out[i];
+        if (c == '@' || c == '\r' || c == '\n' || (cp852 && c == '&')) out[i] = ' ';
+    }
+}
+
+template <class Cislo>
+void pripojCislo(std::string& out, Cislo n) {
+    char buf[24];
+    const auto [konec, chyba] = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, konec);
+}
+
+void pripojCele(std::string& out, TElement& e, Vlastnost& v) {
+    v.najdi(e);
+    const fw::PropInfo* p = v.info;
+    if (p && p->getOrd)
+        pripojCislo(out, p->getOrd(e, *p));
+    else if (p && p->getFloat)
+        pripojCislo(out, static_cast<long long>(std::llround(p->getFloat(e, *p))));
+    else
+        pripojText(out, text(e, v), false);
+}
+
+double realne(TElement& e, Vlastnost& v) {
+    v.najdi(e);
+    const fw::PropInfo* p = v.info;
     if (p && p->getFloat) return p->getFloat(e, *p);
     if (p && p->getOrd) return static_cast<double>(p->getOrd(e, *p));
-    std::string t = text(e, vlastnost);
+    std::string t = text(e, v);
     for (char& c : t)
         if (c == ',') c = '.';
     try {
@@ -194,7 +254,12 @@ void radky(TLesniMnozina* mnozina, Funkce f) {
 template <class T>
 std::string spojene(TLesniMnozina* mnozina, const char* vlastnost) {
     std::vector<std::string> hodnoty;
-    radky<T>(mnozina, [&](T& r) { hodnoty.push_back(bezOddelovacu(DoStandardu(r.GetPropertyValue(vlastnost)))); });
+    Vlastnost v(vlastnost);
+    radky<T>(mnozina, [&](T& r) {
+        std::string h;
+        pripojText(h, text(r, v), false);
+        hodnoty.push_back(std::move(h));
+    });
     return SpojHodnotyStandardu(hodnoty);
 }
 
@@ -204,14 +269,9 @@ bool maRadky(TLesniMnozina* mnozina) {
     return ma;
 }
 
-std::string hodnota(TElement& e, const Sloupec& s) {
+// A value joined over the rows of a set the element owns.
+std::string slozenaHodnota(TElement& e, const Sloupec& s) {
     switch (s.format) {
-        case F::Cele: return cele(e, s.vlastnost);
-        case F::Realne: return RealDoStandardu(realne(e, s.vlastnost), 6);
-        case F::Realne8: return RealDoStandardu(realne(e, s.vlastnost), 8);
-        case F::Text: return bezOddelovacu(DoStandardu(text(e, s.vlastnost)));
-        case F::T852: return bezOddelovacu(DoStandardu852(text(e, s.vlastnost)));
-        case F::BezMezer: return bezOddelovacu(DoStandardu(bezMezer(text(e, s.vlastnost))));
         case F::OrgUr:
             if (auto* p = JakoTrida<TPorost>(&e)) return spojene<TOrg_Uroven>(p->Org_UrovenMN(), "ORG_UROVEN");
             return {};
@@ -228,7 +288,9 @@ std::string hodnota(TElement& e, const Sloupec& s) {
             if (!maRadky(zal)) return {};
             if (s.format == F::ZalDruh) {
                 TZalesneni* r = zal->Zalesneni();
-                return r ? bezOddelovacu(DoStandardu(r->GetPropertyValue("ZAL_DRUH"))) : std::string();
+                std::string h;
+                if (r) pripojText(h, r->GetPropertyValue("ZAL_DRUH"), false);
+                return h;
             }
             if (s.format == F::ZalP) {
                 double suma = 0;
@@ -243,8 +305,28 @@ std::string hodnota(TElement& e, const Sloupec& s) {
             if (!dr || !maRadky(dr->PoskozeniMNKdyzJe())) return {};
             return spojene<TPoskozeni>(dr->PoskozeniMNKdyzJe(), s.vlastnost);
         }
+        default: return {};
     }
-    return {};
+}
+
+// Appends the column's value of the element in the file's bytes.
+void pripoj(std::string& out, TElement& e, const Sloupec& s, Vlastnost& v) {
+    switch (s.format) {
+        case F::Cele: pripojCele(out, e, v); return;
+        case F::Realne: out += RealDoStandardu(realne(e, v), 6); return;
+        case F::Realne8: out += RealDoStandardu(realne(e, v), 8); return;
+        case F::Text: pripojText(out, text(e, v), false); return;
+        case F::T852: pripojText(out, text(e, v), true); return;
+        case F::BezMezer: pripojText(out, bezMezer(text(e, v)), false); return;
+        default: out += slozenaHodnota(e, s); return;
+    }
+}
+
+std::string hodnota(TElement& e, const Sloupec& s) {
+    std::string out;
+    Vlastnost v(s.vlastnost);
+    pripoj(out, e, s, v);
+    return out;
 }
 
 }  // namespace
@@ -297,51 +379,103 @@ std::string KusLHC(TLHC& lhc, const std::vector<bool>& vybrane) {
 
 // --- TExportStandardPP_FST -----------------------------------------------------------------
 
+namespace {
+
+// A column of a piece as the run reads it.
+struct SloupecBehu {
+    const Sloupec* s;
+    Vlastnost v;
+    // Names and codes from the code lists are kept for the run by the values
+    // they are looked up by (the code lists do not change while a file is
+    // written): the properties of those values, and what was looked up.
+    std::vector<Vlastnost> klice;
+    std::unordered_map<std::string, std::string> pamet;
+    // The licence falls back on the stand's own value when the manager has
+    // none in the code list.
+    bool olhLic = false;
+    // The tree volume is computed from the species' numeric code, which is
+    // kept for the run by the species abbreviation (the first key).
+    bool hmot = false;
+
+    explicit SloupecBehu(const Sloupec& sl) : s(&sl), v(sl.vlastnost) {
+        const std::string_view j = sl.jmeno;
+        auto klic = [&](std::initializer_list<const char*> jmena) {
+            for (const char* k : jmena) klice.emplace_back(k);
+        };
+        if (j == "MAJ_NAZ") klic({"MAJ_KOD", "MAJ_DRUH"});
+        if (j == "KU_NAZ") klic({"KU_KOD"});
+        if (j == "DR_KOD" || j == "HMOT") klic({"DR_ZKR"});
+        if (j == "OLH_LIC") klic({"OLH_98"});
+        olhLic = j == "OLH_LIC";
+        hmot = j == "HMOT";
+    }
+};
+
+}  // namespace
+
 struct TExportStandardPP_FST::Kusy {
     std::array<int, PocetKusu> posun{};  // offset of each piece in the file's columns; -1: not in the file
+    std::array<std::vector<SloupecBehu>, PocetKusu> sloupce;
     std::array<std::string, PocetKusu> text;
     std::vector<std::string> hlavicka;  // the chosen names as the list spells them
-    std::unique_ptr<TDrevina> prazdnaDrevina;
+    std::string klic;
+    std::string radek;
+    // The numeric species codes by abbreviation.
+    std::unordered_map<std::string, std::int32_t> kodyDrevin;
+    // Rows for a text file, written in blocks: the file device writes
+    // through at every call.
+    std::string vystup;
+    bool doBloku = false;
 
-    // Names and codes from the code lists, kept for the run by the values
-    // they are looked up by (the code lists do not change while a file is written).
-    std::map<std::pair<const Sloupec*, std::string>, std::string> pamet;
-
-    std::string sestav(TElement& e, Kus k, const std::vector<bool>& vybrane) {
-        std::string kus;
-        const int p = posun[static_cast<std::size_t>(k)];
-        if (p < 0) return kus;
-        const std::vector<Sloupec>& sloupce = sloupceKusu(k);
-        for (std::size_t i = 0; i < sloupce.size(); ++i)
-            if (vybrane[static_cast<std::size_t>(p) + i]) {
-                const Sloupec& s = sloupce[i];
-                if (const std::vector<const char*>* klice = klicePameti(s.jmeno)) {
-                    std::string klic;
-                    for (const char* v : *klice) klic += forest::text(e, v) + '\x1f';
-                    // The licence falls back on the stand's own value when the
-                    // manager has none in the code list.
-                    if (auto* p = JakoTrida<TPorost>(&e); p && s.jmeno == std::string_view("OLH_LIC")) klic += p->OLH_LIC;
-                    auto [it, nove] = pamet.try_emplace({&s, klic});
-                    if (nove) it->second = hodnota(e, s);
-                    kus += it->second;
-                } else {
-                    kus += hodnota(e, s);
-                }
-                kus += '@';
-            }
-        return kus;
+    Kusy() {
+        for (int k = 0; k < PocetKusu; ++k)
+            for (const Sloupec& s : sloupceKusu(static_cast<Kus>(k)))
+                sloupce[static_cast<std::size_t>(k)].emplace_back(s);
     }
 
-    // The properties a looked-up column depends on; null for other columns.
-    static const std::vector<const char*>* klicePameti(std::string_view sloupec) {
-        static const std::vector<const char*> maj = {"MAJ_KOD", "MAJ_DRUH"}, ku = {"KU_KOD"}, dr = {"DR_ZKR"},
-                                              hmot = {"DR_ZKR", "TLOUSTKA", "VYSKA"}, olh = {"OLH_98"};
-        if (sloupec == "MAJ_NAZ") return &maj;
-        if (sloupec == "KU_NAZ") return &ku;
-        if (sloupec == "DR_KOD") return &dr;
-        if (sloupec == "HMOT") return &hmot;
-        if (sloupec == "OLH_LIC") return &olh;
-        return nullptr;
+    // Appends the piece's chosen values, each followed by "@".
+    void sestav(TElement& e, Kus k, const std::vector<bool>& vybrane, std::string& out) {
+        const int p = posun[static_cast<std::size_t>(k)];
+        if (p < 0) return;
+        std::vector<SloupecBehu>& behu = sloupce[static_cast<std::size_t>(k)];
+        for (std::size_t i = 0; i < behu.size(); ++i) {
+            if (!vybrane[static_cast<std::size_t>(p) + i]) continue;
+            SloupecBehu& b = behu[i];
+            auto* dr = b.hmot ? JakoTrida<TDrevina>(&e) : nullptr;
+            if (dr) {
+                out += RealDoStandardu(hmota(*dr, b), 6);
+            } else if (!b.klice.empty()) {
+                klic.clear();
+                for (Vlastnost& v : b.klice) {
+                    klic += forest::text(e, v);
+                    klic += '\x1f';
+                }
+                if (b.olhLic)
+                    if (auto* por = JakoTrida<TPorost>(&e)) klic += por->OLH_LIC;
+                auto it = b.pamet.find(klic);
+                if (it == b.pamet.end()) {
+                    std::string h;
+                    pripoj(h, e, *b.s, b.v);
+                    it = b.pamet.emplace(klic, std::move(h)).first;
+                }
+                out += it->second;
+            } else {
+                pripoj(out, e, *b.s, b.v);
+            }
+            out += '@';
+        }
+    }
+
+    // The species' HMOT.
+    double hmota(TDrevina& dr, SloupecBehu& b) {
+        std::int32_t kod = 0;
+        if (dr.TLOUSTKA >= 7 && dr.VYSKA >= 7) {
+            const std::string zkratka = forest::text(dr, b.klice.front());
+            auto it = kodyDrevin.find(zkratka);
+            if (it == kodyDrevin.end()) it = kodyDrevin.emplace(zkratka, dr.DR_KOD()).first;
+            kod = it->second;
+        }
+        return txt::roundHalfEven(HmotaStromuDleKodu(kod, dr.TLOUSTKA, dr.VYSKA), 2);
     }
 };
 
@@ -423,10 +557,23 @@ bool TExportStandardPP_FST::JeVybran(std::string_view sloupec) const {
 void TExportStandardPP_FST::Zapis(const std::string& text, bool konecRadku) {
     TDevice* device = GetDevice();
     if (!device) return;
-    if (konecRadku)
+    if (kusy_->doBloku) {
+        std::string& v = kusy_->vystup;
+        v += text;
+        if (konecRadku) v += "\r\n";
+        if (v.size() >= 1 << 16) Vyprazdni();
+    } else if (konecRadku) {
         device->WriteLine(text);
-    else
+    } else {
         device->Write(text);
+    }
+}
+
+void TExportStandardPP_FST::Vyprazdni() {
+    std::string& v = kusy_->vystup;
+    if (v.empty()) return;
+    if (TDevice* device = GetDevice()) device->Write(v);
+    v.clear();
 }
 
 void TExportStandardPP_FST::Hlavicka(TLesniCelek& celek) {
@@ -455,17 +602,22 @@ void TExportStandardPP_FST::Hlavicka(TLesniCelek& celek) {
     Zapis(hlava, true);
 }
 
-void TExportStandardPP_FST::Radek(const std::string& posledni, const std::string* predtim) {
+std::string& TExportStandardPP_FST::ZacniRadek(const std::string* predtim) {
     const auto& t = kusy_->text;
-    std::string radek;
-    radek.reserve(512);
+    std::string& radek = kusy_->radek;
+    radek.clear();
     radek += t[kODD];
     radek += t[kDIL];
     radek += t[kPOR];
     radek += t[kPORTEXT];
     if (predtim) radek += *predtim;
-    radek += posledni;
-    if (!posledni.empty()) radek.pop_back();
+    return radek;
+}
+
+void TExportStandardPP_FST::DokonciRadek(std::size_t zacatekPosledniho) {
+    std::string& radek = kusy_->radek;
+    // The last piece ends without its "@".
+    if (radek.size() > zacatekPosledniho) radek.pop_back();
     Zapis(radek, true);
     ++zapsano_;
 }
@@ -518,55 +670,67 @@ void TExportStandardPP_FST::Zpracuj(TElement* e) {
     auto& t = k.text;
     const auto& v = vybrane_;
     const bool pp = soubor_ == SouborStandardu::PP;
+    // A piece kept for the rows below the element.
+    auto kus = [&](Kus kus, TElement& prvek) -> std::string& {
+        std::string& out = t[kus];
+        out.clear();
+        k.sestav(prvek, kus, v, out);
+        return out;
+    };
+    // A row of the element: the owners' pieces, `predtim`, then its own
+    // pieces.
+    auto radek = [&](TElement& prvek, std::initializer_list<Kus> vlastni, const std::string* predtim = nullptr) {
+        std::string& r = ZacniRadek(predtim);
+        const std::size_t od = r.size();
+        for (Kus kus : vlastni) k.sestav(prvek, kus, v, r);
+        DokonciRadek(od);
+    };
     if (auto* odd = JakoTrida<TOddeleni>(e)) {
         TLHC* lhc = odd->OwnerLHC();
         if (!lhc && celek_) lhc = celek_->GetLHC();
         t[kODD] = lhc ? KusLHC(*lhc, v) : std::string();
-        t[kODD] += k.sestav(*odd, kODD, v);
+        k.sestav(*odd, kODD, v, t[kODD]);
     } else if (JakoTrida<TDilec>(e)) {
-        t[kDIL] = k.sestav(*e, kDIL, v);
+        kus(kDIL, *e);
     } else if (JakoTrida<TPorost>(e)) {
-        t[kPOR] = k.sestav(*e, kPOR, v);
-        t[kPORTEXT] = k.sestav(*e, kPORTEXT, v);
+        kus(kPOR, *e);
+        kus(kPORTEXT, *e);
     } else if (JakoTrida<TPorostniSkupina>(e)) {
-        if (pp || soubor_ == SouborStandardu::CPP) t[kPSK] = k.sestav(*e, kPSK, v) + k.sestav(*e, kPSKTEXT, v);
+        if (pp || soubor_ == SouborStandardu::CPP) k.sestav(*e, kPSKTEXT, v, kus(kPSK, *e));
     } else if (auto* etaz = JakoTrida<TEtaz>(e)) {
         if (!pp) return;
         if (TDrevinaMN* d = etaz->DrevinaMNKdyzJe()) d->OdstranNuloveZastoupeni();
         etaz->ZalesneniMN()->OdstranNuloveZastoupeni();
-        t[kETAZ] = t[kPSK] + k.sestav(*e, kETAZ, v);
+        t[kETAZ] = t[kPSK];
+        k.sestav(*e, kETAZ, v, t[kETAZ]);
         if (!maRadky(etaz->DrevinaMNKdyzJe())) {
             TDrevinaMN* mn = etaz->DrevinaMN();
             auto* prazdna = new TDrevina;
             mn->AddElement(prazdna);
-            std::string kus;
             try {
-                kus = k.sestav(*prazdna, kDR, v);
+                radek(*prazdna, {kDR}, &t[kETAZ]);
             } catch (...) {
                 mn->FreeElement(prazdna);
                 throw;
             }
             mn->FreeElement(prazdna);
-            Radek(kus, &t[kETAZ]);
         }
     } else if (JakoTrida<TDrevina>(e)) {
-        if (pp) Radek(k.sestav(*e, kDR, v), &t[kETAZ]);
+        if (pp) radek(*e, {kDR}, &t[kETAZ]);
     } else if (JakoTrida<TBezlesi>(e)) {
-        if (soubor_ == SouborStandardu::BZL) Radek(k.sestav(*e, kBZL, v));
-        if (soubor_ == SouborStandardu::CPB) t[kBZL] = k.sestav(*e, kBZL, v);
+        if (soubor_ == SouborStandardu::BZL) radek(*e, {kBZL});
+        if (soubor_ == SouborStandardu::CPB) kus(kBZL, *e);
     } else if (JakoTrida<TJinyPozemek>(e)) {
-        if (soubor_ == SouborStandardu::JP) {
-            Radek(k.sestav(*e, kJP, v) + k.sestav(*e, kJPX, v));
-        }
-        if (soubor_ == SouborStandardu::CPJ) t[kJP] = k.sestav(*e, kJP, v);
+        if (soubor_ == SouborStandardu::JP) radek(*e, {kJP, kJPX});
+        if (soubor_ == SouborStandardu::CPJ) kus(kJP, *e);
     } else if (JakoTrida<TOstatni>(e)) {
-        if (soubor_ == SouborStandardu::OST) Radek(k.sestav(*e, kOST, v));
+        if (soubor_ == SouborStandardu::OST) radek(*e, {kOST});
     } else if (JakoTrida<TCastParcely>(e)) {
         const std::string* predtim = soubor_ == SouborStandardu::CPP   ? &t[kPSK]
                                      : soubor_ == SouborStandardu::CPB ? &t[kBZL]
                                      : soubor_ == SouborStandardu::CPJ ? &t[kJP]
                                                                        : nullptr;
-        if (predtim) Radek(k.sestav(*e, kCP, v), predtim);
+        if (predtim) radek(*e, {kCP}, predtim);
     }
 }
 
@@ -583,6 +747,8 @@ void TExportStandardPP_FST::ProcessElement(TElement* e) {
 
 void TExportStandardPP_FST::DoExecute() {
     chyba_ = nullptr;
+    kusy_->vystup.clear();
+    kusy_->doBloku = dynamic_cast<TTextFileDevice*>(GetDevice()) != nullptr;
     try {
         TRecursor::DoExecute();
     } catch (const fw::EAbortWalk&) {
@@ -591,8 +757,10 @@ void TExportStandardPP_FST::DoExecute() {
     if (chyba_) {
         std::exception_ptr chyba = chyba_;
         chyba_ = nullptr;
+        kusy_->vystup.clear();
         std::rethrow_exception(chyba);
     }
+    Vyprazdni();
 }
 
 // --- TExportStandardCis_FST ----------------------------------------------------------------

@@ -91,8 +91,13 @@ private:
     struct Kusy;
     void Zpracuj(TElement* element);
     void Hlavicka(TLesniCelek& celek);
-    void Radek(const std::string& posledni, const std::string* predtim = nullptr);
+    // A row: the owners' pieces and `predtim` in the row buffer, to which
+    // the element appends its own pieces from offset `zacatekPosledniho`.
+    std::string& ZacniRadek(const std::string* predtim);
+    void DokonciRadek(std::size_t zacatekPosledniho);
     void Zapis(const std::string& text, bool konecRadku);
+    // Hands the rows gathered for a text file to the device.
+    void Vyprazdni();
 
     SouborStandardu soubor_;
     std::vector<bool> vybrane_;

@@ -1436,6 +1436,8 @@ std::int32_t NumerickyKodDreviny(const TTabulka& tabulkaDrevin, std::string_view
 // (by its numeric code) for the mean diameter d (cm) and height h (m); 0
 // when d or h is below 7.
 double HmotaStromuDleSkupiny(const TTabulka& tabulkaDrevin, std::string_view zkratka, int d, int h);
+// The same by the numeric species code.
+double HmotaStromuDleKodu(std::int32_t kodDreviny, int d, int h);
 
 // A stored urgency code ("0".."5") in the XML scale and in the management
 // scale; any other text gives an empty text.

@@ -78,7 +78,12 @@ std::int32_t NumerickyKodDreviny(const TTabulka& tabulkaDrevin, std::string_view
 
 double HmotaStromuDleSkupiny(const TTabulka& tabulkaDrevin, std::string_view zkratka, int d, int h) {
     if (d < 7 || h < 7) return 0;
-    const auto& c = KoeficientyHmoty[SkupinaHmoty(NumerickyKodDreviny(tabulkaDrevin, zkratka)) - 1];
+    return HmotaStromuDleKodu(NumerickyKodDreviny(tabulkaDrevin, zkratka), d, h);
+}
+
+double HmotaStromuDleKodu(std::int32_t kodDreviny, int d, int h) {
+    if (d < 7 || h < 7) return 0;
+    const auto& c = KoeficientyHmoty[SkupinaHmoty(kodDreviny) - 1];
     const double s = h * 100.0 / d;
     return static_cast<double>(d) * d * 0.785 * (c[1] * s + c[0] + d * (c[3] * s + c[2])) * 0.0001;
 }
