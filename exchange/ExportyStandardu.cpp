@@ -161,31 +161,9 @@ std::string bezMezer(std::string s) {
     return s;
 }
 
-// A column's property, found once per class of the elements it is read
-// from instead of by its name for every value.
-struct Vlastnost {
-    const char* jmeno;
-    const fw::ClassInfo* trida = nullptr;
-    const fw::PropInfo* info = nullptr;
-    // The class publishes its values as properties (a record of a code table
-    // answers by its fields instead).
-    bool publikovane = false;
+using Vlastnost = VlastnostPruchodu;
 
-    explicit Vlastnost(const char* j) : jmeno(j) {}
-    void najdi(TElement& e) {
-        const fw::ClassInfo* c = &e.classInfo();
-        if (c == trida) return;
-        trida = c;
-        info = c->findProp(jmeno);
-        publikovane = !c->inheritsFrom(TVirtualElement::staticClass());
-    }
-};
-
-std::string text(TElement& e, Vlastnost& v) {
-    v.najdi(e);
-    if (!v.publikovane) return e.HasProperty(v.jmeno) ? e.GetPropertyValue(v.jmeno) : std::string();
-    return v.info ? GetPropAsString(&e, *v.info) : std::string();
-}
+std::string text(TElement& e, Vlastnost& v) { return v.Text(e); }
 
 bool jeAscii(std::string_view s) {
     for (char c : s)
@@ -216,8 +194,7 @@ void pripojCislo(std::string& out, Cislo n) {
 }
 
 void pripojCele(std::string& out, TElement& e, Vlastnost& v) {
-    v.najdi(e);
-    const fw::PropInfo* p = v.info;
+    const fw::PropInfo* p = v.Info(e);
     if (p && p->getOrd)
         pripojCislo(out, p->getOrd(e, *p));
     else if (p && p->getFloat)
@@ -227,8 +204,7 @@ void pripojCele(std::string& out, TElement& e, Vlastnost& v) {
 }
 
 double realne(TElement& e, Vlastnost& v) {
-    v.najdi(e);
-    const fw::PropInfo* p = v.info;
+    const fw::PropInfo* p = v.Info(e);
     if (p && p->getFloat) return p->getFloat(e, *p);
     if (p && p->getOrd) return static_cast<double>(p->getOrd(e, *p));
     std::string t = text(e, v);

@@ -9,6 +9,7 @@
 #include "forest/db/dtbles98.h"
 #include "forest/model/E_LesOdd.h"
 #include "forest/unit/E_lesCel.h"
+#include "framework/E_props.h"
 
 namespace forest {
 
@@ -55,11 +56,11 @@ std::int32_t pres(TLesniCelek& celek, std::int32_t (*pocet)(TOddeleni&)) {
     return n;
 }
 
-std::string hodnotaSkupiny(TElement& prvek, const char* vlastnost) {
-    if (!prvek.HasProperty(vlastnost)) return BezHodnoty;
+std::string hodnotaSkupiny(TElement& prvek, VlastnostPruchodu& vlastnost) {
+    if (!vlastnost.Ma(prvek)) return BezHodnoty;
     // A code of 0 is a code not filled in (a level that holds no owner or
     // cadastre of its own publishes 0), not an owner or cadastral area.
-    std::string h = prvek.GetPropertyValue(vlastnost);
+    std::string h = vlastnost.Text(prvek);
     return h.empty() || h == "0" ? BezHodnoty : h;
 }
 
@@ -70,19 +71,30 @@ TEntity* skupina(TEntity& v, const std::string& jmeno) {
     return nova;
 }
 
-void zarad(TEntity& kat, TElement& prvek) {
-    TEntity* maj = skupina(kat, hodnotaSkupiny(prvek, "MAJ_KOD"));
-    TEntity* druh = skupina(*maj, hodnotaSkupiny(prvek, "MAJ_DRUH"));
-    skupina(*druh, hodnotaSkupiny(prvek, "KU_KOD"));
-}
+// The grouping of one compartment's elements.  An element with the codes of
+// the element before it changes nothing and is not looked up again.
+struct Zarazeni {
+    TEntity& kat;
+    VlastnostPruchodu maj{"MAJ_KOD"}, druh{"MAJ_DRUH"}, ku{"KU_KOD"};
+    std::string predchozi, klic;
 
-void zaradRekurzivne(TEntity& kat, TEntity& entita) {
-    if (JeSmazanaDvojce(&entita)) return;
-    if (auto* lesni = JakoTrida<TLesniPrvek>(&entita); lesni && lesni->JeFantom()) return;
-    zarad(kat, entita);
-    for (TElement* clen : entita.Members())
-        if (auto* e = dynamic_cast<TEntity*>(clen); e && JakoTrida<TObecnyLesniPrvek>(e)) zaradRekurzivne(kat, *e);
-}
+    void zarad(TElement& prvek) {
+        const std::string m = hodnotaSkupiny(prvek, maj), d = hodnotaSkupiny(prvek, druh),
+                          k = hodnotaSkupiny(prvek, ku);
+        klic.assign(m).append(1, '\x1f').append(d).append(1, '\x1f').append(k);
+        if (klic == predchozi) return;
+        skupina(*skupina(*skupina(kat, m), d), k);
+        predchozi.swap(klic);
+    }
+
+    void rekurzivne(TEntity& entita) {
+        if (JeSmazanaDvojce(&entita)) return;
+        if (auto* lesni = JakoTrida<TLesniPrvek>(&entita); lesni && lesni->JeFantom()) return;
+        zarad(entita);
+        for (TElement* clen : entita.Members())
+            if (auto* e = dynamic_cast<TEntity*>(clen); e && JakoTrida<TObecnyLesniPrvek>(e)) rekurzivne(*e);
+    }
+};
 
 }  // namespace
 
@@ -189,7 +201,28 @@ std::int32_t PocetRadkuCPP(TLesniCelek& celek) { return pres(celek, PocetRadkuCP
 std::int32_t PocetRadkuCPB(TLesniCelek& celek) { return pres(celek, PocetRadkuCPB); }
 std::int32_t PocetRadkuCPJ(TLesniCelek& celek) { return pres(celek, PocetRadkuCPJ); }
 
-void ZaradDleMajitele(TEntity& katDleMaj, TOddeleni& oddeleni) { zaradRekurzivne(katDleMaj, oddeleni); }
+void ZaradDleMajitele(TEntity& katDleMaj, TOddeleni& oddeleni) { Zarazeni{katDleMaj}.rekurzivne(oddeleni); }
+
+const fw::PropInfo* VlastnostPruchodu::Info(TElement& prvek) {
+    const fw::ClassInfo* trida = &prvek.classInfo();
+    if (trida != trida_) {
+        trida_ = trida;
+        info_ = trida->findProp(jmeno_);
+        publikovane_ = trida->inheritsFrom(TObecnyLesniPrvek::staticClass());
+    }
+    return info_;
+}
+
+bool VlastnostPruchodu::Ma(TElement& prvek) {
+    const fw::PropInfo* info = Info(prvek);
+    return publikovane_ ? info != nullptr : prvek.HasProperty(jmeno_);
+}
+
+std::string VlastnostPruchodu::Text(TElement& prvek) {
+    const fw::PropInfo* info = Info(prvek);
+    if (!publikovane_) return prvek.HasProperty(jmeno_) ? prvek.GetPropertyValue(jmeno_) : std::string();
+    return info ? GetPropAsString(&prvek, *info) : std::string();
+}
 
 TEntity* NovaKatDleMaj(TLesniCelek& celek) {
     if (TElement* stara = celek.FindByName(JmenoKatDleMaj)) celek.FreeElement(stara);

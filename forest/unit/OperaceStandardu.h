@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+class TElement;
 class TEntity;
+
+namespace fw {
+class ClassInfo;
+struct PropInfo;
+}  // namespace fw
 
 namespace forest {
 
@@ -43,6 +49,29 @@ std::int32_t PocetRadkuOST(TLesniCelek& celek);
 std::int32_t PocetRadkuCPP(TLesniCelek& celek);
 std::int32_t PocetRadkuCPB(TLesniCelek& celek);
 std::int32_t PocetRadkuCPJ(TLesniCelek& celek);
+
+// A property read by name from many elements of a pass: found once per class
+// of the elements instead of by its name for every value.
+class VlastnostPruchodu {
+public:
+    explicit VlastnostPruchodu(const char* jmeno) : jmeno_(jmeno) {}
+    const char* Jmeno() const { return jmeno_; }
+    // The property of the element's class; null when the class has none.
+    const fw::PropInfo* Info(TElement& prvek);
+    // Whether the element has the property (HasProperty).
+    bool Ma(TElement& prvek);
+    // The value as GetPropertyValue gives it; empty when the element has no
+    // such property.
+    std::string Text(TElement& prvek);
+
+private:
+    const char* jmeno_;
+    const fw::ClassInfo* trida_ = nullptr;
+    const fw::PropInfo* info_ = nullptr;
+    // The class publishes its values as its properties (every forest
+    // element); others are asked by name.
+    bool publikovane_ = false;
+};
 
 // The grouping entity "KatDleMaj", a member of the unit: groups named by
 // MAJ_KOD, inside them by MAJ_DRUH, inside them by KU_KOD ("___" where an
