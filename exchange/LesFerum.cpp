@@ -176,9 +176,10 @@ void tFerumNacti::zkus(Druh druh, std::int32_t odd, const std::string& dil, cons
     const std::string jmeno = p0110 ? "P0110" : "P0135";
     kodChyby_ = FerumNalezen;
     const std::string qdn = qdnIni();
-    std::string start;
+    std::string start, ulozena;
     try {
-        start = SlozkaCesty(CtiZIni(qdn, "DATABASE", "FERUM", "C:\\"));
+        ulozena = CtiZIni(qdn, "DATABASE", "FERUM", "C:\\");
+        start = SlozkaCesty(ulozena);
     } catch (const std::exception&) {
         start = "C:\\";
     }
@@ -227,7 +228,9 @@ void tFerumNacti::zkus(Druh druh, std::int32_t odd, const std::string& dil, cons
         if (!q.hasField("CISLO")) kodChyby_ = FerumChybiCislo;
         q.first();
         if (q.eof()) kodChyby_ = FerumChybiOddeleni;
-        ZapisDoIni(qdn, "DATABASE", "FERUM", hledanaCesta_);
+        // The checker looks the table up once per compartment: the file is
+        // written only when the path changes.
+        if (ulozena != hledanaCesta_) ZapisDoIni(qdn, "DATABASE", "FERUM", hledanaCesta_);
     } catch (const std::exception&) {
         kodChyby_ = FerumNelzeOtevrit;
     }

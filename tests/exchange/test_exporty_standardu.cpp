@@ -159,6 +159,39 @@ TEST_F(Exporty, RowEndsWithTheSeparatorOfTheLastNonEmptyPieceAndStandTextWhenCho
     EXPECT_NE(soubor.find("\r\n12@1@Buk jedle@ 2 @\r\n"), std::string::npos) << soubor;
 }
 
+TEST_F(Exporty, StoredColumnsKeepAmpersandAnd852ColumnsBlankItAndTreeVolumeIsTheSpeciesOwn) {
+    por_->SDR_POR = "a&b@c";
+    por_->SetPOR_TEXT_Vse("Buk&jedle č.");
+    TEtaz* e1 = nullptr;
+    for (TElement* clen : psk_->EtazMN()->Members())
+        if (auto* e = dynamic_cast<TEtaz*>(clen); e && !e1) e1 = e;
+    ASSERT_NE(e1, nullptr);
+    struct Mereni {
+        int d, h;
+    };
+    const Mereni mereni[] = {{30, 25}, {6, 20}, {24, 31}};
+    int i = 0;
+    std::vector<std::string> hmoty;
+    for (TElement* clen : e1->DrevinaMN()->Members())
+        if (auto* dr = dynamic_cast<TDrevina*>(clen)) {
+            dr->TLOUSTKA = mereni[i % 3].d;
+            dr->VYSKA = mereni[i % 3].h;
+            ++i;
+            hmoty.push_back(RealDoStandardu(dr->HMOT(), 6));
+        }
+    ASSERT_EQ(hmoty.size(), 3u);
+    EXPECT_NE(hmoty[0], "0.00");
+    EXPECT_EQ(hmoty[1], "0.00");  // below the least diameter
+    vyber("PP", {"POR", "SDR_POR", "POR_TEXT", "ETAZ", "DR_ZKR", "HMOT"},
+          {"POR", "SDR_POR", "POR_TEXT", "ETAZ", "DR_ZKR", "HMOT"});
+    const std::string soubor = exportuj(new TExportStandardPP_FST, 4);
+    const std::string stand = "1@a&b c@" + DoStandardu852("Buk jedle č.") + "@";
+    EXPECT_NE(soubor.find(stand + " 1 @SM@" + hmoty[0] + "\r\n"), std::string::npos) << soubor;
+    EXPECT_NE(soubor.find(stand + " 1 @BK@" + hmoty[1] + "\r\n"), std::string::npos) << soubor;
+    EXPECT_NE(soubor.find(stand + " 1 @JD@" + hmoty[2] + "\r\n"), std::string::npos) << soubor;
+    EXPECT_NE(soubor.find(stand + " 2 @@0.00\r\n"), std::string::npos) << soubor;
+}
+
 TEST_F(Exporty, LHCFileHasOneRowOfUnitValuesWithSeparatorsBlanked) {
     vyber("LHC", {"LHC_KOD", "LHC_NAZ", "ETAT_TO", "MVYCH_DO40"}, {"LHC_KOD", "LHC_NAZ", "ETAT_TO", "MVYCH_DO40"});
     const std::string soubor = exportuj(new TExportStandardLHC_FST);
