@@ -246,6 +246,9 @@ std::int32_t KategorieNaCislo(std::string_view code);
 // (compartment "0"); "10" when the unit has none.  Empty without a table.
 std::string KategoriePorostu(std::string_view odd, std::string_view dil, std::string_view por,
                              const TTabulka& table);
+// Whether the compartment has rows of its own in the stand-category table;
+// without them every stand of it takes the unit's rows.
+bool MaOddeleniRadkyPorostu(std::string_view odd, const TTabulka& table);
 // The notes of a stand, each ending with ";".
 std::string PoznamkaPorostu(std::string_view odd, std::string_view dil, std::string_view por,
                             const TTabulka& table);

@@ -61,6 +61,13 @@ std::string KategoriePorostu(std::string_view odd, std::string_view dil, std::st
     return result.empty() ? "10" : result;
 }
 
+bool MaOddeleniRadkyPorostu(std::string_view odd, const TTabulka& table) {
+    if (!table) return false;
+    db::Table& t = *table;
+    if (!t.active()) t.open();
+    return Rozsah(t, odd, "", "", "Z", "z");
+}
+
 std::string PoznamkaPorostu(std::string_view odd, std::string_view dil, std::string_view por,
                             const TTabulka& table) {
     if (!table) return {};

@@ -87,6 +87,40 @@ std::vector<T*> Radky(M* mnozina) {
     return v;
 }
 
+// Whether the element of the stand takes the unit's rows of the
+// stand-category table: the stand lies in the compartment being checked,
+// which has no rows of its own there (asked once per compartment), and the
+// element reaches the hub of the run.  Every such element gets the same
+// answers from the table, so they are read once for the run.
+bool BereRadkyJednotky(Kontext& k, TObecnyLesniPrvek& prvek, TPorost& por) {
+    PametBehu* pamet = k.pamet;
+    if (!pamet || !pamet->ciselnik) return false;
+    if (!pamet->oddeleniBezRadku) {
+        bool bez = false;
+        try {
+            tciselnik* hub = k.oddeleni.Ciselnik();
+            bez = hub && !MaOddeleniRadkyPorostu(std::to_string(k.oddeleni.GetODD()), hub->Tb_PorKtg1());
+        } catch (const std::exception&) {
+            // the stand's own look-ups meet the error as before
+        }
+        pamet->oddeleniBezRadku = bez;
+    }
+    if (!*pamet->oddeleniBezRadku) return false;
+    TDilec* dil = por.OwnerDilec();
+    return dil && dil->OwnerOddeleni() == &k.oddeleni && prvek.Ciselnik() == pamet->ciselnik;
+}
+
+// The answer of the stand-category table for the element: computed, or
+// kept in `pamet` for the elements that take the unit's rows.
+template <class F>
+std::string ZTabulkyKategorii(Kontext& k, TObecnyLesniPrvek& prvek, TPorost& por,
+                              std::optional<std::string> PametBehu::*pamet, F vypocet) {
+    if (!BereRadkyJednotky(k, prvek, por)) return vypocet();
+    std::optional<std::string>& odpoved = k.pamet->*pamet;
+    if (!odpoved) odpoved = vypocet();
+    return *odpoved;
+}
+
 std::string Text(TElement* prvek, std::string_view vlastnost) { return prvek->GetPropertyValue(vlastnost); }
 bool ZacinaHvezdickou(const std::string& s) { return !s.empty() && s.front() == '*'; }
 
@@ -195,7 +229,10 @@ const Kontrola kKatalog[] = {
             }),
     Vlastni(8, POR, 2,
             [](Kontext& k) {
-                const std::string tabulka = k.porost->KategorieVcetnePrekryvu_zTabulkyPorostu();
+                TPorost& p = *k.porost;
+                const std::string tabulka = ZTabulkyKategorii(k, p, p, &PametBehu::kategorieJednotky, [&] {
+                    return p.KategorieVcetnePrekryvu_zTabulkyPorostu();
+                });
                 const std::string porost = k.porost->Kategorie1MN()->KategorieVcetnePrekryvu();
                 if (porost != tabulka)
                     k.Zapis(Sablona("Kategorie v tabulce  Kategorie porostů :\"{}\" se liší od kategorie v porostu \"{}\"",
@@ -304,7 +341,10 @@ const Kontrola kKatalog[] = {
             }),
     Vlastni(126, POR, 2,
             [](Kontext& k) {
-                const std::string tabulka = k.porost->ZvlStVcetnePrekryvu_zTabulkyPorostu();
+                TPorost& p = *k.porost;
+                const std::string tabulka = ZTabulkyKategorii(k, p, p, &PametBehu::zvlStJednotky, [&] {
+                    return p.ZvlStVcetnePrekryvu_zTabulkyPorostu();
+                });
                 const std::string lom = k.porost->ZVL_STATUTLom();
                 if (tabulka != lom)
                     k.Zapis(Sablona("Zvláštní statut \"{}\" je různý od Zvl.St. dle tabulky KategPor= \"{}\".",
@@ -316,16 +356,22 @@ const Kontrola kKatalog[] = {
             [](Kontext& k) {
                 for (TPorostniSkupina* s : Radky<TPorostniSkupina>(k.porost->PorostniSkupinaMNKdyzJe())) {
                     const std::string ulozene = s->OCHR_PRIR();
-                    const bool editovan = s->GetBylEditovan();
-                    s->NactiOchranuPrirody(false);
-                    const std::string dleTabulky = s->OCHR_PRIR();
-                    if (dleTabulky != ulozene) {
+                    auto dleTabulky = [&] {
+                        const bool editovan = s->GetBylEditovan();
+                        s->NactiOchranuPrirody(false);
+                        const std::string vypoctene = s->OCHR_PRIR();
+                        if (vypoctene != ulozene) s->SetOCHR_PRIR(ulozene);
+                        s->SetBylEditovan(editovan);
+                        return vypoctene;
+                    };
+                    const std::string vypoctene =
+                        s->OwnerPorost() == k.porost
+                            ? ZTabulkyKategorii(k, *s, *k.porost, &PametBehu::ochranaJednotky, dleTabulky)
+                            : dleTabulky();
+                    if (vypoctene != ulozene)
                         k.Zapis(Sablona("U por.sk. {} je ochrana prirody {} je různý od ochrany prirody dle tabulky "
                                         "KategPor= {}.",
-                                        {s->GetPSK(), ulozene, dleTabulky}));
-                        s->SetOCHR_PRIR(ulozene);
-                    }
-                    s->SetBylEditovan(editovan);
+                                        {s->GetPSK(), ulozene, vypoctene}));
                 }
             }),
     Vlastni(128, POR, 2,

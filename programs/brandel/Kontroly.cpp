@@ -150,11 +150,11 @@ bool Kontext::JeVCiselniku(TabulkaCiselniku tabulka, std::string_view pole, std:
                            Prazdna prazdna) const {
     if (hodnota.empty()) return prazdna == Prazdna::Projde;
     std::tuple<int, std::string, std::string> klic{static_cast<int>(tabulka), std::string(pole), std::string(hodnota)};
-    if (pametCiselniku)
-        if (auto it = pametCiselniku->find(klic); it != pametCiselniku->end()) return it->second;
+    if (pamet)
+        if (auto it = pamet->ciselniky.find(klic); it != pamet->ciselniky.end()) return it->second;
     tciselnik* hub = oddeleni.Ciselnik();
     const bool je = hub && JeHodnotaVTabulce(hub->Tabulka(tabulka), pole, hodnota, true, prazdna == Prazdna::Projde);
-    if (pametCiselniku) pametCiselniku->emplace(std::move(klic), je);
+    if (pamet) pamet->ciselniky.emplace(std::move(klic), je);
     return je;
 }
 
@@ -251,9 +251,9 @@ bool VyberPrvek(TLesniMnozina& mnozina, TElement* clen) {
 
 class Pruchod {
 public:
-    Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina)
+    Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina, PametBehu& pamet)
         : k_{oddeleni, chyby, mnozina} {
-        k_.pametCiselniku = &pamet_;
+        k_.pamet = &pamet;
     }
 
     void Oddeleni() {
@@ -411,15 +411,25 @@ private:
         }
     }
 
-    std::map<std::tuple<int, std::string, std::string>, bool> pamet_;
     Kontext k_;
 };
 
 }  // namespace
 
 void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina) {
+    PametBehu pamet;
+    KontrolujOddeleni(oddeleni, chyby, mnozina, pamet);
+}
+
+void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina, PametBehu& pamet) {
     // The driver's own copy of the set for the whole call.
     const TMnozinaKontrol kopie = mnozina;
+    const tciselnik* hub = oddeleni.Ciselnik();
+    if (pamet.ciselnik != hub) {
+        pamet = PametBehu{};
+        pamet.ciselnik = hub;
+    }
+    pamet.oddeleniBezRadku.reset();
     std::shared_ptr<db::Database> databaze = chyby.database();
     const bool vlastni = databaze && !databaze->inTransaction();
     if (vlastni) databaze->startTransaction();
@@ -430,7 +440,7 @@ void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKont
         ~Konec() { ctenarGisTabulek = nullptr; }
     } konec;
     try {
-        Pruchod(oddeleni, chyby, kopie).Oddeleni();
+        Pruchod(oddeleni, chyby, kopie, pamet).Oddeleni();
     } catch (...) {
         // The rows written before the error stay.
         if (vlastni) databaze->commit();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <span>
 #include <string>
@@ -133,6 +134,23 @@ enum class Prazdna { Projde, Chyba };
 
 struct Kontext;
 
+// What a run keeps from one compartment to the next: nothing a check reads
+// from the code lists or the management-set tables changes during a run.
+struct PametBehu {
+    // The hub whose answers are kept; a compartment under another hub starts
+    // afresh.
+    const void* ciselnik = nullptr;
+    // Code-list answers by table, field and value.
+    std::map<std::tuple<int, std::string, std::string>, bool> ciselniky;
+    // The stand-category table's answers for an element that takes the
+    // unit's rows (its compartment has none of its own): the categories and
+    // organisation levels of a stand, the nature protection of a stand group.
+    std::optional<std::string> kategorieJednotky, zvlStJednotky, ochranaJednotky;
+    // Whether the compartment being checked has no rows of its own in that
+    // table; asked once per compartment, by the first check that needs it.
+    std::optional<bool> oddeleniBezRadku;
+};
+
 // One row of the catalogue.
 struct Kontrola {
     int cislo = 0;
@@ -181,13 +199,13 @@ struct Kontext {
     void Zapis(int cislo, int hloubka, std::string_view zprava) const;
     // Whether the value is in the field of the code-list table of the unit's
     // hub; an empty value answers `prazdna`; a table that could not be opened
-    // holds no value.  Answers are kept for the compartment (the code lists
-    // do not change during a run), so the table is not left on the row found:
-    // a check that reads the row looks it up itself.
+    // holds no value.  Answers are kept for the run (the code lists do not
+    // change during a run), so the table is not left on the row found: a
+    // check that reads the row looks it up itself.
     bool JeVCiselniku(forest::TabulkaCiselniku tabulka, std::string_view pole, std::string_view hodnota,
                       Prazdna prazdna) const;
-    // The answers kept, by table, field and value.
-    std::map<std::tuple<int, std::string, std::string>, bool>* pametCiselniku = nullptr;
+    // The answers kept for the run; none kept without it.
+    PametBehu* pamet = nullptr;
 };
 
 // The template with each "{}" replaced by the next value in turn.
@@ -204,5 +222,9 @@ std::string Sablona(std::string_view sablona, std::initializer_list<std::string_
 // table's folder; an error raised by a check commits the rows written so
 // far and then passes on.
 void KontrolujOddeleni(forest::TOddeleni& oddeleni, platform::db::Table& chyby, const TMnozinaKontrol& mnozina);
+// The same, keeping the answers of the code lists and the management-set
+// tables in `pamet` for the next compartments of the run.
+void KontrolujOddeleni(forest::TOddeleni& oddeleni, platform::db::Table& chyby, const TMnozinaKontrol& mnozina,
+                       PametBehu& pamet);
 
 }  // namespace brandel

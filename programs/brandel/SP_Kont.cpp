@@ -268,6 +268,7 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
     if (!modul.TB_ODD.active()) modul.TB_ODD.open();
     modul.TB_ODD.first();
     PtatSeNaP0135() = true;
+    PametBehu pamet;
     while (!modul.TB_ODD.eof()) {
         stav("Nact xx " + modul.TB_ODD.field("ODD").asString());
         std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_DB98(modul, celek.PreskocitBarvy);
@@ -276,7 +277,7 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
         lhc->OddeleniMN()->AddElement(oddeleni);
         stav("Kont xx " + std::to_string(oddeleni->GetODD()));
         const TMnozinaKontrol mnozina = prostredi.mnozina ? prostredi.mnozina() : TMnozinaKontrol::Vse();
-        KontrolujOddeleni(*oddeleni, chyby, mnozina);
+        KontrolujOddeleni(*oddeleni, chyby, mnozina, pamet);
         PtatSeNaP0135() = false;
         stav("");
         lhc->OddeleniMN()->FreeElement(oddeleni);

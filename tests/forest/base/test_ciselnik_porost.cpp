@@ -45,6 +45,9 @@ TEST_F(CiselnikPorostuTest, KategoriePoznamkyAUrovnePodlePorostuDiluOddeleniACel
         EXPECT_EQ(OrgUrovenPorostu(p.odd, p.dil, p.por, kategpor_), p.uroven);
     }
     EXPECT_EQ(KategoriePorostu("1", "a", "1", nullptr), "");
+    EXPECT_TRUE(MaOddeleniRadkyPorostu("1", kategpor_));
+    EXPECT_FALSE(MaOddeleniRadkyPorostu("2", kategpor_));
+    EXPECT_FALSE(MaOddeleniRadkyPorostu("1", nullptr));
 }
 
 TEST_F(CiselnikPorostuTest, BezRadkuCelkuKategorie10) {

@@ -243,11 +243,63 @@ TEST_F(TabulkaKategorii, CategoryStatusProtectionAndStandType) {
     EXPECT_FALSE(s->GetBylEditovan());
 }
 
+// A run keeps the table's answers for the stands and groups that take the
+// unit's rows: every such stand of every compartment still gets its rows,
+// and a stand with rows of its own gets its own answers, as when each
+// compartment is checked alone.
+TEST_F(TabulkaKategorii, UnitRowsKeptForTheRunGiveTheRowsOfEachCompartmentAlone) {
+    sql(mrv(), "UPDATE \"KATEGPOR\" SET \"SpecOchr\"='5', \"ochrPrir\"='PR' WHERE \"ODD\"='0';"
+               "INSERT INTO \"KATEGPOR\" (\"ODD\",\"DIL\",\"POR\",\"ID\",\"Kategorie\",\"Org_Uroven2\","
+               "\"SpecOchr\",\"ochrPrir\") VALUES ('7','A','a',9,'32','4','12','NPR');");
+    // A unit holds one compartment at a time: compartment 8 is another one's.
+    TOddeleni* sedm = odd_;
+    TLHCMoje jina;
+    jina.AddElement(hub_);
+    jina.OddeleniMN()->NovyPrvek("8");
+    TOddeleni* osm = jina.Oddeleni();
+    osm->SetODD(8);
+    for (TOddeleni* o : {osm, sedm}) {
+        odd_ = o;
+        TDilec* d = dilec("A");
+        for (const char* por : {"a", "b"}) {
+            TPorost* p = porost(d, por);
+            kategorie(p, "10");
+            skupina(p, std::string("1") + por);
+        }
+    }
+    odd_ = sedm;
+    brandel::TMnozinaKontrol m;
+    for (int n : {8, 126, 127}) m.Pridej(n);
+    brandel::PametBehu pamet;
+    for (TOddeleni* o : {osm, sedm}) brandel::KontrolujOddeleni(*o, *chyby_, m, pamet);
+    const auto behem = radky();
+    brandel::VytvorTabulkuChyb(*chyby_);
+    for (TOddeleni* o : {osm, sedm}) brandel::KontrolujOddeleni(*o, *chyby_, m);
+    EXPECT_EQ(behem, radky());
+    // compartment 8 and stand 7Ab take the unit's rows, stand 7Aa its own
+    std::vector<std::string> cekane;
+    for (const char* por : {"8|A|a", "8|A|b", "7|A|a", "7|A|b"}) {
+        const bool vlastni = std::string(por) == "7|A|a";
+        const std::string psk = std::string("1") + por[4];
+        cekane.push_back(std::string(por) + "|||8|Kategorie v tabulce  Kategorie porostů :\"" +
+                         (vlastni ? "32" : "21b") + "\" se liší od kategorie v porostu \"10\"");
+        cekane.push_back(std::string(por) + "|||126|Zvláštní statut \"\" je různý od Zvl.St. dle tabulky KategPor= \"" +
+                         (vlastni ? "4" : "3") + "\".");
+        cekane.push_back(std::string(por) + "|||127|U por.sk.  " + psk +
+                         " je ochrana prirody  je různý od ochrany prirody dle tabulky KategPor= " +
+                         (vlastni ? "NPR:12; ." : "PR:5; ."));
+    }
+    EXPECT_EQ(behem, cekane);
+    for (TOddeleni* o : {osm, sedm})
+        for (TPorost* p : {o->DilecMN()->Dilec()->PorostDlePoradi(0), o->DilecMN()->Dilec()->PorostDlePoradi(1)})
+            EXPECT_EQ(p->PorostniSkupinaMN()->PorostniSkupina()->OCHR_PRIR(), "");
+}
+
 }  // namespace
 
 namespace {
 
-// The answers of the code lists are kept for the compartment: every stand
+// The answers of the code lists are kept for the run: every stand
 // with a value not in the list still gets its row.
 TEST_F(TabulkaKategorii, RepeatedCodeListValuesGiveEveryRow) {
     sql(ciselnik(), "INSERT INTO \"DRUH_VLA\" (\"KOD\",\"POPIS\") VALUES (1,'x');");
