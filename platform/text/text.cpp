@@ -385,6 +385,12 @@ int compareNoCase(std::string_view a, std::string_view b) { return collate(a, b,
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() == b.size() && a == b) return true;
+    // Upper case keeps ASCII letters in ASCII and every other letter out of
+    // it, so with one side plain ASCII folding a to z decides, without copies.
+    auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) || ascii(b)) return equalAsciiNoCase(a, b);
     return upper(a) == upper(b);
 }
 

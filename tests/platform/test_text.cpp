@@ -50,6 +50,10 @@ TEST(TextCase, CzechAndSlovakLetters) {
     EXPECT_FALSE(t::equalAsciiNoCase("Šipka", "šIPKA"));
     EXPECT_TRUE(t::equalNoCase("Šipka", "šIPKA"));
     EXPECT_FALSE(t::equalNoCase("sipka", "šipka"));
+    EXPECT_TRUE(t::equalNoCase("CiselVamir", "cISELvAMIR"));
+    EXPECT_FALSE(t::equalNoCase("CiselVamir", "CiselVamirs"));
+    EXPECT_FALSE(t::equalNoCase("ab", "á"));  // as long in bytes, one side ASCII
+    EXPECT_FALSE(t::equalNoCase("SS", "ß"));
 }
 
 TEST(TextCollation, CzechAlphabetOrder) {
