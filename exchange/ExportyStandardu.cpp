@@ -402,6 +402,9 @@ struct TExportStandardPP_FST::Kusy {
     // through at every call.
     std::string vystup;
     bool doBloku = false;
+    // Whether the walk goes into elements of a class (before the element's
+    // own tests).
+    std::unordered_map<const fw::ClassInfo*, bool> dovnitr;
 
     Kusy() {
         for (int k = 0; k < PocetKusu; ++k)
@@ -599,10 +602,18 @@ void TExportStandardPP_FST::DokonciRadek(std::size_t zacatekPosledniho) {
 }
 
 bool TExportStandardPP_FST::ShouldGoInside(TElement* e) {
-    if (!dynamic_cast<TEntity*>(e) || JeSmazanaDvojce(e)) return false;
-    if (auto* lesni = JakoTrida<TLesniPrvek>(e); lesni && lesni->JeFantom()) return false;
-    if (soubor_ == SouborStandardu::LHC || JakoTrida<TLesniCelek>(e)) return false;
+    if (!e) return false;
     const fw::ClassInfo& c = e->classInfo();
+    auto [trida, nova] = kusy_->dovnitr.try_emplace(&c, false);
+    if (nova) trida->second = TridaDovnitr(c);
+    if (!trida->second || JeSmazanaDvojce(e)) return false;
+    auto* lesni = JakoTrida<TLesniPrvek>(e);
+    return !(lesni && lesni->JeFantom());
+}
+
+bool TExportStandardPP_FST::TridaDovnitr(const fw::ClassInfo& c) const {
+    if (!c.inheritsFrom(TEntity::staticClass())) return false;
+    if (soubor_ == SouborStandardu::LHC || c.inheritsFrom(TLesniCelek::staticClass())) return false;
     auto je = [&](const fw::ClassInfo& t) { return c.inheritsFrom(t); };
     if (je(TLHC::staticClass()) || je(TOddeleniMN::staticClass()) || je(TOddeleni::staticClass()) ||
         je(TDilecMN::staticClass()) || je(TDilec::staticClass()) || je(TPorostMN::staticClass()) ||

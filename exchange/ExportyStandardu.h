@@ -90,6 +90,8 @@ protected:
 private:
     struct Kusy;
     void Zpracuj(TElement* element);
+    // Whether the file's rows may lie inside elements of the class.
+    bool TridaDovnitr(const fw::ClassInfo& trida) const;
     void Hlavicka(TLesniCelek& celek);
     // A row: the owners' pieces and `predtim` in the row buffer, to which
     // the element appends its own pieces from offset `zacatekPosledniho`.

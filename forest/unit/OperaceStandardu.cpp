@@ -203,25 +203,28 @@ std::int32_t PocetRadkuCPJ(TLesniCelek& celek) { return pres(celek, PocetRadkuCP
 
 void ZaradDleMajitele(TEntity& katDleMaj, TOddeleni& oddeleni) { Zarazeni{katDleMaj}.rekurzivne(oddeleni); }
 
-const fw::PropInfo* VlastnostPruchodu::Info(TElement& prvek) {
-    const fw::ClassInfo* trida = &prvek.classInfo();
-    if (trida != trida_) {
-        trida_ = trida;
-        info_ = trida->findProp(jmeno_);
-        publikovane_ = trida->inheritsFrom(TObecnyLesniPrvek::staticClass());
-    }
-    return info_;
+const VlastnostPruchodu::Trida& VlastnostPruchodu::trida(TElement& prvek) {
+    const fw::ClassInfo* c = &prvek.classInfo();
+    for (std::size_t i = 0; i < tridy_.size(); ++i)
+        if (tridy_[i].trida == c) {
+            if (i > 0) std::swap(tridy_[i], tridy_[0]);
+            return tridy_[0];
+        }
+    tridy_.insert(tridy_.begin(), Trida{c, c->findProp(jmeno_), c->inheritsFrom(TObecnyLesniPrvek::staticClass())});
+    return tridy_[0];
 }
 
+const fw::PropInfo* VlastnostPruchodu::Info(TElement& prvek) { return trida(prvek).info; }
+
 bool VlastnostPruchodu::Ma(TElement& prvek) {
-    const fw::PropInfo* info = Info(prvek);
-    return publikovane_ ? info != nullptr : prvek.HasProperty(jmeno_);
+    const Trida& t = trida(prvek);
+    return t.publikovane ? t.info != nullptr : prvek.HasProperty(jmeno_);
 }
 
 std::string VlastnostPruchodu::Text(TElement& prvek) {
-    const fw::PropInfo* info = Info(prvek);
-    if (!publikovane_) return prvek.HasProperty(jmeno_) ? prvek.GetPropertyValue(jmeno_) : std::string();
-    return info ? GetPropAsString(&prvek, *info) : std::string();
+    const Trida& t = trida(prvek);
+    if (!t.publikovane) return prvek.HasProperty(jmeno_) ? prvek.GetPropertyValue(jmeno_) : std::string();
+    return t.info ? GetPropAsString(&prvek, *t.info) : std::string();
 }
 
 TEntity* NovaKatDleMaj(TLesniCelek& celek) {

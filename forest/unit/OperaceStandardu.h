@@ -65,12 +65,17 @@ public:
     std::string Text(TElement& prvek);
 
 private:
+    struct Trida {
+        const fw::ClassInfo* trida;
+        const fw::PropInfo* info;
+        // The class publishes its values as its properties (every forest
+        // element); others are asked by name.
+        bool publikovane;
+    };
+    const Trida& trida(TElement& prvek);
+
     const char* jmeno_;
-    const fw::ClassInfo* trida_ = nullptr;
-    const fw::PropInfo* info_ = nullptr;
-    // The class publishes its values as its properties (every forest
-    // element); others are asked by name.
-    bool publikovane_ = false;
+    std::vector<Trida> tridy_;  // the classes met, the last one first
 };
 
 // The grouping entity "KatDleMaj", a member of the unit: groups named by
