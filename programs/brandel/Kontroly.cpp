@@ -1,7 +1,9 @@
 // The check set, the error table and the driver of the checks.
 #include "programs/brandel/Kontroly.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 
 #include "forest/base/Lescisel.h"
 #include "forest/base/LesniFunkce.h"
@@ -92,41 +94,60 @@ void VytvorTabulkuChyb(db::Table& tabulka) {
     tabulka.open();
 }
 
+struct PoleTabulkyChyb {
+    int odd, dil, por, skup, etaz, cisKont, poznamka;
+
+    explicit PoleTabulkyChyb(db::Table& t)
+        : odd(t.fieldIndex("Odd")),
+          dil(t.fieldIndex("Dil")),
+          por(t.fieldIndex("Por")),
+          skup(t.fieldIndex("Skup")),
+          etaz(t.fieldIndex("Etaz")),
+          cisKont(t.fieldIndex("CisKont")),
+          poznamka(t.fieldIndex("Poznamka")) {}
+};
+
 namespace {
 
-std::string orez(std::string_view text, int sirka) { return txt::substr(text, 0, static_cast<std::size_t>(sirka)); }
+// The text cut to the width in characters; a text of no more bytes than
+// that fits as it is.
+std::string orez(std::string_view text, int sirka) {
+    if (text.size() <= static_cast<std::size_t>(sirka)) return std::string(text);
+    return txt::substr(text, 0, static_cast<std::size_t>(sirka));
+}
 
-}  // namespace
-
-void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, int cislo, int hloubka, std::string_view zprava) {
+void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, const PoleTabulkyChyb& pole, int cislo, int hloubka,
+                std::string_view zprava) {
+    // A field the table lacks is named as before.
+    auto policko = [&](int i, const char* jmeno) { return i >= 0 ? chyby.field(i) : chyby.field(jmeno); };
     chyby.append();
     auto konec = [&](std::string_view text) {
-        chyby.field("CisKont").setInteger(cislo);
-        chyby.field("Poznamka").setString(orez(text, SirkaPoznamka));
+        policko(pole.cisKont, "CisKont").setInteger(cislo);
+        policko(pole.poznamka, "Poznamka").setString(orez(text, SirkaPoznamka));
         chyby.post();
     };
     if (!oddeleni) return konec("Oddeleni=NIL");
-    chyby.field("Odd").setInteger(oddeleni->GetODD());
+    policko(pole.odd, "Odd").setInteger(oddeleni->GetODD());
     if (hloubka >= 1) {
         TDilecMN* dilce = oddeleni->DilecMN();
         TDilec* dilec = dilce ? dilce->Dilec() : nullptr;
         if (!dilec) return konec("Dilec=NIL");
-        chyby.field("Dil").setString(orez(dilec->GetDIL(), SirkaDil));
+        policko(pole.dil, "Dil").setString(orez(dilec->GetDIL(), SirkaDil));
         if (hloubka >= 2) {
             TPorostMN* porosty = dilec->PorostMNKdyzJe();
             TPorost* porost = porosty ? porosty->Porost() : nullptr;
             if (!porost) return konec("Porost=NIL");
-            chyby.field("Por").setString(orez(porost->GetPOR(), SirkaPor));
+            policko(pole.por, "Por").setString(orez(porost->GetPOR(), SirkaPor));
             if (hloubka >= 3) {
                 TPorostniSkupinaMN* skupiny = porost->PorostniSkupinaMNKdyzJe();
                 TPorostniSkupina* skupina = skupiny ? skupiny->PorostniSkupina() : nullptr;
                 if (!skupina) return konec("porostniSkupina=NIL");
-                chyby.field("Skup").setString(orez(skupina->GetPSK(), SirkaSkup));
+                policko(pole.skup, "Skup").setString(orez(skupina->GetPSK(), SirkaSkup));
                 if (hloubka >= 4) {
                     TEtazMN* etaze = skupina->EtazMNKdyzJe();
                     TEtaz* etaz = etaze ? etaze->Etaz() : nullptr;
                     if (!etaz) return konec("Etaz =NIL");
-                    chyby.field("Etaz").setString(orez(etaz->GetETAZ(), SirkaEtaz));
+                    policko(pole.etaz, "Etaz").setString(orez(etaz->GetETAZ(), SirkaEtaz));
                 }
             }
         }
@@ -134,16 +155,21 @@ void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, int cislo, int hloubka, s
     konec(zprava);
 }
 
-// --- Context of a check ---------------------------------------------------------------------
+}  // namespace
 
-void Kontext::Zapis(std::string_view zprava) const { ZapisChybu(&oddeleni, chyby, radek->cislo, radek->hloubka, zprava); }
-
-void Kontext::Zapis(int hloubka, std::string_view zprava) const {
-    ZapisChybu(&oddeleni, chyby, radek->cislo, hloubka, zprava);
+void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, int cislo, int hloubka, std::string_view zprava) {
+    ZapisChybu(oddeleni, chyby, PoleTabulkyChyb(chyby), cislo, hloubka, zprava);
 }
 
+// --- Context of a check ---------------------------------------------------------------------
+
+void Kontext::Zapis(std::string_view zprava) const { Zapis(radek->cislo, radek->hloubka, zprava); }
+
+void Kontext::Zapis(int hloubka, std::string_view zprava) const { Zapis(radek->cislo, hloubka, zprava); }
+
 void Kontext::Zapis(int cislo, int hloubka, std::string_view zprava) const {
-    ZapisChybu(&oddeleni, chyby, cislo, hloubka, zprava);
+    if (poleChyb) ZapisChybu(&oddeleni, chyby, *poleChyb, cislo, hloubka, zprava);
+    else brandel::ZapisChybu(&oddeleni, chyby, cislo, hloubka, zprava);
 }
 
 bool Kontext::JeVCiselniku(TabulkaCiselniku tabulka, std::string_view pole, std::string_view hodnota,
@@ -252,8 +278,9 @@ bool VyberPrvek(TLesniMnozina& mnozina, TElement* clen) {
 class Pruchod {
 public:
     Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina, PametBehu& pamet)
-        : k_{oddeleni, chyby, mnozina} {
+        : k_{oddeleni, chyby, mnozina}, pole_(chyby) {
         k_.pamet = &pamet;
+        k_.poleChyb = &pole_;
     }
 
     void Oddeleni() {
@@ -271,7 +298,7 @@ public:
     }
 
 private:
-    void Chyba999(int hloubka, std::string_view text) { ZapisChybu(&k_.oddeleni, k_.chyby, 999, hloubka, text); }
+    void Chyba999(int hloubka, std::string_view text) { k_.Zapis(999, hloubka, text); }
 
     void Dilec(TDilec& dil) {
         TPorostMN* porosty = dil.PorostMNKdyzJe();
@@ -412,6 +439,35 @@ private:
     }
 
     Kontext k_;
+    PoleTabulkyChyb pole_;
+};
+
+// Holds a read of every folder whose tables the hub has open, other than the
+// error table's, while the checks of one compartment run: their look-ups
+// then take each folder's lock once instead of once per statement.  Other
+// programs' writes to those folders wait at most for one compartment.
+class CteniCiselniku {
+public:
+    CteniCiselniku(const tciselnik* hub, const db::Database* chyby) {
+        if (!hub) return;
+        for (int i = 0; i < PocetTabulekCiselniku; ++i) {
+            const TTabulka& t = hub->NastavenaTabulka(static_cast<TabulkaCiselniku>(i));
+            if (!t || !t->active()) continue;
+            std::shared_ptr<db::Database> d = t->database();
+            if (!d || (chyby && d->folder() == chyby->folder())) continue;
+            if (std::find(slozky_.begin(), slozky_.end(), d) != slozky_.end()) continue;
+            slozky_.push_back(d);
+            try {
+                cteni_.push_back(std::make_unique<db::ReadTransaction>(*d));
+            } catch (const std::exception&) {
+                // the look-ups lock the folder themselves
+            }
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<db::Database>> slozky_;
+    std::vector<std::unique_ptr<db::ReadTransaction>> cteni_;
 };
 
 }  // namespace
@@ -440,6 +496,7 @@ void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKont
         ~Konec() { ctenarGisTabulek = nullptr; }
     } konec;
     try {
+        CteniCiselniku cteni(hub, databaze.get());
         Pruchod(oddeleni, chyby, kopie, pamet).Oddeleni();
     } catch (...) {
         // The rows written before the error stay.

@@ -133,6 +133,8 @@ std::span<const int> PoradiKontrol(Uroven uroven);
 enum class Prazdna { Projde, Chyba };
 
 struct Kontext;
+// The positions of the error table's fields (Kontroly.cpp).
+struct PoleTabulkyChyb;
 
 // What a run keeps from one compartment to the next: nothing a check reads
 // from the code lists or the management-set tables changes during a run.
@@ -149,6 +151,13 @@ struct PametBehu {
     // Whether the compartment being checked has no rows of its own in that
     // table; asked once per compartment, by the first check that needs it.
     std::optional<bool> oddeleniBezRadku;
+    // The MZD share of a storey by its management set, by what the look-up
+    // reads: the set, the group's forest type, the species of the largest share.
+    std::map<std::tuple<std::int32_t, std::string, std::string>, std::int32_t> mzdDleHS;
+    // The management-set table's row of a set (check 41): absent when the set
+    // is not in the table; else its rotation, regeneration period and
+    // regeneration start, each absent when the table lacks the field.
+    std::map<std::string, std::optional<std::array<std::optional<std::int64_t>, 3>>> radkyHS;
 };
 
 // One row of the catalogue.
@@ -206,6 +215,9 @@ struct Kontext {
                       Prazdna prazdna) const;
     // The answers kept for the run; none kept without it.
     PametBehu* pamet = nullptr;
+    // The error table's field positions for the driver call; looked up by
+    // name per row without them.
+    const PoleTabulkyChyb* poleChyb = nullptr;
 };
 
 // The template with each "{}" replaced by the next value in turn.

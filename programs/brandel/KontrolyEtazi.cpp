@@ -89,11 +89,6 @@ void Etaz64(Kontext& k) {
 void Etaz41(Kontext& k) {
     TEtaz& e = *k.etaz;
     const std::string hs = Hodnota(&e, "HS");
-    tciselnik* hub = k.oddeleni.Ciselnik();
-    TTabulka tabulka = hub ? hub->Tb_HS() : nullptr;
-    // Looked up here, not through the answers kept for the compartment, so
-    // that the table stands on the set's row.
-    if (!tabulka || !JeHodnotaVTabulce(tabulka, "CISLO_HS", hs, true, false)) return;
     struct Pole {
         const char* jmeno;
         std::int32_t hodnota;
@@ -104,11 +99,31 @@ void Etaz41(Kontext& k) {
         {"OBN_DOBA", e.OBN_DOBA, "Hospodářský soubor \"{}\" má v MRV obnovní dobu {} ,ale v zápisníku je {}"},
         {"POC_OBNOVY", e.POC_OBNOVY, "Hospodářský soubor \"{}\" má v MRV obnovní dobu {} ,ale v zápisníku je {}"},
     };
-    for (const Pole& p : pole) {
-        if (!tabulka->hasField(p.jmeno)) continue;
-        const std::int64_t vTabulce = tabulka->field(p.jmeno).asInteger();
-        if (vTabulce != p.hodnota)
-            k.Zapis(Sablona(p.sablona, {hs, std::to_string(vTabulce), std::to_string(p.hodnota)}));
+    using Radek = std::optional<std::array<std::optional<std::int64_t>, 3>>;
+    // Looked up here, not through the code-list answers, so that the table
+    // stands on the set's row when its values are read; kept for the run.
+    auto radek = [&]() -> Radek {
+        tciselnik* hub = k.oddeleni.Ciselnik();
+        TTabulka tabulka = hub ? hub->Tb_HS() : nullptr;
+        if (!tabulka || !JeHodnotaVTabulce(tabulka, "CISLO_HS", hs, true, false)) return std::nullopt;
+        std::array<std::optional<std::int64_t>, 3> hodnoty;
+        for (std::size_t i = 0; i < hodnoty.size(); ++i)
+            if (tabulka->hasField(pole[i].jmeno)) hodnoty[i] = tabulka->field(pole[i].jmeno).asInteger();
+        return hodnoty;
+    };
+    Radek hodnoty;
+    if (k.pamet) {
+        auto it = k.pamet->radkyHS.find(hs);
+        if (it == k.pamet->radkyHS.end()) it = k.pamet->radkyHS.emplace(hs, radek()).first;
+        hodnoty = it->second;
+    } else {
+        hodnoty = radek();
+    }
+    if (!hodnoty) return;
+    for (std::size_t i = 0; i < hodnoty->size(); ++i) {
+        const std::optional<std::int64_t>& vTabulce = (*hodnoty)[i];
+        if (vTabulce && *vTabulce != pole[i].hodnota)
+            k.Zapis(Sablona(pole[i].sablona, {hs, std::to_string(*vTabulce), std::to_string(pole[i].hodnota)}));
     }
 }
 
@@ -169,9 +184,27 @@ void Etaz92(Kontext& k) {
     if (!musi && zadano) k.Zapis("V etáži se vyskytuje MZD a nemá být.");
 }
 
+namespace {
+
+// The storey's MZD by its management set, kept for the run by what the
+// look-up reads (the set, the group's forest type, the species of the
+// largest share) when the storey reaches the run's hub.
+std::int32_t MZDDleHS(Kontext& k, TEtaz& e) {
+    PametBehu* pamet = k.pamet;
+    if (!pamet || !pamet->ciselnik || e.Ciselnik() != pamet->ciselnik) return e.MZDDleHS();
+    TPorostniSkupina* psk = e.OwnerPorostniSkupina();
+    auto klic = std::make_tuple(e.HS, psk ? psk->LT : std::string(), e.DrevinaSMaxZast());
+    if (auto it = pamet->mzdDleHS.find(klic); it != pamet->mzdDleHS.end()) return it->second;
+    const std::int32_t mzd = e.MZDDleHS();
+    pamet->mzdDleHS.emplace(std::move(klic), mzd);
+    return mzd;
+}
+
+}  // namespace
+
 void Etaz112(Kontext& k) {
     TEtaz& e = *k.etaz;
-    if (e.MusiBytMZD() && (e.MZDs() == "999" || e.MZDDleHS() == 999))
+    if (e.MusiBytMZD() && (e.MZDs() == "999" || MZDDleHS(k, e) == 999))
         k.Zapis("V etáži se vyskytuje MZD 999, nebo tam bylo vloženo dle Morvik a přepsáno.");
 }
 
