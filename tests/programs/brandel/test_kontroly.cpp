@@ -1,6 +1,8 @@
 // The check set, the error table's writer and the driver's walk.
 #include "programs/brandel/Kontroly.h"
 
+#include <sqlite3.h>
+
 #include "platform/db/database.h"
 #include "tests/programs/brandel/brandel_fixture.h"
 
@@ -110,6 +112,29 @@ TEST_F(Ridic, RowsBeforeARaisingCheckStay) {
     EXPECT_ANY_THROW(kontroluj({3, 18}));
     EXPECT_FALSE(chyby_->database()->inTransaction());
     EXPECT_THAT(radky(), ElementsAre("7|A|a|||3|Chybné označení porostu - počet znaků různý od jedné"));
+}
+
+// Whether another connection can take the folder's table store for writing
+// at once, i.e. no read of it is held.
+bool VolnaSlozka(const std::filesystem::path& slozka) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((slozka / platform::db::kTablesFileName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const bool volna = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return volna;
+}
+
+// The reads the checks of a compartment hold on the folders of the code
+// lists end with the compartment, after a raising check too.
+TEST_F(Ridic, FoldersReadByTheChecksAreFreeAfterTheCompartment) {
+    kategorie(porost(dilec("A"), "a"), "10");
+    kontroluj({8, 30, 20});
+    EXPECT_TRUE(VolnaSlozka(mrv()));
+    EXPECT_TRUE(VolnaSlozka(ciselnik()));
+    hub_->Settb_Druh_vla(std::make_shared<platform::db::Table>(data().string(), "NENI.DB"));
+    EXPECT_ANY_THROW(kontroluj({8, 30, 20, 18}));
+    EXPECT_TRUE(VolnaSlozka(mrv()));
+    EXPECT_TRUE(VolnaSlozka(ciselnik()));
 }
 
 TEST_F(Ridic, RepeatedStoreyLabelGetsIts999Row) {
