@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "forest/db/Sp_ovr98.h"
@@ -21,6 +22,27 @@ struct Nacitani {
     Sloupce98 sloupce;
     // The thinning and regeneration-felling rows of the current storey.
     std::vector<std::vector<platform::db::Value>> tenkovani, tezby;
+    // Positions of the columns read by name, found once per compartment
+    // (the key is the table and the name's literal).
+    struct KlicPole {
+        const platform::db::Table* t;
+        const char* jmeno;
+        bool operator==(const KlicPole&) const = default;
+    };
+    struct HashPole {
+        std::size_t operator()(const KlicPole& k) const noexcept {
+            return std::hash<const void*>()(k.t) * 31u ^ std::hash<const void*>()(k.jmeno);
+        }
+    };
+    std::unordered_map<KlicPole, int, HashPole> polohy;
+
+    int Pole(const platform::db::Table& t, const char* jmeno);
+    // The column's value in the current row; null when the table lacks it.
+    const platform::db::Value& Hodnota(const platform::db::Table& t, const char* jmeno);
+    std::int64_t CelePole(const platform::db::Table& t, const char* jmeno) { return Cele(Hodnota(t, jmeno)); }
+    double RealnePole(const platform::db::Table& t, const char* jmeno) { return Realne(Hodnota(t, jmeno)); }
+    std::string TextPole(const platform::db::Table& t, const char* jmeno);
+    void IdAVazba(TObecnyLesniPrvek& p, const platform::db::Table& t);
 
     std::unique_ptr<TOddeleni> NactiOddeleni();
     void NactiPorost(TDilec& dil);
@@ -31,7 +53,7 @@ struct Nacitani {
     void NactiETAZ(TEtaz& e);
     void NactiZAL(TZalesneni& z, TEtaz& e);
     void NactiDR(TDrevina& d, TEtaz& e, int k);
-    void NactiPlosny(TLesniPlosnyNeporostniPrvek& p, platform::db::Table& t, std::string_view cislo);
+    void NactiPlosny(TLesniPlosnyNeporostniPrvek& p, platform::db::Table& t, const char* cislo);
     void NactiStanoviste(TLesniPlosnyPrvek& p, platform::db::Table& t);
     void NactiNavrhy(platform::db::Table& pohled, std::vector<std::vector<platform::db::Value>>& radky);
 };

@@ -37,10 +37,6 @@ void duplicita(const std::string& rodic, const std::string& hodnota, std::string
     ui::message(rodic + hodnota + std::string(text) + "vazba=" + Text(t, "VAZBA") + "  id=" + idText(t));
 }
 
-void idAVazba(TObecnyLesniPrvek& p, db::Table& t) {
-    p.RId = static_cast<std::int32_t>(Cele(t, "ID"));
-    p.Vazba = static_cast<std::int32_t>(Cele(t, "VAZBA"));
-}
 
 // The volume stored without bark back to the volume with bark: the total
 // takes the rounding rest kept in the mark, the per-hectare value is only
@@ -62,6 +58,28 @@ void PrevedStaryUrad(TLesniPlosnyPrvek& p, TOvr98& m) {
     }
 }
 
+int Nacitani::Pole(const db::Table& t, const char* jmeno) {
+    auto [it, novy] = polohy.try_emplace(KlicPole{&t, jmeno}, -1);
+    if (novy) it->second = t.fieldIndex(jmeno);
+    return it->second;
+}
+
+const db::Value& Nacitani::Hodnota(const db::Table& t, const char* jmeno) {
+    static const db::Value nic;
+    const int i = Pole(t, jmeno);
+    return i < 0 ? nic : t.value(i);
+}
+
+std::string Nacitani::TextPole(const db::Table& t, const char* jmeno) {
+    const int i = Pole(t, jmeno);
+    return i < 0 ? std::string() : Text(t.value(i), t.fieldDefs()[static_cast<std::size_t>(i)].type);
+}
+
+void Nacitani::IdAVazba(TObecnyLesniPrvek& p, const db::Table& t) {
+    p.RId = static_cast<std::int32_t>(CelePole(t, "ID"));
+    p.Vazba = static_cast<std::int32_t>(CelePole(t, "VAZBA"));
+}
+
 void Nacitani::NactiStanoviste(TLesniPlosnyPrvek& p, db::Table& t) {
     // LT, SLT, PLT and the protection columns come with the row's plan; the
     // kind's own site attributes take the same colours.
@@ -74,11 +92,11 @@ void Nacitani::NactiStanoviste(TLesniPlosnyPrvek& p, db::Table& t) {
 
 // Non-stocked land, other land, remaining areas: the office code is read
 // as stored into LLES_URAD (never through the cadastre mode).
-void Nacitani::NactiPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, std::string_view cislo) {
-    idAVazba(p, t);
-    p.Puvodni_oznaceni = Text(t, cislo);
+void Nacitani::NactiPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, const char* cislo) {
+    IdAVazba(p, t);
+    p.Puvodni_oznaceni = TextPole(t, cislo);
     CtiRadek(p, t, sloupce.Plan(t, p.classInfo(), {"LES_URAD"}), bezBarev);
-    p.LLES_URAD = static_cast<std::int32_t>(Cele(t, "LES_URAD"));
+    p.LLES_URAD = static_cast<std::int32_t>(CelePole(t, "LES_URAD"));
     PrevedStaryUrad(p, m);
     NactiStanoviste(p, t);
 }
@@ -99,21 +117,22 @@ namespace {
 struct RadekNavrhu {
     const std::vector<db::Value>* r;
     const db::Table* t;
-    const db::Value& operator[](std::string_view pole) const {
+    Nacitani* n;
+    const db::Value& operator[](const char* pole) const {
         static const db::Value nic;
-        const int i = t->fieldIndex(pole);
+        const int i = n->Pole(*t, pole);
         return i < 0 ? nic : (*r)[static_cast<std::size_t>(i)];
     }
-    std::string text(std::string_view pole) const {
-        const int i = t->fieldIndex(pole);
+    std::string text(const char* pole) const {
+        const int i = n->Pole(*t, pole);
         return i < 0 ? std::string() : Text((*r)[static_cast<std::size_t>(i)], t->fieldDefs()[static_cast<std::size_t>(i)].type);
     }
 };
 
 // The k-th row (from 1) of the view whose trimmed species code is the code.
-const std::vector<db::Value>* ktyRadek(const db::Table& t, const std::vector<std::vector<db::Value>>& radky,
+const std::vector<db::Value>* ktyRadek(Nacitani& n, const db::Table& t, const std::vector<std::vector<db::Value>>& radky,
                                        const std::string& kod, int k) {
-    const int i = t.fieldIndex("N_Zkratka_Dreviny");
+    const int i = n.Pole(t, "N_Zkratka_Dreviny");
     if (i < 0) return nullptr;
     for (const auto& r : radky) {
         const db::Value& v = r[static_cast<std::size_t>(i)];
@@ -133,8 +152,8 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
     try {
         PozastaveniBezKury sKurou;
         db::Table& t = m.TB_DR;
-        idAVazba(d, t);
-        d.Puvodni_oznaceni = Text(t, "DR_ZKR");
+        IdAVazba(d, t);
+        d.Puvodni_oznaceni = TextPole(t, "DR_ZKR");
         CtiRadek(d, t, sloupce.Plan(t, d.classInfo()), bezBarev);
         if (const int znacka = CeleCisloZTextu(JenCislice(d.DR_STAV_ZPRAC)); znacka != 0) {
             d.ZasCel = celkovyObjemSKurou(d.ZasCel, znacka, d.GetDR_ZKR());
@@ -143,9 +162,9 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
         const std::string kod = txt::trim(d.GetDR_ZKR());
         if (!tenkovani.empty()) {
             try {
-                const auto* radek = ktyRadek(m.TB_NAVRH, tenkovani, kod, k);
+                const auto* radek = ktyRadek(*this, m.TB_NAVRH, tenkovani, kod, k);
                 if (radek) {
-                    const RadekNavrhu r{radek, &m.TB_NAVRH};
+                    const RadekNavrhu r{radek, &m.TB_NAVRH, this};
                     d.TV = static_cast<std::int32_t>(Cele(r["N_Objem"]));
                     d.N_ProcentoTV = static_cast<std::int32_t>(Cele(r["N_Procento"]));
                     d.ObjemHaTV = static_cast<std::int32_t>(Cele(r["N_ObjemHa"]));
@@ -174,11 +193,11 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
         d.JedinaProTO_P = false;
         if (!tezby.empty()) {
             try {
-                const auto* radek = ktyRadek(m.TB_TEZOB, tezby, kod, k);
+                const auto* radek = ktyRadek(*this, m.TB_TEZOB, tezby, kod, k);
                 if (!radek) {
                     ui::message(oznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
                 } else {
-                    const RadekNavrhu r{radek, &m.TB_TEZOB};
+                    const RadekNavrhu r{radek, &m.TB_TEZOB, this};
                     d.TO = static_cast<std::int32_t>(Cele(r["N_Objem"]));
                     d.ZpZadTO = r.text("ZpZadTV");
                     d.TO_STAV_ZPRAC = r.text("STAV_ZPRAC");
@@ -206,13 +225,13 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
 
 void Nacitani::NactiETAZ(TEtaz& e) {
     db::Table& t = m.TB_ETAZ;
-    idAVazba(e, t);
-    e.Puvodni_oznaceni = Text(t, "ETAZ");
+    IdAVazba(e, t);
+    e.Puvodni_oznaceni = TextPole(t, "ETAZ");
     if (m.VerzeProTremaly)
         CtiRadek(e, t, sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby"}), bezBarev);
     else
         CtiRadek(e, t, sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby", "STR_VRS"}), bezBarev);
-    auto rok = static_cast<std::int32_t>(Cele(t, "Rok_zjisteni_zasoby"));
+    auto rok = static_cast<std::int32_t>(CelePole(t, "Rok_zjisteni_zasoby"));
     if (rok < 50) rok += 2000;
     if (rok >= 50 && rok <= 99) rok += 1900;
     e.Rok_zjisteni_zasoby = rok;
@@ -231,7 +250,7 @@ void Nacitani::NactiETAZ(TEtaz& e) {
             if (duvod) duvod->clear();
             return;
         }
-        const RadekNavrhu r{&radky.front(), &pohled};
+        const RadekNavrhu r{&radky.front(), &pohled, this};
         plocha = Realne(r["N_Plocha"]);
         nal = r.text("N_Nalehavost");
         if (pocet) *pocet = static_cast<std::int32_t>(Cele(r["Pocet_Zasahu"]));
@@ -247,18 +266,18 @@ void Nacitani::NactiZAL(TZalesneni& z, TEtaz& e) {
     db::Table& t = m.TB_ZAL;
     std::string krok = "a1";
     try {
-        idAVazba(z, t);
+        IdAVazba(z, t);
         krok = "a2";
-        z.ZAL_DRUH = Text(t, "N_Druh_Vykonu");
+        z.ZAL_DRUH = TextPole(t, "N_Druh_Vykonu");
         z.Puvodni_oznaceni = z.ZAL_DRUH;
         krok = "a3";
-        z.ZAL_P = Realne(t, "N_Plocha");
+        z.ZAL_P = RealnePole(t, "N_Plocha");
         krok = "a4";
-        z.SetZAL_DR(Text(t, "N_Zkratka_Dreviny"));
+        z.SetZAL_DR(TextPole(t, "N_Zkratka_Dreviny"));
         krok = "a5";
-        z.ZAL_DR_P = static_cast<std::int32_t>(Cele(t, "N_Procento"));
+        z.ZAL_DR_P = static_cast<std::int32_t>(CelePole(t, "N_Procento"));
         krok = "a6";
-        z.ZpZadZal = CeleCisloZTextu(JenCislice(Text(t, "ZpZadTV")));
+        z.ZpZadZal = CeleCisloZTextu(JenCislice(TextPole(t, "ZpZadTV")));
         if (!bezBarev) CtiBarvy(sloupce.Barvy(t, SkupinaBarev::Zalesneni), t, nullptr, &z, &e, &krok);
     } catch (const std::exception&) {
         ui::message("Chyba při načítání zalesnění : " + krok);
@@ -270,7 +289,7 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
     db::Table& t = m.TB_ETAZ;
     for (t.first(); !t.eof(); t.next()) {
         if (m.NastavRozsahy) m.NastavRozsahy(m);
-        const std::string oznaceni = Text(t, "ETAZ");
+        const std::string oznaceni = TextPole(t, "ETAZ");
         s.EtazMN()->NovyPrvek(oznaceni);
         TEtaz* e = s.EtazMN()->Etaz();
         if (!e) {
@@ -280,7 +299,7 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
         NactiETAZ(*e);
 
         for (m.TB_ZAL.first(); !m.TB_ZAL.eof(); m.TB_ZAL.next()) {
-            const std::string zkratka = Text(m.TB_ZAL, "N_Zkratka_Dreviny");
+            const std::string zkratka = TextPole(m.TB_ZAL, "N_Zkratka_Dreviny");
             e->ZalesneniMN()->NovyPrvek(zkratka);
             TZalesneni* z = e->ZalesneniMN()->Zalesneni();
             if (!z) {
@@ -293,17 +312,17 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
         // The species codes of the storey's rows in order: the k-th row of a
         // code takes the k-th proposal row of that code.
         std::vector<std::string> kody;
-        for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next()) kody.push_back(txt::trim(Text(m.TB_DR, "DR_ZKR")));
+        for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next()) kody.push_back(txt::trim(TextPole(m.TB_DR, "DR_ZKR")));
         std::size_t radek = 0;
         TDrevinaMN* dreviny = e->DrevinaMN();
         for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next(), ++radek) {
-            const std::string text = Text(m.TB_DR, "DR_ZKR");
+            const std::string text = TextPole(m.TB_DR, "DR_ZKR");
             const std::string kod = UpravKodNa3Znaky(text);
             const std::string holy = txt::trim(kod);
             const int k = static_cast<int>(std::count(kody.begin(), kody.begin() + static_cast<std::ptrdiff_t>(radek) + 1,
                                                       radek < kody.size() ? kody[radek] : holy));
             std::string jmeno;
-            TDrevina* d = DrevinaRadku(*dreviny, kod, Cele(m.TB_DR, "PROC_SOUS") == 100, jmeno);
+            TDrevina* d = DrevinaRadku(*dreviny, kod, CelePole(m.TB_DR, "PROC_SOUS") == 100, jmeno);
             if (!d) {
                 duplicita(e->CeleOznaceni(), text, " vyskytuje se duplicitní drevina.", m.TB_DR);
                 continue;
@@ -312,8 +331,8 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
             if (!jmeno.empty()) d->SetName(jmeno);
 
             for (m.Tb_Poskoz.first(); !m.Tb_Poskoz.eof(); m.Tb_Poskoz.next()) {
-                const auto druh = Cele(m.Tb_Poskoz, "Druh_poskozeni");
-                if (druh == 0 && Cele(m.Tb_Poskoz, "Stupen_poskozeni") == 0) continue;
+                const auto druh = CelePole(m.Tb_Poskoz, "Druh_poskozeni");
+                if (druh == 0 && CelePole(m.Tb_Poskoz, "Stupen_poskozeni") == 0) continue;
                 const std::string stitek = std::to_string(druh);
                 d->PoskozeniMN()->NovyPrvek(stitek);
                 TPoskozeni* p = d->PoskozeniMN()->Poskozeni();
@@ -324,7 +343,7 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
                 try {
                     CtiRadek(*p, m.Tb_Poskoz, sloupce.Plan(m.Tb_Poskoz, p->classInfo()), bezBarev);
                     p->RId = 0;
-                    p->Vazba = static_cast<std::int32_t>(Cele(m.Tb_Poskoz, "VAZBA"));
+                    p->Vazba = static_cast<std::int32_t>(CelePole(m.Tb_Poskoz, "VAZBA"));
                     p->Puvodni_oznaceni = std::to_string(p->GetPOSKOZ_D());
                 } catch (const std::exception&) {
                     ui::message("Chyba při načítání poškození : " + p->CeleOznaceni());
@@ -337,27 +356,27 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
 
 void Nacitani::NactiPSK(TPorostniSkupina& s) {
     db::Table& t = m.TB_SK;
-    idAVazba(s, t);
-    s.Puvodni_oznaceni = Text(t, "PSK");
+    IdAVazba(s, t);
+    s.Puvodni_oznaceni = TextPole(t, "PSK");
     const auto& plan = m.VerzeProDolmansko ? sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP"})
                                            : sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "TypManag"});
     CtiRadek(s, t, plan, bezBarev);
-    s.LLES_URAD = static_cast<std::int32_t>(Cele(t, "LES_URAD"));
+    s.LLES_URAD = static_cast<std::int32_t>(CelePole(t, "LES_URAD"));
     PrevedStaryUrad(s, m);
-    const std::string terTyp = Text(t, "TER_TYP");
+    const std::string terTyp = TextPole(t, "TER_TYP");
     s.TER_TYP = BezMezer(terTyp) == "0" ? std::string() : terTyp;
     NactiStanoviste(s, t);
     m.TB_PS_POZN.first();
     if (!m.TB_PS_POZN.eof()) {
-        s.PSK_TEXT = Text(m.TB_PS_POZN, "POZNAMKA");
+        s.PSK_TEXT = TextPole(m.TB_PS_POZN, "POZNAMKA");
         if (!bezBarev) CtiBarvy(sloupce.Barvy(m.TB_PS_POZN, SkupinaBarev::TextSkupiny), m.TB_PS_POZN, nullptr, &s, nullptr);
     }
 }
 
 void Nacitani::NactiPOR(TPorost& p) {
     db::Table& t = m.TB_Porost;
-    idAVazba(p, t);
-    p.Puvodni_oznaceni = Text(t, "POR");
+    IdAVazba(p, t);
+    p.Puvodni_oznaceni = TextPole(t, "POR");
     const auto& plan = m.VerzeProTremaly ? sloupce.Plan(t, p.classInfo())
                                          : sloupce.Plan(t, p.classInfo(), {"ZONACE", "CISLO_ZONY"});
     CtiRadek(p, t, plan, bezBarev);
@@ -367,7 +386,7 @@ void Nacitani::NactiPOR(TPorost& p) {
     } else if (statuty->MemberCount() >= 2) {
         ui::message(" V porostu " + p.CeleOznaceni() + " už jsou zvláštní statuty.");
     }
-    const auto o1 = Cele(t, "ORG_UROVEN1"), o2 = Cele(t, "ORG_UROVEN2"), o3 = Cele(t, "ORG_UROVEN3");
+    const auto o1 = CelePole(t, "ORG_UROVEN1"), o2 = CelePole(t, "ORG_UROVEN2"), o3 = CelePole(t, "ORG_UROVEN3");
     auto uroven = [&](std::int64_t hodnota) {
         const std::string text = std::to_string(hodnota);
         p.Org_UrovenMN()->NovyPrvek(text);
@@ -386,7 +405,7 @@ void Nacitani::NactiZvlSt(TPorost& p) {
     TZvlStMN* statuty = p.ZvlStMN();
     try {
         for (t.first(); !t.eof(); t.next()) {
-            const std::string kod = Text(t, "ZVL_STATUT");
+            const std::string kod = TextPole(t, "ZVL_STATUT");
             statuty->NovyPrvek(kod);
             TZvlSt* z = statuty->ZvlSt();
             if (!z) {
@@ -394,13 +413,13 @@ void Nacitani::NactiZvlSt(TPorost& p) {
                 z = statuty->ZvlSt();
                 if (z && !z->BylNoveVytvoren()) {
                     ui::message(p.CeleOznaceni() + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + kod +
-                                "\" vazba=" + Text(t, "VAZBA") + "  id=" + Text(t, "ID"));
+                                "\" vazba=" + TextPole(t, "VAZBA") + "  id=" + TextPole(t, "ID"));
                     continue;
                 }
                 if (!z) continue;
             }
             try {
-                idAVazba(*z, t);
+                IdAVazba(*z, t);
                 CtiRadek(*z, t, sloupce.Plan(t, z->classInfo(), {"IZVL_STAT"}), bezBarev);
                 z->Puvodni_oznaceni = kod;
             } catch (const std::exception&) {
@@ -427,7 +446,7 @@ void Nacitani::NactiZvlSt(TPorost& p) {
 
 void Nacitani::NactiPorost(TDilec& dil) {
     db::Table& t = m.TB_Porost;
-    const std::string por = Text(t, "POR");
+    const std::string por = TextPole(t, "POR");
     dil.PorostMN()->NovyPrvek(por);
     TPorost* p = dil.PorostMN()->Porost();
     if (!p) {
@@ -440,10 +459,10 @@ void Nacitani::NactiPorost(TDilec& dil) {
     db::Table& pozn = m.TB_POR_POZN;
     pozn.first();
     if (!pozn.eof() && !bezBarev) CtiBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextPorostu), pozn, nullptr, p, nullptr);
-    for (; !pozn.eof(); pozn.next()) p->POR_TEXT()->NextValue(Text(pozn, "POZNAMKA"));
+    for (; !pozn.eof(); pozn.next()) p->POR_TEXT()->NextValue(TextPole(pozn, "POZNAMKA"));
 
     for (m.TB_PREKRYV1.first(); !m.TB_PREKRYV1.eof(); m.TB_PREKRYV1.next()) {
-        const std::string ktg = Text(m.TB_PREKRYV1, "KTG_Str");
+        const std::string ktg = TextPole(m.TB_PREKRYV1, "KTG_Str");
         p->Kategorie1MN()->NovyPrvek(ktg);
         TKategorie1* k = p->Kategorie1MN()->Kategorie1();
         if (!k) {
@@ -451,7 +470,7 @@ void Nacitani::NactiPorost(TDilec& dil) {
             continue;
         }
         try {
-            idAVazba(*k, m.TB_PREKRYV1);
+            IdAVazba(*k, m.TB_PREKRYV1);
             CtiRadek(*k, m.TB_PREKRYV1, sloupce.Plan(m.TB_PREKRYV1, k->classInfo()), true);
             k->Puvodni_oznaceni = ktg;
         } catch (const std::exception&) {
@@ -462,7 +481,7 @@ void Nacitani::NactiPorost(TDilec& dil) {
     if (m.Tb_ZvlSt.active()) NactiZvlSt(*p);
 
     for (m.Tb_BZL.first(); !m.Tb_BZL.eof(); m.Tb_BZL.next()) {
-        const auto cislo = Cele(m.Tb_BZL, "BZL");
+        const auto cislo = CelePole(m.Tb_BZL, "BZL");
         if (cislo == 0) {
             ui::message(p->CeleOznaceni() + " vyskytuje se chybné označení bezlesi.");
             continue;
@@ -487,7 +506,7 @@ void Nacitani::NactiPorost(TDilec& dil) {
     }
 
     for (m.TB_SK.first(); !m.TB_SK.eof(); m.TB_SK.next()) {
-        const std::string psk = Text(m.TB_SK, "PSK");
+        const std::string psk = TextPole(m.TB_SK, "PSK");
         p->PorostniSkupinaMN()->NovyPrvek(psk);
         TPorostniSkupina* s = p->PorostniSkupinaMN()->PorostniSkupina();
         if (!s) {
@@ -499,7 +518,7 @@ void Nacitani::NactiPorost(TDilec& dil) {
     }
 
     for (m.Tb_jine.first(); !m.Tb_jine.eof(); m.Tb_jine.next()) {
-        p->JinyPozemekMN()->NovyPrvekVzdy(Text(m.Tb_jine, "JP"));
+        p->JinyPozemekMN()->NovyPrvekVzdy(TextPole(m.Tb_jine, "JP"));
         TJinyPozemek* j = p->JinyPozemekMN()->JinyPozemek();
         if (!j) continue;
         try {
@@ -509,7 +528,7 @@ void Nacitani::NactiPorost(TDilec& dil) {
         }
     }
     for (m.Tb_OST.first(); !m.Tb_OST.eof(); m.Tb_OST.next()) {
-        p->OstatniMN()->NovyPrvekVzdy(Text(m.Tb_OST, "OST"));
+        p->OstatniMN()->NovyPrvekVzdy(TextPole(m.Tb_OST, "OST"));
         TOstatni* o = p->OstatniMN()->Ostatni();
         if (!o) continue;
         try {
@@ -539,15 +558,15 @@ std::unique_ptr<TOddeleni> Nacitani::NactiOddeleni() {
                &m.Tb_OST, &m.TB_PS_POZN, &m.TB_ETAZ, &m.TB_DR, &m.TB_TEZOB, &m.TB_NAVRH, &m.TB_Pror, &m.TB_ZAL,
                &m.Tb_navrh1, &m.Tb_Poskoz});
     auto odd = std::make_unique<TOddeleniMoje>();
-    idAVazba(*odd, t);
+    IdAVazba(*odd, t);
     CtiRadek(*odd, t, sloupce.Plan(t, odd->classInfo()), bezBarev);
     odd->Puvodni_oznaceni = std::to_string(odd->GetODD());
 
     for (m.TB_DL.first(); !m.TB_DL.eof(); m.TB_DL.next()) {
-        const std::string oznaceni = Text(m.TB_DL, "DIL");
+        const std::string oznaceni = TextPole(m.TB_DL, "DIL");
         odd->DilecMN()->NovyPrvekVzdy(oznaceni);
         TDilec* dil = odd->Dilec();
-        idAVazba(*dil, m.TB_DL);
+        IdAVazba(*dil, m.TB_DL);
         CtiRadek(*dil, m.TB_DL, sloupce.Plan(m.TB_DL, dil->classInfo()), bezBarev);
         dil->Puvodni_oznaceni = oznaceni;
         for (m.TB_Porost.first(); !m.TB_Porost.eof(); m.TB_Porost.next()) NactiPorost(*dil);

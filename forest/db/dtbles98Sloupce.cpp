@@ -26,11 +26,62 @@ bool jeCele(const fw::PropInfo& p) { return p.getOrd || p.setOrd; }
 
 }  // namespace
 
-const std::vector<Sloupec>& Sloupce98::Plan(db::Table& t, const fw::ClassInfo& trida,
-                                            std::initializer_list<std::string_view> vlastni) {
-    auto klic = std::make_pair(static_cast<const db::Table*>(&t), &trida);
-    if (auto it = plany_.find(klic); it != plany_.end()) return it->second;
+struct Sloupce98::UlozenyPlan {
+    std::string tabulka;
+    const fw::ClassInfo* trida = nullptr;
+    std::vector<std::string> vlastni;
+    std::vector<std::string> pole;  // the table's columns in order
+    std::vector<Sloupec> plan;
+};
 
+struct Sloupce98::UlozeneBarvy {
+    std::string tabulka;
+    SkupinaBarev skupina{};
+    std::vector<std::string> pole;
+    std::vector<Barva> barvy;
+};
+
+namespace {
+
+bool stejnaPole(const std::vector<std::string>& pole, const db::Table& t) {
+    const auto& defs = t.fieldDefs();
+    if (defs.size() != pole.size()) return false;
+    for (std::size_t i = 0; i < pole.size(); ++i)
+        if (defs[i].name != pole[i]) return false;
+    return true;
+}
+
+std::vector<std::string> jmenaPoli(const db::Table& t) {
+    std::vector<std::string> jmena;
+    jmena.reserve(t.fieldDefs().size());
+    for (const auto& f : t.fieldDefs()) jmena.push_back(f.name);
+    return jmena;
+}
+
+// The plans kept across operations.  Data sets of a few versions may be open
+// at once, so a name may have several; past the limit the store starts
+// afresh (an operation keeps the plans it holds).
+template <class T>
+std::vector<std::shared_ptr<const T>>& ulozene() {
+    thread_local std::vector<std::shared_ptr<const T>> v;
+    return v;
+}
+constexpr std::size_t kNejvyseUlozenych = 256;
+
+template <class T, class Shoda, class Vytvor>
+std::shared_ptr<const T> najdiNeboVytvor(const db::Table& t, Shoda shoda, Vytvor vytvor) {
+    auto& v = ulozene<T>();
+    for (const auto& u : v)
+        if (u->tabulka == t.name() && shoda(*u) && stejnaPole(u->pole, t)) return u;
+    if (v.size() >= kNejvyseUlozenych) v.clear();
+    auto novy = std::make_shared<T>(vytvor());
+    novy->tabulka = t.name();
+    novy->pole = jmenaPoli(t);
+    v.push_back(novy);
+    return novy;
+}
+
+std::vector<Sloupec> vytvorPlan(db::Table& t, const fw::ClassInfo& trida, const std::vector<std::string>& vlastni) {
     std::vector<Sloupec> plan;
     const bool maOchranu = t.hasField("EVL_KOD");
     const bool maBarvyOchrany = t.hasField("EVL_KOD_br");
@@ -62,18 +113,43 @@ const std::vector<Sloupec>& Sloupce98::Plan(db::Table& t, const fw::ClassInfo& t
         if (!s.cteniHodnoty && !s.zapisHodnoty && s.barva < 0) continue;
         plan.push_back(s);
     }
-    return plany_.emplace(klic, std::move(plan)).first->second;
+    return plan;
+}
+
+}  // namespace
+
+const std::vector<Sloupec>& Sloupce98::Plan(db::Table& t, const fw::ClassInfo& trida,
+                                            std::initializer_list<std::string_view> vlastni) {
+    auto klic = std::make_pair(static_cast<const db::Table*>(&t), &trida);
+    if (auto it = plany_.find(klic); it != plany_.end()) return it->second->plan;
+    std::vector<std::string> jmena(vlastni.begin(), vlastni.end());
+    auto u = najdiNeboVytvor<UlozenyPlan>(
+        t, [&](const UlozenyPlan& p) { return p.trida == &trida && p.vlastni == jmena; },
+        [&] {
+            UlozenyPlan p;
+            p.trida = &trida;
+            p.plan = vytvorPlan(t, trida, jmena);
+            p.vlastni = jmena;
+            return p;
+        });
+    return plany_.emplace(klic, std::move(u)).first->second->plan;
 }
 
 const std::vector<Barva>& Sloupce98::Barvy(const db::Table& t, SkupinaBarev skupina) {
     auto klic = std::make_pair(&t, skupina);
-    if (auto it = barvy_.find(klic); it != barvy_.end()) return it->second;
-    std::vector<Barva> barvy;
-    for (const BarvaGen98& b : BarvyGen98()) {
-        if (b.skupina != skupina || (!b.podminka.empty() && t.fieldIndex(b.podminka) < 0)) continue;
-        if (const int pole = t.fieldIndex(b.barva); pole >= 0) barvy.push_back({&b, pole});
-    }
-    return barvy_.emplace(klic, std::move(barvy)).first->second;
+    if (auto it = barvy_.find(klic); it != barvy_.end()) return it->second->barvy;
+    auto u = najdiNeboVytvor<UlozeneBarvy>(
+        t, [&](const UlozeneBarvy& b) { return b.skupina == skupina; },
+        [&] {
+            UlozeneBarvy u;
+            u.skupina = skupina;
+            for (const BarvaGen98& b : BarvyGen98()) {
+                if (b.skupina != skupina || (!b.podminka.empty() && t.fieldIndex(b.podminka) < 0)) continue;
+                if (const int pole = t.fieldIndex(b.barva); pole >= 0) u.barvy.push_back({&b, pole});
+            }
+            return u;
+        });
+    return barvy_.emplace(klic, std::move(u)).first->second->barvy;
 }
 
 // --- Single values ---------------------------------------------------------------------------
@@ -164,8 +240,12 @@ void CtiRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>
         if (!s.cteniHodnoty) continue;
         const db::Value& v = t.value(s.pole);
         const fw::PropInfo& p = *s.vlastnost;
-        if (jeRetezec(p))
-            p.setStr(prvek, p, Text(v, pole[static_cast<std::size_t>(s.pole)].type));
+        if (jeRetezec(p)) {
+            if (const std::string* text = v.textPtr())
+                p.setStr(prvek, p, *text);
+            else
+                p.setStr(prvek, p, Text(v, pole[static_cast<std::size_t>(s.pole)].type));
+        }
         else if (jeRealne(p))
             p.setFloat(prvek, p, Realne(v));
         else if (jeCele(p))

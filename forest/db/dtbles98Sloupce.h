@@ -12,6 +12,7 @@
 // missing there.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,9 +55,14 @@ public:
     // column a line asks for).
     const std::vector<Barva>& Barvy(const platform::db::Table& t, SkupinaBarev skupina);
 
+    // A plan made once is kept for later operations too, for as long as a
+    // table of that name still has the same columns in the same order.
+    struct UlozenyPlan;
+    struct UlozeneBarvy;
+
 private:
-    std::map<std::pair<const platform::db::Table*, const fw::ClassInfo*>, std::vector<Sloupec>> plany_;
-    std::map<std::pair<const platform::db::Table*, SkupinaBarev>, std::vector<Barva>> barvy_;
+    std::map<std::pair<const platform::db::Table*, const fw::ClassInfo*>, std::shared_ptr<const UlozenyPlan>> plany_;
+    std::map<std::pair<const platform::db::Table*, SkupinaBarev>, std::shared_ptr<const UlozeneBarvy>> barvy_;
 };
 
 // Reads the planned columns of the current row into the element; the
