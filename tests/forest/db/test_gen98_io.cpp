@@ -6,6 +6,7 @@
 #include "forest/base/ELesObec.h"
 #include "forest/base/LesCisVam.h"
 #include "forest/db/dtbles98.h"
+#include "forest/db/dtbles98Sloupce.h"
 #include "forest/model/Dreviny.h"
 #include "forest/model/ModelRegistrace.h"
 #include "framework/Framework.h"
@@ -223,6 +224,31 @@ TEST_F(Gen98IO, LoadingFollowsTheRulesOfEveryTable) {
     EXPECT_TRUE(std::any_of(z.begin(), z.end(), [](const std::string& s) {
         return s.find("32a vyskytuje se duplicitní označení kategorie v překryvu.vazba=30  id=32") != std::string::npos;
     }));
+}
+
+// A plan is kept for later operations, but a table of the same name with
+// its columns in another order, or with one more, gets a plan of its own.
+TEST_F(Gen98IO, ColumnPlansFollowTheColumnsOfEachTable) {
+    const stdfs::path a = dir_.path() / "plan_a", b = dir_.path() / "plan_b", c = dir_.path() / "plan_c";
+    for (const auto& slozka : {a, b, c}) stdfs::create_directories(slozka);
+    sql(a, "CREATE TABLE DREVINA (ID INTEGER, VAZBA INTEGER, DR_ZKR TEXT, ZAST INTEGER, DR_ZKR_br INTEGER)");
+    sql(b, "CREATE TABLE DREVINA (ID INTEGER, ZAST INTEGER, VAZBA INTEGER, DR_ZKR_br INTEGER, DR_ZKR TEXT)");
+    sql(c, "CREATE TABLE DREVINA (ID INTEGER, VAZBA INTEGER, DR_ZKR TEXT, ZAST INTEGER, DR_ZKR_br INTEGER, "
+           "TLOUSTKA INTEGER)");
+    auto poloha = [](const std::vector<gen98::Sloupec>& plan, std::string_view sloupec) {
+        for (const auto& s : plan)
+            if (s.radek->sloupec == sloupec) return std::make_pair(s.pole, s.barva);
+        return std::make_pair(-2, -2);
+    };
+    for (const auto& slozka : {a, b, c, a, b}) {
+        db::Table t(slozka.string(), "DREVINA.DB");
+        t.open();
+        gen98::Sloupce98 sloupce;  // a new operation
+        const auto& plan = sloupce.Plan(t, TDrevina::staticClass());
+        EXPECT_EQ(poloha(plan, "DR_ZKR"), std::make_pair(t.fieldIndex("DR_ZKR"), t.fieldIndex("DR_ZKR_br")));
+        EXPECT_EQ(poloha(plan, "ZAST").first, t.fieldIndex("ZAST"));
+        EXPECT_EQ(poloha(plan, "TLOUSTKA").first, slozka == c ? 5 : -2);
+    }
 }
 
 TEST_F(Gen98IO, LoadingWithoutColoursMakesNoAttributeSets) {
