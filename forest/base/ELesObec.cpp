@@ -308,9 +308,10 @@ bool MaVlastnosti(TElement* prvek) {
     return p && p->SadaVlastnosti();
 }
 
-void ZajistiVlastnosti(TElement* prvek) {
-    auto* p = dynamic_cast<TObecnyLesniPrvek*>(prvek);
-    if (p && !p->SadaVlastnosti()) p->VytvorVlastnosti();
+void ZajistiVlastnosti(TElement* prvek) { ZajistiVlastnosti(dynamic_cast<TObecnyLesniPrvek*>(prvek)); }
+
+void ZajistiVlastnosti(TObecnyLesniPrvek* prvek) {
+    if (prvek && !prvek->SadaVlastnosti()) prvek->VytvorVlastnosti();
 }
 
 namespace {
@@ -449,14 +450,19 @@ TLesniMnozina::TLesniMnozina() : tridaPrvku_(&TElement::staticClass()) { Histori
 TLesniMnozina::~TLesniMnozina() = default;
 
 std::string TLesniMnozina::Stitek(const std::string& jmeno) const {
+    // A name made of the prefix and a one-byte separator: the label is what
+    // follows, without counting the characters.
+    const std::size_t n = PredponaName.size();
+    if (jmeno.size() > n && static_cast<unsigned char>(jmeno[n]) < 0x80 && zacinaPredponou(jmeno, PredponaName))
+        return jmeno.substr(n + 1);
     return txt::substr(jmeno, txt::length(PredponaName) + 1);
 }
 
 TElement* TLesniMnozina::NovaInstance() {
     TPersistent* novy = tridaPrvku_->create();
-    auto* prvek = dynamic_cast<TElement*>(novy);
-    if (!prvek) delete novy;
-    return prvek;
+    if (novy && novy->InheritsFrom(TElement::staticClass())) return static_cast<TElement*>(novy);
+    delete novy;
+    return nullptr;
 }
 
 void TLesniMnozina::AddElement(TElement* element) {
@@ -495,7 +501,7 @@ std::int32_t TLesniMnozina::PoradiAktualnihoPrvku() {
 std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
     ZajistiClenove();
     TElement* aktualni = aktualni_.get();
-    if (!aktualni || IndexOf(aktualni) < 0) return std::string(ZadnyPrvek);
+    if (!aktualni || !JeClenem(aktualni)) return std::string(ZadnyPrvek);
     try {
         return Stitek(aktualni->GetName());
     } catch (const std::exception&) {
@@ -517,7 +523,7 @@ void TLesniMnozina::NovyPrvek(const std::string& jmeno) {
     if (!prvek) return;
     prvek->SetName(cele);
     AddElement(prvek);
-    if (IndexOf(prvek) < 0 && prvek->HasNoOwner()) {
+    if (!JeClenem(prvek) && prvek->HasNoOwner()) {
         delete prvek;
         return;
     }
@@ -530,7 +536,7 @@ void TLesniMnozina::NovyPrvekVzdy(const std::string& jmeno) {
     SetAktualniPrvek(prvek);
     prvek->SetName(jmeno);
     AddElement(prvek);
-    if (IndexOf(prvek) < 0 && prvek->HasNoOwner()) {
+    if (!JeClenem(prvek) && prvek->HasNoOwner()) {
         aktualni_ = nullptr;
         delete prvek;
     }

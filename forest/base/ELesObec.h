@@ -181,6 +181,7 @@ bool MaVlastnosti(TElement* prvek);
 void RozbalVlastnostiStromu(TElement* koren);
 // Creates the attribute set when the element has none.
 void ZajistiVlastnosti(TElement* prvek);
+void ZajistiVlastnosti(TObecnyLesniPrvek* prvek);
 
 // Field states of an element's properties, by property name.  The attribute
 // is selected in the element's attribute set (which moves that set's current
@@ -329,6 +330,11 @@ private:
     // The label of a member name (prefix and one blank cut).
     std::string Stitek(const std::string& jmeno) const;
     TElement* NovaInstance();
+    // Whether the element is a member: the last member, the one added last,
+    // is looked at first.
+    bool JeClenem(const TElement* prvek) {
+        return (MemberCount() > 0 && Member(MemberCount() - 1) == prvek) || IndexOf(prvek) >= 0;
+    }
 
     fw::Weak<TElement> aktualni_;
     const fw::ClassInfo* tridaPrvku_;

@@ -2,10 +2,11 @@
 // The loader and writer of one operation on a generation-98 data set (a
 // compartment loaded or saved): the module, the colour switch and the column
 // plans of the operation.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "forest/db/Sp_ovr98.h"
@@ -22,19 +23,16 @@ struct Nacitani {
     Sloupce98 sloupce;
     // The thinning and regeneration-felling rows of the current storey.
     std::vector<std::vector<platform::db::Value>> tenkovani, tezby;
-    // Positions of the columns read by name, found once per compartment
-    // (the key is the table and the name's literal).
-    struct KlicPole {
-        const platform::db::Table* t;
-        const char* jmeno;
-        bool operator==(const KlicPole&) const = default;
+    // Positions of the columns read by name, found once per compartment: a
+    // small open-addressed table keyed by the table and the name's literal.
+    struct PolohaPole {
+        const platform::db::Table* t = nullptr;
+        const char* jmeno = nullptr;
+        int pole = -1;
     };
-    struct HashPole {
-        std::size_t operator()(const KlicPole& k) const noexcept {
-            return std::hash<const void*>()(k.t) * 31u ^ std::hash<const void*>()(k.jmeno);
-        }
-    };
-    std::unordered_map<KlicPole, int, HashPole> polohy;
+    static constexpr std::size_t kPoloh = 256;
+    std::array<PolohaPole, kPoloh> polohy{};
+    std::size_t pocetPoloh = 0;
 
     int Pole(const platform::db::Table& t, const char* jmeno);
     // The column's value in the current row; null when the table lacks it.

@@ -59,9 +59,18 @@ void PrevedStaryUrad(TLesniPlosnyPrvek& p, TOvr98& m) {
 }
 
 int Nacitani::Pole(const db::Table& t, const char* jmeno) {
-    auto [it, novy] = polohy.try_emplace(KlicPole{&t, jmeno}, -1);
-    if (novy) it->second = t.fieldIndex(jmeno);
-    return it->second;
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    const std::uint64_t klic = (reinterpret_cast<std::uintptr_t>(&t) ^ reinterpret_cast<std::uintptr_t>(jmeno) * k) * k;
+    for (std::size_t i = (klic >> 56) % kPoloh;; i = (i + 1) % kPoloh) {
+        PolohaPole& p = polohy[i];
+        if (p.jmeno == jmeno && p.t == &t) return p.pole;
+        if (p.jmeno) continue;
+        // A free slot: the column is new; the table is kept three quarters empty at most.
+        if (pocetPoloh >= kPoloh * 3 / 4) return t.fieldIndex(jmeno);
+        ++pocetPoloh;
+        p = {&t, jmeno, t.fieldIndex(jmeno)};
+        return p.pole;
+    }
 }
 
 const db::Value& Nacitani::Hodnota(const db::Table& t, const char* jmeno) {

@@ -281,6 +281,10 @@ TNasobny_VlastnikMN* TLesniPlosnyPrvek::CISLO_TELmn() { return ZajistiMnozinu(ci
 TNasobny_LongIntMN* TLesniPlosnyPrvek::EVL_KODmn() { return ZajistiMnozinu(evl_, "EVL_KODmn"); }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::NPP_KODmn() { return ZajistiMnozinu(npp_, "NPP_KODmn"); }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::NPR_KODmn() { return ZajistiMnozinu(npr_, "NPR_KODmn"); }
+TNasobny_VlastnikMN* TLesniPlosnyPrvek::CISLO_TELmnKdyzJe() { return NajdiMnozinu(cisloTel_, "CISLO_TELmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::EVL_KODmnKdyzJe() { return NajdiMnozinu(evl_, "EVL_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::NPP_KODmnKdyzJe() { return NajdiMnozinu(npp_, "NPP_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::NPR_KODmnKdyzJe() { return NajdiMnozinu(npr_, "NPR_KODmn"); }
 TPorost* TLesniPlosnyPrvek::OwnerPorost() { return vlastnikTridy<TPorost>(this); }
 
 TCastParcelyMN* TLesniPlosnyNeporostniPrvek::CastParcelyMN() { return ZajistiMnozinu(castiParcel_, "CastParcelyMN"); }

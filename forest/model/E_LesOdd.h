@@ -509,6 +509,11 @@ public:
     TNasobny_LongIntMN* EVL_KODmn();
     TNasobny_LongIntMN* NPP_KODmn();
     TNasobny_LongIntMN* NPR_KODmn();
+    // The same sets when the element has them, none made: null otherwise.
+    TNasobny_VlastnikMN* CISLO_TELmnKdyzJe();
+    TNasobny_LongIntMN* EVL_KODmnKdyzJe();
+    TNasobny_LongIntMN* NPP_KODmnKdyzJe();
+    TNasobny_LongIntMN* NPR_KODmnKdyzJe();
     TPorost* OwnerPorost();
 
     // The exchange texts of the areas ("12.30", "3.0000").

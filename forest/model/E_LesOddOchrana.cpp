@@ -52,12 +52,35 @@ std::string TLesniPlosnyPrvek::NPR_KOD() { return NPR_KODmn()->Text("$"); }
 std::string TLesniPlosnyPrvek::EVL_KODLom() { return EVL_KODmn()->Text("/"); }
 std::string TLesniPlosnyPrvek::NPP_KODLom() { return NPP_KODmn()->Text("/"); }
 std::string TLesniPlosnyPrvek::NPR_KODLom() { return NPR_KODmn()->Text("/"); }
-void TLesniPlosnyPrvek::SetEVL_KOD(const std::string& text) { EVL_KODmn()->NastavKody(text, "$"); }
-void TLesniPlosnyPrvek::SetNPP_KOD(const std::string& text) { NPP_KODmn()->NastavKody(text, "$"); }
-void TLesniPlosnyPrvek::SetNPR_KOD(const std::string& text) { NPR_KODmn()->NastavKody(text, "$"); }
-void TLesniPlosnyPrvek::SetEVL_KODLom(const std::string& text) { EVL_KODmn()->NastavKody(text, "/"); }
-void TLesniPlosnyPrvek::SetNPP_KODLom(const std::string& text) { NPP_KODmn()->NastavKody(text, "/"); }
-void TLesniPlosnyPrvek::SetNPR_KODLom(const std::string& text) { NPR_KODmn()->NastavKody(text, "/"); }
+namespace {
+using MnozinaKodu = TNasobny_LongIntMN* (TLesniPlosnyPrvek::*)();
+// A text without codes leaves an element without the set as it is: no empty
+// set is made for it (the set is made when first asked for).
+void nastavKody(TLesniPlosnyPrvek& p, MnozinaKodu zajisti, MnozinaKodu kdyzJe, const std::string& text,
+                std::string_view oddelovac) {
+    if (TNasobny_LongIntMN* mn = BezMezer(text).empty() ? (p.*kdyzJe)() : (p.*zajisti)())
+        mn->NastavKody(text, oddelovac);
+}
+}  // namespace
+
+void TLesniPlosnyPrvek::SetEVL_KOD(const std::string& text) {
+    nastavKody(*this, &TLesniPlosnyPrvek::EVL_KODmn, &TLesniPlosnyPrvek::EVL_KODmnKdyzJe, text, "$");
+}
+void TLesniPlosnyPrvek::SetNPP_KOD(const std::string& text) {
+    nastavKody(*this, &TLesniPlosnyPrvek::NPP_KODmn, &TLesniPlosnyPrvek::NPP_KODmnKdyzJe, text, "$");
+}
+void TLesniPlosnyPrvek::SetNPR_KOD(const std::string& text) {
+    nastavKody(*this, &TLesniPlosnyPrvek::NPR_KODmn, &TLesniPlosnyPrvek::NPR_KODmnKdyzJe, text, "$");
+}
+void TLesniPlosnyPrvek::SetEVL_KODLom(const std::string& text) {
+    nastavKody(*this, &TLesniPlosnyPrvek::EVL_KODmn, &TLesniPlosnyPrvek::EVL_KODmnKdyzJe, text, "/");
+}
+void TLesniPlosnyPrvek::SetNPP_KODLom(const std::string& text) {
+    nastavKody(*this, &TLesniPlosnyPrvek::NPP_KODmn, &TLesniPlosnyPrvek::NPP_KODmnKdyzJe, text, "/");
+}
+void TLesniPlosnyPrvek::SetNPR_KODLom(const std::string& text) {
+    nastavKody(*this, &TLesniPlosnyPrvek::NPR_KODmn, &TLesniPlosnyPrvek::NPR_KODmnKdyzJe, text, "/");
+}
 
 namespace {
 
@@ -167,8 +190,8 @@ void TLesniPlosnyPrvek::SmazOchranuPrirody() {
 }
 
 void TLesniPlosnyPrvek::SmazNuloveKody() {
-    for (TNasobny_LongIntMN* mnozina : {EVL_KODmn(), NPP_KODmn(), NPR_KODmn()})
-        for (std::size_t i = mnozina->MemberCount(); i-- > 0;)
+    for (TNasobny_LongIntMN* mnozina : {EVL_KODmnKdyzJe(), NPP_KODmnKdyzJe(), NPR_KODmnKdyzJe()})
+        for (std::size_t i = mnozina ? mnozina->MemberCount() : 0; i-- > 0;)
             if (auto* r = JakoTrida<TNasobny_LongInt>(mnozina->Member(i)); r && r->GetCISLO_LongInt() == 0)
                 mnozina->FreeElement(r);
 }
@@ -222,8 +245,12 @@ void nastavCislaVlastniku(TNasobny_VlastnikMN* mnozina, const std::string& text,
 }
 }  // namespace
 
-void TLesniPlosnyPrvek::SetCISLO_TEL_XML(const std::string& text) { nastavCislaVlastniku(CISLO_TELmn(), text, "$"); }
-void TLesniPlosnyPrvek::SetCISLO_TEL_Lom(const std::string& text) { nastavCislaVlastniku(CISLO_TELmn(), text, "/"); }
+void TLesniPlosnyPrvek::SetCISLO_TEL_XML(const std::string& text) {
+    if (TNasobny_VlastnikMN* mn = text.empty() ? CISLO_TELmnKdyzJe() : CISLO_TELmn()) nastavCislaVlastniku(mn, text, "$");
+}
+void TLesniPlosnyPrvek::SetCISLO_TEL_Lom(const std::string& text) {
+    if (TNasobny_VlastnikMN* mn = text.empty() ? CISLO_TELmnKdyzJe() : CISLO_TELmn()) nastavCislaVlastniku(mn, text, "/");
+}
 
 void TLesniPlosnyPrvek::PridejCisloVlastnika(const std::string& text) {
     TNasobny_VlastnikMN* mnozina = CISLO_TELmn();
