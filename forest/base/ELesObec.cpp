@@ -131,11 +131,20 @@ TObecnyLesniPrvek::~TObecnyLesniPrvek() {
     if (TVlastnostiMN* mn = vlastnosti_.get()) FreeElement(mn);
 }
 
+namespace {
+// The owner as a forest element (the class chain is asked: element classes
+// derive singly).
+TObecnyLesniPrvek* lesniVlastnik(TElement& prvek, int i) {
+    TEntity* v = prvek.GetOwner(i);
+    return v && v->InheritsFrom(TObecnyLesniPrvek::staticClass()) ? static_cast<TObecnyLesniPrvek*>(v) : nullptr;
+}
+}  // namespace
+
 std::vector<TObecnyLesniPrvek*> TObecnyLesniPrvek::LesniVlastnici() {
     std::vector<TObecnyLesniPrvek*> vlastnici;
     const int pocet = GetOwnersCount();
     for (int i = 0; i < pocet; ++i)
-        if (auto* v = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) vlastnici.push_back(v);
+        if (auto* v = lesniVlastnik(*this, i)) vlastnici.push_back(v);
     return vlastnici;
 }
 
@@ -169,9 +178,10 @@ bool TObecnyLesniPrvek::MaSmazanyRekurz() {
 tciselnik* TObecnyLesniPrvek::Ciselnik() {
     const auto& clenove = Members();
     for (std::size_t i = clenove.size(); i-- > 0;)
-        if (auto* c = dynamic_cast<tciselnik*>(clenove[i])) return c;
-    for (TObecnyLesniPrvek* v : LesniVlastnici())
-        if (tciselnik* c = v->Ciselnik()) return c;
+        if (clenove[i] && clenove[i]->InheritsFrom(tciselnik::staticClass())) return static_cast<tciselnik*>(clenove[i]);
+    for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i)
+        if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i))
+            if (tciselnik* c = v->Ciselnik()) return c;
     return nullptr;
 }
 
@@ -180,8 +190,9 @@ TOwnerEntity* TObecnyLesniPrvek::ciselVamirOwnEnt() {
     for (std::size_t i = clenove.size(); i-- > 0;)
         if (clenove[i] && ElementNameIs(clenove[i], "CiselVamir"))
             if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
-    for (TObecnyLesniPrvek* v : LesniVlastnici())
-        if (TOwnerEntity* c = v->ciselVamirOwnEnt()) return c;
+    for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i)
+        if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i))
+            if (TOwnerEntity* c = v->ciselVamirOwnEnt()) return c;
     return nullptr;
 }
 
@@ -191,7 +202,8 @@ TOwnerEntity* TObecnyLesniPrvek::LHCOwnEnt() {
         if (clenove[i] && ElementNameIs(clenove[i], "TLHC"))
             if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
     TOwnerEntity* odpoved = nullptr;
-    for (TObecnyLesniPrvek* v : LesniVlastnici()) odpoved = v->LHCOwnEnt();
+    for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i)
+        if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i)) odpoved = v->LHCOwnEnt();
     return odpoved;
 }
 
@@ -203,7 +215,8 @@ std::int32_t TObecnyLesniPrvek::LHC_KODOwnEnt() {
 TLesniStringListElement* TObecnyLesniPrvek::SeznamExportStandard() {
     if (auto* s = dynamic_cast<TLesniStringListElement*>(FindByName("SeznamExportStandard"))) return s;
     TLesniStringListElement* odpoved = nullptr;
-    for (TObecnyLesniPrvek* v : LesniVlastnici()) odpoved = v->SeznamExportStandard();
+    for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i)
+        if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i)) odpoved = v->SeznamExportStandard();
     return odpoved;
 }
 
@@ -216,11 +229,13 @@ bool TObecnyLesniPrvek::JeVExportStandardu(std::string_view jmenoProperty) {
 
 std::uint8_t TObecnyLesniPrvek::DruhZdroje() {
     if (druhZdroje_ != NeznamyZdroj) return druhZdroje_;
-    const auto vlastnici = LesniVlastnici();
-    for (TObecnyLesniPrvek* v : vlastnici)
-        if (v->druhZdroje_ != NeznamyZdroj) return druhZdroje_ = v->druhZdroje_;
-    for (TObecnyLesniPrvek* v : vlastnici)
-        if (std::uint8_t druh = v->DruhZdroje(); druh != NeznamyZdroj) return druhZdroje_ = druh;
+    const int pocet = GetOwnersCount();
+    for (int i = 0; i < pocet; ++i)
+        if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i); v && v->druhZdroje_ != NeznamyZdroj)
+            return druhZdroje_ = v->druhZdroje_;
+    for (int i = 0; i < pocet; ++i)
+        if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i))
+            if (std::uint8_t druh = v->DruhZdroje(); druh != NeznamyZdroj) return druhZdroje_ = druh;
     return NeznamyZdroj;
 }
 
@@ -263,8 +278,9 @@ TEntity* TObecnyLesniPrvek::NajdiVlastnikaTridy(const fw::ClassInfo& trida) {
     const int pocet = GetOwnersCount();
     for (int i = 0; i < pocet; ++i)
         if (TEntity* v = GetOwner(i); v && v->InheritsFrom(trida)) return v;
-    for (TObecnyLesniPrvek* v : LesniVlastnici())
-        if (TEntity* nalezeny = v->NajdiVlastnikaTridy(trida)) return nalezeny;
+    for (int i = 0; i < pocet; ++i)
+        if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i))
+            if (TEntity* nalezeny = v->NajdiVlastnikaTridy(trida)) return nalezeny;
     return nullptr;
 }
 
