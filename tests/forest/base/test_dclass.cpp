@@ -283,6 +283,14 @@ TEST_F(DatabaseClassTest, SekvencniHledani) {
     EXPECT_EQ(f.PocetShodnych("ohryz"), 2);
     EXPECT_EQ(f.PocetShodnych("OHRYZ"), 0);
     EXPECT_EQ(t.field("KOD").asInteger(), 4);
+    // Upper case of Czech letters, and a number field compared as its text.
+    f.ToBack = false;
+    ASSERT_TRUE(f.Najdi("LOUPÁNÍ", false));
+    EXPECT_EQ(t.field("KOD").asInteger(), 2);
+    EXPECT_FALSE(f.Najdi("LOUPANI", false));
+    f.DataField = "KOD";
+    ASSERT_TRUE(f.Najdi("3", false));
+    EXPECT_EQ(t.field("POPIS").asString(), "ohryz");
     f.DataField = "NENI";
     EXPECT_FALSE(f.Najdi("ohryz", false));
 }
