@@ -12,6 +12,7 @@
 //
 //   build-release/bench/bench_gen98_io [--benchmark_min_time=...]
 //   FP_BENCH_POROSTU=2000 build-release/bench/bench_gen98_io   (a smaller unit)
+//   FP_BENCH_JEN_CTENI=1 ...   (loading against its baseline only)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -249,6 +250,10 @@ void Gen98(benchmark::State& state) {
         t = forest::CasVlaknaCPU();
         benchmark::DoNotOptimize(cteniSql(p.zdroj));
         sql = sekundy(t);
+        if (std::getenv("FP_BENCH_JEN_CTENI")) {  // loading and its baseline only
+            std::printf("%d porostů: načtení %.3f s / SQL %.3f s = %.2f (cíl 3)\n", p.porostu, nacteni, sql, nacteni / sql);
+            std::exit(0);
+        }
 
         // Whole save into a founded data set.
         p.qdn(p.cil);
