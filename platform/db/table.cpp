@@ -184,7 +184,7 @@ std::vector<std::string> Table::orderFields() const {
 }
 
 void Table::setIndexName(std::string name) {
-    std::string previous = orderKey();
+    std::string previous = statementsKey();
     indexName_ = std::move(name);
     indexFieldNames_.clear();
     if (!active()) return;
@@ -195,7 +195,7 @@ void Table::setIndexName(std::string name) {
 }
 
 void Table::setIndexFieldNames(std::string fields) {
-    std::string previous = orderKey();
+    std::string previous = statementsKey();
     indexFieldNames_ = std::move(fields);
     indexName_.clear();
     if (!active()) return;
@@ -207,6 +207,21 @@ void Table::setIndexFieldNames(std::string fields) {
 
 std::string Table::orderKey() const { return indexName_ + '\n' + upperName(indexFieldNames_); }
 
+// The statements' shape: the order and, with a range, the number of values
+// at each end and which of them are null (a null bound is spelled out in the
+// SQL, the others are bound).
+std::string Table::statementsKey() const {
+    std::string k = orderKey();
+    if (!hasRange_) return k;
+    auto add = [&k](const std::vector<Value>& bound) {
+        k += '\n';
+        for (const Value& v : bound) k += v.isNull() ? '0' : '1';
+    };
+    add(rangeStart_);
+    add(rangeEnd_);
+    return k;
+}
+
 void Table::resetStatements() {
     stmts_.clear();
     orderStmts_.clear();
@@ -215,19 +230,14 @@ void Table::resetStatements() {
     cache_.valid = false;
 }
 
-// The statements of the order left are kept for a return to it (a finder
-// that switches orders prepares each statement once); those of the new
-// order are taken back when it was used before.  With a range, whose
-// statements are made for one order, none are kept.
+// The statements of the shape left are kept for a return to it (a finder
+// that switches orders, or moves a range to rows of another shape, prepares
+// each statement once); those of the new shape are taken back when it was
+// used before.  The rows read for the old order or range are dropped.
 void Table::switchStatements(std::string previous) {
     countCache_ = -1;
     cache_.valid = false;
-    if (hasRange_) {
-        stmts_.clear();
-        orderStmts_.clear();
-        return;
-    }
-    std::string current = orderKey();
+    std::string current = statementsKey();
     if (current == previous) return;
     auto kept = std::move(stmts_);
     stmts_.clear();
@@ -1009,20 +1019,25 @@ void Table::findNearest(const std::vector<Value>& key) {
 
 void Table::setRange(const std::vector<Value>& start, const std::vector<Value>& end) {
     checkBrowse();
-    rangeStart_ = convertKey(start, order_.size());
-    rangeEnd_ = convertKey(end, order_.size());
+    // Both ends converted before either is kept: a bad value leaves the range as it was.
+    std::vector<Value> s = convertKey(start, order_.size());
+    std::vector<Value> e = convertKey(end, order_.size());
+    std::string previous = statementsKey();
+    rangeStart_ = std::move(s);
+    rangeEnd_ = std::move(e);
     hasRange_ = true;
-    resetStatements();
+    switchStatements(std::move(previous));
     first();
 }
 
 void Table::cancelRange() {
     checkBrowse();
     if (!hasRange_) return;
+    std::string previous = statementsKey();
     hasRange_ = false;
     rangeStart_.clear();
     rangeEnd_.clear();
-    resetStatements();
+    switchStatements(std::move(previous));
     first();
 }
 

@@ -232,6 +232,7 @@ private:
     void readMasterValues();
     void firstWhenUsed();
     std::string orderKey() const;
+    std::string statementsKey() const;
     void switchStatements(std::string previous);
     void prepareJump();
     void resolveLink();
@@ -294,7 +295,7 @@ private:
     bool inCalc_ = false;
 
     std::unordered_map<std::uint64_t, detail::Stmt> stmts_;
-    std::map<std::string, std::unordered_map<std::uint64_t, detail::Stmt>> orderStmts_;  // by orderKey()
+    std::map<std::string, std::unordered_map<std::uint64_t, detail::Stmt>> orderStmts_;  // by statementsKey()
     std::unordered_map<std::string, detail::Stmt> updateStmts_;
     std::vector<std::pair<std::string, FieldEvent>> fieldEvents_;
     std::vector<int> fieldEventOf_;  // per field: its event in fieldEvents_, -1 none

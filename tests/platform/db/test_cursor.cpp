@@ -148,6 +148,65 @@ TEST(Cursor, RangesOnACompositeIndex) {
     EXPECT_TRUE(t.isEmpty());
 }
 
+// A range moved from row to row, as the look-ups of the stand-category
+// table move it: bounds with empty (null) fields and bounds without, the
+// order switched and the range cancelled in between, the same answers each time.
+TEST(Cursor, RangeMovedAcrossBoundsOfEveryShape) {
+    Folder f;
+    TableDef d;
+    d.fields = {F("ODD", FieldType::Alpha, 4), F("DIL", FieldType::Alpha, 1), F("POR", FieldType::Alpha, 1),
+                F("ID", FieldType::Float), F("KAT", FieldType::Alpha, 3)};
+    d.primaryKey = {"ODD", "DIL", "POR", "ID"};
+    f.db->createTable("KAT", d);
+    Table t(f.path(), "KAT.DB");
+    t.open();
+    addRows(t, {{"1", "", "", 1, "U"}, {"1", "A", "", 2, "D"}, {"1", "A", "1", 3, "P"},
+                {"1", "B", "2", 4, "Q"}, {"0", "", "", 5, "L"}});
+    struct Pripad {
+        std::vector<Value> od, po;
+        std::vector<std::string> radky;
+    };
+    const std::vector<Pripad> pripady{
+        {{"1", "A", "", "-1"}, {"1", "B", "z", "99999"}, {"D", "P", "Q"}},
+        {{"1", "A", "1", "-1"}, {"1", "A", "1", "99999"}, {"P"}},
+        {{"1", "B", "2", "-1"}, {"1", "B", "2", "99999"}, {"Q"}},
+        {{"1", "A", "", "-1"}, {"1", "A", "", "99999"}, {"D"}},
+        {{"1", "", "", "-1"}, {"1", "", "", "99999"}, {"U"}},
+        {{"0", "", "", "-1"}, {"0", "", "", "99999"}, {"L"}},
+        {{"2", "A", "1", "-1"}, {"2", "A", "1", "99999"}, {}},
+        {{"1"}, {"1"}, {"U", "D", "P", "Q"}},
+        {{"0", ""}, {"1", ""}, {"L", "U"}},
+        {{"1", "A"}, {"1", "A"}, {"D", "P"}},
+    };
+    for (int kolo = 0; kolo < 3; ++kolo) {
+        for (const auto& p : pripady) {
+            SCOPED_TRACE(testing::PrintToString(p.radky) + " v kole " + std::to_string(kolo));
+            t.setRange(p.od, p.po);
+            EXPECT_EQ(column(t, "KAT"), p.radky);
+            EXPECT_EQ(t.recordCount(), static_cast<std::int64_t>(p.radky.size()));
+            std::vector<std::string> zpet;
+            for (t.last(); !t.bof(); t.prior()) zpet.push_back(t.field("KAT").asString());
+            std::reverse(zpet.begin(), zpet.end());
+            EXPECT_EQ(zpet, p.radky);
+            EXPECT_EQ(t.findKey({"1", "A", "1"}), std::find(p.radky.begin(), p.radky.end(), "P") != p.radky.end());
+        }
+        t.cancelRange();
+        EXPECT_EQ(t.recordCount(), 5);
+        if (kolo == 1) {
+            // Another order and back between the rounds.
+            t.setIndexFieldNames("KAT");
+            EXPECT_EQ(column(t, "KAT"), (std::vector<std::string>{"D", "L", "P", "Q", "U"}));
+            t.setIndexName("");
+        }
+    }
+    // A bound the field cannot hold leaves the range as it was.
+    t.setRange({"1", "A", "1", "-1"}, {"1", "A", "1", "99999"});
+    EXPECT_THROW(t.setRange({"1", "A", "1", "-1"}, {"12345", "A", "1", "99999"}), DbError);
+    EXPECT_EQ(column(t, "KAT"), (std::vector<std::string>{"P"}));
+    t.cancelRange();
+    EXPECT_EQ(t.recordCount(), 5);
+}
+
 TEST(Cursor, DetailFollowsItsMaster) {
     Folder f;
     f.db->createTable("ODDELENI", linkedDef("ODD"));
