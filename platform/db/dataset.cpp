@@ -77,16 +77,6 @@ void Field::setDateTime(const text::DateTime& t) {
 
 // --- Dataset -----------------------------------------------------------------------
 
-void Dataset::rebuildFieldIndex() {
-    byName_.clear();
-    const auto& defs = fieldDefs();
-    for (std::size_t i = 0; i < defs.size(); ++i)
-        byName_.emplace_back(upperName(defs[i].name), static_cast<int>(i));
-    // Keep the first of equal names (a join may repeat a column name).
-    std::stable_sort(byName_.begin(), byName_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
 namespace {
 // Compares an upper-case name with a name of any case (ASCII letters folded).
 int compareUpper(std::string_view upper, std::string_view any) {
@@ -99,14 +89,48 @@ int compareUpper(std::string_view upper, std::string_view any) {
     }
     return upper.size() < any.size() ? -1 : upper.size() > any.size() ? 1 : 0;
 }
+
+// A hash of the name with ASCII letters folded to upper case: names that
+// compareUpper finds equal hash equally.
+std::uint32_t nameHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return h;
+}
 }  // namespace
 
+void Dataset::rebuildFieldIndex() {
+    byName_.clear();
+    const auto& defs = fieldDefs();
+    std::size_t size = 4;
+    while (size < defs.size() * 2) size *= 2;
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        byName_.emplace_back(upperName(defs[i].name), static_cast<int>(i));
+        // Keep the first of equal names (a join may repeat a column name).
+        const std::string& name = byName_.back().first;
+        for (std::size_t s = nameHash(name) & (size - 1);; s = (s + 1) & (size - 1)) {
+            if (slots_[s] < 0) {
+                slots_[s] = static_cast<int>(i);
+                break;
+            }
+            if (byName_[static_cast<std::size_t>(slots_[s])].first == name) break;
+        }
+    }
+}
+
 int Dataset::fieldIndex(std::string_view name) const {
-    if (byName_.size() != fieldDefs().size()) const_cast<Dataset*>(this)->rebuildFieldIndex();
-    auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
-                               [](const auto& e, std::string_view k) { return compareUpper(e.first, k) < 0; });
-    if (it == byName_.end() || compareUpper(it->first, name) != 0) return -1;
-    return it->second;
+    if (byName_.size() != fieldDefs().size() || slots_.empty()) const_cast<Dataset*>(this)->rebuildFieldIndex();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = nameHash(name) & mask;; s = (s + 1) & mask) {
+        const int e = slots_[s];
+        if (e < 0) return -1;
+        const auto& entry = byName_[static_cast<std::size_t>(e)];
+        if (compareUpper(entry.first, name) == 0) return entry.second;
+    }
 }
 
 Field Dataset::field(std::string_view name) {

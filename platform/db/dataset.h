@@ -96,7 +96,8 @@ protected:
     void rebuildFieldIndex();
 
 private:
-    std::vector<std::pair<std::string, int>> byName_;  // upper-case name, position; sorted
+    std::vector<std::pair<std::string, int>> byName_;  // upper-case name, position
+    std::vector<int> slots_;  // a hash table of the names: an entry of byName_, -1 free
 };
 
 }  // namespace platform::db

@@ -547,10 +547,14 @@ void Table::notifyDetails() {
 }
 
 void Table::readMasterValues() {
-    masterValues_.clear();
-    for (const auto& mf : masterFields_) {
-        int i = master_ && master_->active() ? master_->fieldIndex(mf) : -1;
-        masterValues_.push_back(i >= 0 && master_->hasCurrent_ ? master_->value(i) : Value());
+    // Assigned in place: a text link keeps its buffer from move to move.
+    masterValues_.resize(masterFields_.size());
+    for (std::size_t k = 0; k < masterFields_.size(); ++k) {
+        int i = master_ && master_->active() ? master_->fieldIndex(masterFields_[k]) : -1;
+        if (i >= 0 && master_->hasCurrent_)
+            masterValues_[k] = master_->value(i);
+        else
+            masterValues_[k].assignNull();
     }
 }
 
@@ -660,6 +664,21 @@ std::optional<Table::LinkKey> Table::linkKey(const Value& v) {
     return std::nullopt;
 }
 
+const Table::LinkGroup* Table::findGroup(const LinkKey& key) const {
+    const auto& g = cache_.groups;
+    auto it = std::lower_bound(g.begin(), g.end(), key,
+                               [](const LinkGroup& e, const LinkKey& k) { return e.key < k; });
+    if (it != g.end() && it->key == key) return &*it;
+    return nullptr;
+}
+
+// Whether two link values are the same link, as linkKey compares them.
+static bool sameLink(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.isText() || b.isText()) return a.isText() && b.isText() && *a.textPtr() == *b.textPtr();
+    return a.real() == b.real();
+}
+
 // Positions on the detail rows of the master's current row when the cache of
 // the master's batch holds them (fetching that cache when needed).
 bool Table::fromDetailCache() {
@@ -670,13 +689,13 @@ bool Table::fromDetailCache() {
     if (cache_.valid && (cache_.counter != *counter_ || cache_.any != db_->anyChange() ||
                          cache_.schema != db_->schemaVersion() || Clock::now() - cache_.fetched > kMaxAge))
         cache_.valid = false;
-    auto it = cache_.valid ? cache_.groups.find(*key) : cache_.groups.end();
-    if (it == cache_.groups.end()) {
+    const LinkGroup* group = cache_.valid ? findGroup(*key) : nullptr;
+    if (!group) {
         if (!prefetchDetails(*key)) return false;
-        it = cache_.groups.find(*key);
-        if (it == cache_.groups.end()) return false;
+        group = findGroup(*key);
+        if (!group) return false;
     }
-    auto [begin, end] = it->second;
+    const std::size_t begin = group->begin, end = group->end;
     if (begin == end) {
         setEmpty();
         countCache_ = 0;
@@ -713,50 +732,77 @@ bool Table::prefetchDetails(const LinkKey& current) {
         od += master_->pos_;
         nejvic = kMaxPrefetch;
     }
-    std::vector<Value> keys;
-    std::map<LinkKey, bool> seen;
-    seen[current] = true;
-    keys.push_back(masterValues_[0]);
-    for (std::size_t m = od; m < pocet && keys.size() < nejvic; ++m) {
+    // The keys wanted, each with the master's value that is bound for it (the
+    // first of equal ones); sorted, they are the groups looked up later.
+    auto& wanted = wanted_;
+    wanted.clear();
+    wanted.push_back({current, &masterValues_[0]});
+    for (std::size_t m = od; m < pocet && wanted.size() < nejvic; ++m) {
         const Value& v = zdroj[m].values[static_cast<std::size_t>(masterCol)];
-        auto k = linkKey(v);
-        if (k && seen.emplace(*k, true).second) keys.push_back(v);
+        if (auto k = linkKey(v)) wanted.push_back({std::move(*k), &v});
     }
-    if (keys.size() < 2) return false;  // one master row: the plain query serves
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const LinkGroup& a, const LinkGroup& b) { return a.key < b.key; });
+    wanted.erase(std::unique(wanted.begin(), wanted.end(),
+                             [](const LinkGroup& a, const LinkGroup& b) { return a.key == b.key; }),
+                 wanted.end());
+    if (wanted.size() < 2) return false;  // one master row: the plain query serves
     std::size_t size = 2;
-    while (size < keys.size()) size *= 2;
-    keys.resize(size, keys.front());
+    while (size < wanted.size()) size *= 2;
     std::vector<Value> binds;
     std::string filter = filterSql(binds, false);
-    std::uint64_t skey = stmtKey(static_cast<int>(Kind::Prefetch), keys.size());
+    const std::size_t filterBinds = binds.size();
+    binds.reserve(filterBinds + size);
+    for (const auto& g : wanted) binds.push_back(*g.bound);
+    binds.resize(filterBinds + size, masterValues_[0]);
+    std::uint64_t skey = stmtKey(static_cast<int>(Kind::Prefetch), size);
     std::string sql;
-    const std::string link = quoteIdent(fields_[static_cast<std::size_t>(detailCols_[0])].name);
     if (!stmts_.count(skey)) {
+        const std::string link = quoteIdent(fields_[static_cast<std::size_t>(detailCols_[0])].name);
         std::string marks;
-        for (std::size_t i = 0; i < keys.size(); ++i) marks += i ? ", ?" : "?";
-        // Grouped by the link, each group in the detail's order (an order that
-        // starts with the link already groups).
-        std::string order = orderSql(false);
-        if (order_.empty() || order_[0] != detailCols_[0]) order = " ORDER BY " + link + ", " + order.substr(10);
+        for (std::size_t i = 0; i < size; ++i) marks += i ? ", ?" : "?";
+        // Grouped by the link, each group in the detail's order (the link
+        // among the order's fields adds nothing once it leads).
+        std::string order = " ORDER BY " + link;
+        for (int i : order_)
+            if (i != detailCols_[0]) order += ", " + quoteIdent(fields_[static_cast<std::size_t>(i)].name);
+        order += ", rowid";
         sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
               (filter.empty() ? " WHERE " : filter + " AND ") + link + " IN (" + marks + ")" + order;
     }
-    binds.insert(binds.end(), keys.begin(), keys.end());
     if (view_) setEmpty();  // the rows are read again
+    std::swap(cache_.groups, wanted_);
+    auto& groups = cache_.groups;
+    for (auto& g : groups) {
+        g.bound = nullptr;  // the master's rows may move before the next look-up
+        g.begin = g.end = 0;
+    }
     // Read into the rows of the previous batch: their values keep their
     // buffers, so a walk over many masters allocates little.
     fetch(stmt(skey, sql), binds, cache_.rows, 0);
-    cache_.groups.clear();
-    for (const auto& [k, unused] : seen) cache_.groups[k] = {0, 0};
-    std::size_t i = 0;
+    const std::size_t known = groups.size();
     const std::size_t n = cache_.rows.size();
+    const auto linkCol = static_cast<std::size_t>(detailCols_[0]);
+    std::size_t i = 0;
     while (i < n) {
-        auto k = linkKey(cache_.rows[i].values[static_cast<std::size_t>(detailCols_[0])]);
+        const Value& v = cache_.rows[i].values[linkCol];
         std::size_t j = i + 1;
-        while (j < n && linkKey(cache_.rows[j].values[static_cast<std::size_t>(detailCols_[0])]) == k) ++j;
-        if (k) cache_.groups[*k] = {i, j};
+        while (j < n && sameLink(cache_.rows[j].values[linkCol], v)) ++j;
+        if (auto k = linkKey(v)) {
+            // A later run of the same key replaces an earlier one.
+            auto it = std::lower_bound(groups.begin(), groups.begin() + static_cast<long>(known), *k,
+                                       [](const LinkGroup& e, const LinkKey& x) { return e.key < x; });
+            if (it == groups.begin() + static_cast<long>(known) || !(it->key == *k))
+                it = std::find_if(groups.begin() + static_cast<long>(known), groups.end(),
+                                  [&](const LinkGroup& e) { return e.key == *k; });
+            if (it == groups.end()) it = groups.insert(groups.end(), LinkGroup{std::move(*k), nullptr});
+            it->begin = i;
+            it->end = j;
+        }
         i = j;
     }
+    if (groups.size() > known)  // rows whose link equals a wanted key only by the collation
+        std::sort(groups.begin(), groups.end(), [](const LinkGroup& a, const LinkGroup& b) { return a.key < b.key; });
     cache_.valid = true;
     cache_.counter = *counter_;
     cache_.any = db_->anyChange();

@@ -182,12 +182,17 @@ private:
     // The detail rows of every master row in the master's batch, fetched in
     // one statement, so that a loader walking a master/detail tree does not
     // query the detail at every move of its master.
+    struct LinkGroup {
+        LinkKey key;
+        const Value* bound = nullptr;  // while fetching: the master's value bound for the key
+        std::size_t begin = 0, end = 0;  // [begin, end) of rows
+    };
     struct DetailCache {
         bool valid = false;
         std::uint64_t counter = 0, any = 0, schema = 0;
         Clock::time_point fetched;
         std::vector<Row> rows;
-        std::map<LinkKey, std::pair<std::size_t, std::size_t>> groups;  // [begin, end) of rows
+        std::vector<LinkGroup> groups;  // sorted by key
     };
 
     void requireActive() const;
@@ -216,6 +221,7 @@ private:
                    Clock::time_point fetched = Clock::now());
     bool fromDetailCache();
     bool prefetchDetails(const LinkKey& current);
+    const LinkGroup* findGroup(const LinkKey& key) const;
     static std::optional<LinkKey> linkKey(const Value& v);
     void becameCurrent();
     void notifyDetails();
@@ -286,6 +292,7 @@ private:
     Clock::time_point windowFetched_;
     int chunk_ = 16;
     DetailCache cache_;
+    std::vector<LinkGroup> wanted_;  // the keys of the next batch, while it is fetched
     bool readAhead_ = false;
     std::int64_t countCache_ = -1;
 

@@ -1,6 +1,7 @@
 // The table cursor: order, moves, key searches, ranges, master/detail,
 // bookmarks, editing, events and transactions.
 #include <algorithm>
+#include <map>
 
 #include "helpers.h"
 #include "platform/db/query.h"
@@ -613,4 +614,60 @@ TEST(Cursor, DetailsOfABatchOfMastersStayCurrent) {
     q.setSql("select count(*) as N from DREVINA where DR_ZKR <> 'Z'");
     q.open();
     EXPECT_EQ(q.field("N").asInteger(), 0);
+}
+
+// A walk over every master with its details read ahead in batches gives each
+// master exactly its own rows in the detail's order: a detail ordered by
+// kind before the link and held to one kind by a range, and a detail linked
+// by a master field that repeats from row to row.
+TEST(Cursor, DetailsReadAheadGiveEachMasterItsRows) {
+    Folder f;
+    f.db->createTable("ETAZ", linkedDef("ETAZ", FieldType::Alpha));
+    TableDef navrh;
+    navrh.fields = {F("ID", FieldType::Float), F("VAZBA", FieldType::Float), F("DRUH", FieldType::Short)};
+    navrh.primaryKey = {"ID"};
+    navrh.indexes = {IndexDef{"DRUH", {"DRUH", "VAZBA", "ID"}}};
+    f.db->createTable("NAVRH", navrh);
+    f.db->createTable("SKUPINA", linkedDef("SK", FieldType::Alpha));
+    constexpr int kEtazi = 600;
+    Table etaz(f.path(), "ETAZ.DB"), nav(f.path(), "NAVRH.DB"), sk(f.path(), "SKUPINA.DB");
+    etaz.open();
+    nav.open();
+    sk.open();
+    std::map<int, std::vector<std::string>> ocekavane, skupiny;
+    f.db->startTransaction();
+    for (int e = 1; e <= kEtazi; ++e) {
+        addRows(etaz, {{e, e / 3, "1"}});  // VAZBA repeats for three storeys in a row
+        // IDs not in link order, kinds 10 and 11 mixed, some storeys without rows.
+        for (int k = 0; k < e % 5; ++k) {
+            const int id = (kEtazi - e) * 10 + k, druh = (e + k) % 2 ? 10 : 11;
+            addRows(nav, {{id, e, druh}});
+            if (druh == 10) ocekavane[e].push_back(std::to_string(id));
+        }
+    }
+    for (int v = 0; v <= kEtazi / 3; v += 2) {
+        addRows(sk, {{100000 + v, v, "A"}, {90000 + v, v, "B"}});
+        skupiny[v] = {std::to_string(90000 + v), std::to_string(100000 + v)};
+    }
+    f.db->commit();
+    for (auto& [e, ids] : ocekavane) std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) {
+        return std::stoi(a) < std::stoi(b);
+    });
+    nav.setIndexFieldNames("DRUH;VAZBA;ID");
+    nav.setRange({10}, {10});
+    nav.setMaster(&etaz);
+    sk.setIndexFieldNames("ID");
+    sk.setMaster(&etaz, "VAZBA", "VAZBA");
+    for (bool dopredu : {true, false}) {
+        SCOPED_TRACE(dopredu ? "napřed" : "po jednom");
+        nav.setReadAhead(dopredu);
+        sk.setReadAhead(dopredu);
+        int masters = 0;
+        for (etaz.first(); !etaz.eof(); etaz.next(), ++masters) {
+            const int e = static_cast<int>(etaz.field("ID").asInteger());
+            EXPECT_EQ(column(nav, "ID"), ocekavane[e]) << "ETAZ " << e;
+            EXPECT_EQ(column(sk, "ID"), skupiny[e / 3]) << "ETAZ " << e;
+        }
+        EXPECT_EQ(masters, kEtazi);
+    }
 }
