@@ -326,6 +326,7 @@ std::string Table::filterSql(std::vector<Value>& binds, bool withMaster) const {
         }
     }
     if (hasRange_) {
+        auto name = [&](std::size_t i) { return quoteIdent(fields_[static_cast<std::size_t>(order_[i])].name); };
         std::string s;
         std::vector<int> cols(order_.begin(), order_.begin() + static_cast<long>(rangeStart_.size()));
         compareSql(s, binds, cols, rangeStart_, false, 0, ">=");
@@ -333,7 +334,35 @@ std::string Table::filterSql(std::vector<Value>& binds, bool withMaster) const {
         s.clear();
         std::vector<int> cols2(order_.begin(), order_.begin() + static_cast<long>(rangeEnd_.size()));
         compareSql(s, binds, cols2, rangeEnd_, false, 0, "<=");
+        const bool endKnown =
+            std::none_of(rangeEnd_.begin(), rangeEnd_.end(), [](const Value& v) { return v.isNull(); });
+        if (endKnown && !rangeEnd_.empty()) {
+            // A row whose field is empty where its leading fields equal the
+            // end's sorts before the end, which the whole-key comparison
+            // (unknown against an empty field) does not tell.
+            s = "(" + s;
+            for (std::size_t j = 0; j < rangeEnd_.size(); ++j) {
+                s += " OR (";
+                for (std::size_t i = 0; i < j; ++i) {
+                    s += name(i) + " = ? AND ";
+                    binds.push_back(rangeEnd_[i]);
+                }
+                s += name(j) + " IS NULL)";
+            }
+            s += ")";
+        }
         add(s);
+        // The bounds of the leading field alone, on which the index is
+        // searched when the comparisons above do not serve: rows with an
+        // empty leading field lie before a known start.
+        if (!rangeStart_.empty() && !rangeStart_[0].isNull()) {
+            add(name(0) + " >= ?");
+            binds.push_back(rangeStart_[0]);
+            if (!rangeEnd_.empty() && !rangeEnd_[0].isNull()) {
+                add(name(0) + " <= ?");
+                binds.push_back(rangeEnd_[0]);
+            }
+        }
     }
     return sql;
 }

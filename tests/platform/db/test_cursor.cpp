@@ -168,7 +168,11 @@ TEST(Cursor, RangeMovedAcrossBoundsOfEveryShape) {
         std::vector<std::string> radky;
     };
     const std::vector<Pripad> pripady{
+        // Rows with empty fields lie at the start of their compartment and sub-compartment.
+        {{"1", "", "", "-1"}, {"1", "Z", "z", "99999"}, {"U", "D", "P", "Q"}},
         {{"1", "A", "", "-1"}, {"1", "B", "z", "99999"}, {"D", "P", "Q"}},
+        {{"0"}, {"1", "A", "1"}, {"L", "U", "D", "P"}},
+        {{"1", "A"}, {"1", "A", "0"}, {"D"}},
         {{"1", "A", "1", "-1"}, {"1", "A", "1", "99999"}, {"P"}},
         {{"1", "B", "2", "-1"}, {"1", "B", "2", "99999"}, {"Q"}},
         {{"1", "A", "", "-1"}, {"1", "A", "", "99999"}, {"D"}},
