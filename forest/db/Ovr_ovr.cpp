@@ -1,6 +1,7 @@
 // Row IDs of a generation-98 data set and the row helpers of the data module:
 // the counter table ID.DB, finding, appending and deleting the rows of one
 // element kind under the current parent row, and wiping a data set.
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -18,21 +19,61 @@ namespace ui = platform::ui;
 
 // --- ID counters ---------------------------------------------------------------------------
 
-std::int64_t DalsiID(db::Table& citace, std::string_view tabulka) {
+namespace {
+
+// The innermost live OdlozeneCitace of the thread.
+thread_local OdlozeneCitace* odlozeneCitace = nullptr;
+
+// The counter row of the key becomes current; false when the table has none.
+bool najdiCitac(db::Table& citace, const std::string& klic) {
     if (!citace.active()) citace.open();
-    // Counter keys are cut to the eight characters of the key column.
-    const std::string klic(tabulka.substr(0, 8));
     ZapisRozpracovany(citace);
-    if (!citace.findKey({db::Value(klic)})) {
+    return citace.findKey({db::Value(klic)});
+}
+
+void zapisCitac(db::Table& citace, const std::string& klic, std::int64_t hodnota) {
+    if (najdiCitac(citace, klic)) {
+        citace.edit();
+    } else {
         citace.append();
         citace.field("Tabulka").setString(klic);
-        citace.field("ID").setInteger(0);
-        citace.post();
     }
-    citace.edit();
-    const std::int64_t id = citace.field("ID").asInteger() + 1;
-    citace.field("ID").setInteger(id);
+    citace.field("ID").setInteger(hodnota);
     citace.post();
+}
+
+}  // namespace
+
+OdlozeneCitace::OdlozeneCitace(db::Table& citace) : citace_(citace), predchozi_(odlozeneCitace) {
+    odlozeneCitace = this;
+}
+
+OdlozeneCitace::~OdlozeneCitace() { odlozeneCitace = predchozi_; }
+
+void OdlozeneCitace::Zapis() {
+    for (Citac& c : hodnoty_)
+        if (c.zmenen) {
+            zapisCitac(citace_, c.klic, c.hodnota);
+            c.zmenen = false;
+        }
+}
+
+std::int64_t DalsiID(db::Table& citace, std::string_view tabulka) {
+    // Counter keys are cut to the eight characters of the key column.
+    const std::string klic(tabulka.substr(0, 8));
+    for (OdlozeneCitace* o = odlozeneCitace; o; o = o->predchozi_) {
+        if (&o->citace_ != &citace) continue;
+        auto it = std::find_if(o->hodnoty_.begin(), o->hodnoty_.end(),
+                               [&](const OdlozeneCitace::Citac& c) { return c.klic == klic; });
+        if (it == o->hodnoty_.end()) {
+            const std::int64_t stav = najdiCitac(citace, klic) ? citace.field("ID").asInteger() : 0;
+            it = o->hodnoty_.insert(o->hodnoty_.end(), {klic, stav, false});
+        }
+        it->zmenen = true;
+        return ++it->hodnota;
+    }
+    const std::int64_t id = (najdiCitac(citace, klic) ? citace.field("ID").asInteger() : 0) + 1;
+    zapisCitac(citace, klic, id);
     return id;
 }
 
@@ -87,7 +128,8 @@ TOvr98::NovyRadekTabulky TOvr98::novyRadekTabulky(db::Table& t) {
         {&Tb_navrh1, {&TB_ETAZ, "NAVRH", -1}},     {&TB_NAVRH, {&TB_ETAZ, "NAVRH", 11}},
         {&TB_TEZOB, {&TB_ETAZ, "NAVRH", 10}},      {&TB_PREKRYV1, {&TB_Porost, "PREKRYV", -1}},
         {&Tb_Poskoz, {&TB_DR, {}, -1}},            {&Tb_jine, {&TB_Porost, "JINE_POZ", -1}},
-        {&Tb_OST, {&TB_Porost, "OST_POZ", -1}},    {&Tb_BZL, {&TB_Porost, "BEZLESI", -1}}};
+        {&Tb_OST, {&TB_Porost, "OST_POZ", -1}},    {&Tb_BZL, {&TB_Porost, "BEZLESI", -1}},
+        {&Tb_ZvlSt, {&TB_Porost, "ZVL_STATUT", -1}}};
     for (const auto& [tabulka, radek] : tabulky)
         if (tabulka == &t) return radek;
     throw std::logic_error("Tabulka " + t.tableName() + " nemá pravidlo nového řádku.");
@@ -128,7 +170,7 @@ void TOvr98::PridejZvlSt() {
         if (!db::Database::open(jmenoDat_)->tableExists("ZvlSt")) VytvorZvlSt();
         Tb_ZvlSt.open();
     }
-    pridejRadek(Tb_ZvlSt, &TB_Porost, "ZVL_STATUT");
+    pridejRadek(Tb_ZvlSt);
 }
 
 // --- Finders ----------------------------------------------------------------------------------

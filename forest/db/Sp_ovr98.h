@@ -192,7 +192,7 @@ public:
     void PridejRadekOST();
     void PridejRadekBZL();
     // For a writer that fills a new row whole: a new row of one of the tables
-    // above (not the special statuses) under the parent's current row, its
+    // above under the parent's current row, its
     // counter advanced and written and its ID set, left in insert, so that
     // the caller's post writes it once.
     void NovyRadek(platform::db::Table& tabulka);
@@ -256,8 +256,35 @@ void SmazVsechnyRadky(platform::db::Table& tabulka);
 // (cut to 8 characters): the counter is advanced and written first, then the
 // target row takes the number and is posted, and is put into edit again.
 void NoveID(platform::db::Table& citace, platform::db::Table& cil, std::string_view tabulka);
-// The counter of the table name advanced and written; its new value.
+// The counter of the table name advanced and written; its new value.  While
+// an OdlozeneCitace of the counter table lives, the counter is advanced in
+// memory only (see there).
 std::int64_t DalsiID(platform::db::Table& citace, std::string_view tabulka);
+
+// For a writer that holds a transaction of the data folder: while it lives,
+// DalsiID reads each counter of the table once and advances it in memory, and
+// Zapis writes every counter advanced (inside the transaction, before its
+// commit).  Destroyed without Zapis, it forgets them, as the writer's rollback
+// forgets the rows that took the numbers.
+class OdlozeneCitace {
+public:
+    explicit OdlozeneCitace(platform::db::Table& citace);
+    ~OdlozeneCitace();
+    OdlozeneCitace(const OdlozeneCitace&) = delete;
+    OdlozeneCitace& operator=(const OdlozeneCitace&) = delete;
+    void Zapis();
+
+private:
+    friend std::int64_t DalsiID(platform::db::Table&, std::string_view);
+    struct Citac {
+        std::string klic;
+        std::int64_t hodnota = 0;
+        bool zmenen = false;
+    };
+    platform::db::Table& citace_;
+    std::vector<Citac> hodnoty_;
+    OdlozeneCitace* predchozi_;
+};
 // The current row's ID and VAZBA into the element's RId and Vazba; a missing
 // column leaves the element as it was.
 void ZkopirujIdAVazbu(TObecnyLesniPrvek& prvek, platform::db::Table& tabulka);

@@ -162,6 +162,7 @@ private:
 
     TOvr98& m;
     bool bez;
+    bool etazNova_ = false;  // the current storey's row is new in this save
     Sloupce98 sloupce;
     std::vector<Puvodni> zpet_;
     std::vector<fw::Weak<TLesniMnozina>> dvojce_;
@@ -183,6 +184,7 @@ void Ukladani::ZapisDIL(TDilec& d) {
 
 void Ukladani::ZapisPOR(TPorost& p) {
     db::Table& t = m.TB_Porost;
+    const bool novy = t.state() == db::TableState::Insert;
     const auto& plan = m.VerzeProTremaly
                            ? sloupce.Plan(t, p.classInfo(), {"ZVL_STATUS", "KATEGORIE", "OLH"})
                            : sloupce.Plan(t, p.classInfo(), {"ZVL_STATUS", "KATEGORIE", "OLH", "ZONACE", "CISLO_ZONY"});
@@ -204,13 +206,14 @@ void Ukladani::ZapisPOR(TPorost& p) {
     t.post();
     oznaceni(p, p.GetPOR());
 
-    // The text lines: row i holds line i; rows beyond the last line go.
+    // The text lines: row i holds line i; rows beyond the last line go.  A
+    // new stand has no rows yet.
     db::Table& pozn = m.TB_POR_POZN;
     TStringListElement* text = p.POR_TEXT();
     const auto pocet = static_cast<std::int64_t>(text->MemberCount());
-    pozn.first();
+    if (!novy) pozn.first();
     for (std::int64_t i = 0; i < pocet; ++i) {
-        if (pozn.eof()) {
+        if (novy || pozn.eof()) {
             pozn.insert();
             pozn.field("VAZBA").setInteger(p.RId);
         } else {
@@ -220,8 +223,9 @@ void Ukladani::ZapisPOR(TPorost& p) {
         pozn.field("POZNAMKA").setString(text->GetValueAt(static_cast<int>(i)));
         if (!bez) ZapisBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextPorostu), pozn, &p, nullptr);
         pozn.post();
-        pozn.next();
+        if (!novy) pozn.next();
     }
+    if (novy) return;
     for (pozn.first(); !pozn.eof();) {
         if (Cele(pozn, "ID") >= pocet)
             pozn.deleteRecord();
@@ -231,18 +235,9 @@ void Ukladani::ZapisPOR(TPorost& p) {
 }
 
 void Ukladani::ZapisPSK(TPorostniSkupina& s) {
-    db::Table& pozn = m.TB_PS_POZN;
-    pozn.first();
-    if (pozn.eof())
-        m.NovyRadek(m.TB_PS_POZN);
-    else
-        pozn.edit();
-    pozn.field("POZNAMKA").setString(s.PSK_TEXT);
-    if (!bez) ZapisBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextSkupiny), pozn, &s, nullptr);
-    pozn.post();
-
     db::Table& t = m.TB_SK;
     if (t.state() == db::TableState::Browse) t.edit();
+    const bool nova = t.state() == db::TableState::Insert;
     const auto& plan = m.VerzeProDolmansko ? sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "PSK_P0"})
                                            : sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "PSK_P0", "TypManag"});
     ZapisRadek(s, t, plan, bez);
@@ -251,6 +246,17 @@ void Ukladani::ZapisPSK(TPorostniSkupina& s) {
     Zapis(t, "PSK_P0", db::Value(ZaokrouhliNaRad(-2, s.Plocha0)));
     t.post();
     oznaceni(s, s.GetPSK());
+
+    // The group's text: one row under the group (a new group has none yet).
+    db::Table& pozn = m.TB_PS_POZN;
+    if (!nova) pozn.first();
+    if (nova || pozn.eof())
+        m.NovyRadek(pozn);
+    else
+        pozn.edit();
+    pozn.field("POZNAMKA").setString(s.PSK_TEXT);
+    if (!bez) ZapisBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextSkupiny), pozn, &s, nullptr);
+    pozn.post();
 }
 
 void Ukladani::ZapisPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, std::string_view cislo,
@@ -310,6 +316,7 @@ void Ukladani::ZapisETAZ(TEtaz& e) {
     try {
         db::Table& t = m.TB_ETAZ;
         if (t.state() == db::TableState::Browse) t.edit();
+        etazNova_ = t.state() == db::TableState::Insert;
         ic = 2;
         const auto& plan = m.VerzeProTremaly ? sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby"})
                                              : sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby", "STR_VRS"});
@@ -331,11 +338,13 @@ void Ukladani::ZapisETAZ(TEtaz& e) {
         if (nenulove(e.PRO_P) || !txt::trim(e.PRO_NAL).empty() || e.PRO_POC != 0) {
             db::Table& vse = m.Tb_navrh1;
             bool nalezen = false;
-            for (vse.first(); !vse.eof(); vse.next())
-                if (txt::trim(vse.field("N_Zkratka_Dreviny").asString()) == "000" && Cele(vse, "N_Druh_Vykonu") == 12) {
-                    nalezen = true;
-                    break;
-                }
+            if (!etazNova_)
+                for (vse.first(); !vse.eof(); vse.next())
+                    if (txt::trim(vse.field("N_Zkratka_Dreviny").asString()) == "000" &&
+                        Cele(vse, "N_Druh_Vykonu") == 12) {
+                        nalezen = true;
+                        break;
+                    }
             ic = 45;
             if (nalezen)
                 vse.edit();
@@ -351,15 +360,15 @@ void Ukladani::ZapisETAZ(TEtaz& e) {
             vse.post();
         } else {
             m.NastavRozsahy(m);
-            if (!m.TB_Pror.isEmpty()) m.SmazProrezavkyEtaze();
+            if (!etazNova_ && !m.TB_Pror.isEmpty()) m.SmazProrezavkyEtaze();
         }
         ic = 55;
         m.NastavRozsahy(m);
-        if (!nenulove(e.TV_P) && txt::trim(e.TV_NAL).empty() && e.TV_POC == 0 && !m.TB_NAVRH.isEmpty())
+        if (!nenulove(e.TV_P) && txt::trim(e.TV_NAL).empty() && e.TV_POC == 0 && !etazNova_ && !m.TB_NAVRH.isEmpty())
             m.SmazNavrhyEtaze();
         ic = 60;
         if (!nenulove(e.TO_P) && txt::trim(e.TO_NAL).empty() && BezMezer(e.TO_DUVOD).empty() &&
-            BezMezer(e.TO_ZPUSOB).empty() && !m.TB_TEZOB.isEmpty())
+            BezMezer(e.TO_ZPUSOB).empty() && !etazNova_ && !m.TB_TEZOB.isEmpty())
             m.SmazTezbyEtaze();
         ic = 64;
     } catch (const std::exception&) {
@@ -393,7 +402,9 @@ void Ukladani::navrh(TDrevina& d, TEtaz& e, int k, db::Table& pohled, int druh) 
     const bool potreba = tv ? (nenulove(e.TV_P) || !txt::trim(e.TV_NAL).empty() || e.TV_POC != 0 || e.Etaz_TV() >= 1)
                             : (nenulove(e.TO_P) || !txt::trim(e.TO_NAL).empty());
     m.NastavRozsahy(m);
-    const bool nalezen = najdiKty(pohled, kod, k);
+    // Under a storey written new in this save the rows of the code are those
+    // of the species before this one: the k-th is not there yet.
+    const bool nalezen = !etazNova_ && najdiKty(pohled, kod, k);
     if (!potreba) {
         if (nalezen) pohled.deleteRecord();
         return;
@@ -549,7 +560,7 @@ void Ukladani::NovaEtaz(TEtaz& e) {
 }
 
 void Ukladani::NovaPSK(TPorostniSkupina& s) {
-    m.PridejRadekPSK();
+    m.NovyRadek(m.TB_SK);
     idZ(s, m.TB_SK);
     ZapisPSK(s);
     for (TEtaz* e : radky<TEtaz>(s.EtazMN())) NovaEtaz(*e);
@@ -581,7 +592,7 @@ void Ukladani::NovyPorost(TPorost& p) {
         ZapisKATEG(*k);
     }
     for (TZvlSt* z : radky<TZvlSt>(p.ZvlStMN())) {
-        m.PridejZvlSt();
+        m.NovyRadek(m.Tb_ZvlSt);
         idZ(*z, m.Tb_ZvlSt);
         ZapisZvlSt(*z);
     }
@@ -747,6 +758,7 @@ void Ukladani::ZmenyPSK(TPorostniSkupina& s) {
     dvojce(s.SmazanyEtazMN());
     for (TEtaz* e : radky<TEtaz>(s.EtazMN())) {
         if (!zmenen(*e)) continue;
+        etazNova_ = false;
         if (e->BylNoveVytvoren()) {
             m.NovyRadek(m.TB_ETAZ);
             idZ(*e, m.TB_ETAZ);
@@ -824,7 +836,7 @@ void Ukladani::ZmenyPorostu(TPorost& p) {
     for (TZvlSt* z : radky<TZvlSt>(p.ZvlStMN())) {
         if (z->BylNoveVytvoren()) {
             prepisPorost();
-            m.PridejZvlSt();
+            m.NovyRadek(m.Tb_ZvlSt);
             idZ(*z, m.Tb_ZvlSt);
             ZapisZvlSt(*z);
         } else if (z->GetBylEditovan()) {
@@ -844,7 +856,7 @@ void Ukladani::ZmenyPorostu(TPorost& p) {
     for (TPorostniSkupina* s : radky<TPorostniSkupina>(p.PorostniSkupinaMN())) {
         if (!zmenen(*s)) continue;
         if (s->BylNoveVytvoren()) {
-            m.PridejRadekPSK();
+            m.NovyRadek(m.TB_SK);
             idZ(*s, m.TB_SK);
         } else {
             if (!m.NajdiRadekPSK(*s)) nenalezen(*s, "PS.DB");
@@ -964,8 +976,11 @@ bool Ukladani::Transakce(TOddeleni& odd, F&& telo) {
         Pravidla pravidla{m};
         m.OdpojPravidlaUkladani();
         db::Transaction tx(*data);
+        // The counters the new rows take are written once, before the commit.
+        OdlozeneCitace citace(m.TB_ID);
         try {
             telo();
+            citace.Zapis();
             tx.commit();
             ok = true;
         } catch (const Nahlaseno&) {
