@@ -180,6 +180,37 @@ void TOvr98::PridejZvlSt() {
 bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vector<db::Value>& klic,
                    const std::function<bool(db::Table&)>& shoda) {
     if (!tabulka.active()) return false;
+    // The tables are ordered by their primary key ID or by VAZBA;ID, fields of
+    // every finder's key: the row is searched in the table's own order by
+    // those, and the key's other fields are compared in the row found.  The
+    // order is switched only when the table has another one.
+    const std::vector<std::string> pole = db::splitFieldList(poradi);
+    const std::vector<std::string> vlastni = tabulka.orderFields();
+    std::vector<db::Value> castKlice;
+    for (const std::string& v : vlastni)
+        for (std::size_t i = 0; i < pole.size() && i < klic.size(); ++i)
+            if (db::sameName(pole[i], v)) {
+                castKlice.push_back(klic[i]);
+                break;
+            }
+    if (!vlastni.empty() && castKlice.size() == vlastni.size()) {
+        try {
+            if (!tabulka.findKey(castKlice)) return false;
+            bool shodny = true;
+            for (std::size_t i = 0; i < pole.size() && i < klic.size() && shodny; ++i) {
+                const int f = tabulka.fieldIndex(pole[i]);
+                if (f < 0) {
+                    shodny = false;
+                    break;
+                }
+                const db::FieldDef& def = tabulka.fieldDefs()[static_cast<std::size_t>(f)];
+                shodny = db::toFieldValue(klic[i], def, tabulka.tableName()) == tabulka.value(f);
+            }
+            if (shodny && shoda(tabulka)) return true;
+        } catch (const db::DbError&) {
+            // a designation that is no number for a number column: searched as below
+        }
+    }
     const std::string puvodniPole = tabulka.indexFieldNames();
     const std::string puvodniIndex = tabulka.indexName();
     const bool jine = !db::sameName(puvodniPole, poradi) || !puvodniIndex.empty();

@@ -9,6 +9,7 @@
 // Vazba), so a later save of the same tree finds every row again.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "forest/base/LesniFunkce.h"
 #include "forest/db/dtbles98.h"
@@ -149,7 +150,9 @@ private:
     void dvojce(TLesniMnozina* mn) {
         if (mn && mn->MemberCount() > 0) dvojce_.push_back(mn);
     }
-    bool zmenen(TObecnyLesniPrvek& p) { return p.BylEditovanNeboNoveVytvorenRekurz() || p.MaSmazanyRekurz(); }
+    // BylEditovanNeboNoveVytvorenRekurz or MaSmazanyRekurz, in one walk.
+    bool zmenen(TObecnyLesniPrvek& p) { return zmenenPod(p, true); }
+    static bool zmenenPod(TObecnyLesniPrvek& p, bool editace);
 
     void predpriprava();
     void obnovTabulky();
@@ -627,6 +630,24 @@ void Ukladani::Cely(TOddeleni& odd) {
 }
 
 // --- Incremental save ---------------------------------------------------------------------------------
+
+// Whether the element or a forest member below it is edited or new (when
+// `editace`; not looked for below a phantom), or holds deleted parts (not
+// looked for at or below a new element).  The walk ends at the first such
+// element.  Attribute sets hold only attributes, which neither test looks at.
+bool Ukladani::zmenenPod(TObecnyLesniPrvek& p, bool editace) {
+    const bool novy = p.BylNoveVytvoren();
+    editace = editace && !p.JeFantom();
+    if (editace && (novy || p.GetBylEditovan())) return true;
+    if (novy) return false;
+    if (p.MaSmazany()) return true;
+    if (dynamic_cast<TVlastnostiMN*>(&p)) return false;
+    for (TElement* clen : p.Members()) {
+        if (!clen || typeid(*clen) == typeid(TVlastnosti)) continue;
+        if (auto* x = dynamic_cast<TObecnyLesniPrvek*>(clen); x && zmenenPod(*x, editace)) return true;
+    }
+    return false;
+}
 
 void Ukladani::nenalezen(TObecnyLesniPrvek& p, const char* tabulka) {
     ui::message("Řádek " + oznaceniPrvku(&p) + " se v tabulce " + tabulka +
