@@ -1001,7 +1001,9 @@ void Ukladani::obnovTabulky() {
 
 template <class F>
 bool Ukladani::Transakce(TOddeleni& odd, F&& telo) {
-    auto data = db::Database::open(m.JmenoDatabaze(TOvr98::Databaze::Data));
+    // The database the data tables write through.
+    std::shared_ptr<db::Database> data = m.TB_ODD.active() ? m.TB_ODD.database() : nullptr;
+    if (!data) data = db::Database::open(m.JmenoDatabaze(TOvr98::Databaze::Data));
     // The saver's own proposal handling: the species and proposal rules stay
     // off while the compartment is written, and are back on every path.
     struct Pravidla {

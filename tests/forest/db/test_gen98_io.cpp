@@ -380,6 +380,38 @@ TEST_F(Gen98IO, WholeSaveWritesTheConversionsOfTheRowWriters) {
     EXPECT_EQ(id, "012");
 }
 
+TEST_F(Gen98IO, WholeSavesLeaveEveryCounterAtTheLastIdItGave) {
+    TLHCMoje jednotky[2];
+    for (int cislo : {5, 6}) {
+        TOddeleni* odd = oddeleni(jednotky[cislo - 5], {{"SM", 60}, {"BK", 40}});
+        odd->SetODD(cislo);
+        TEtaz* e = etaz(odd);
+        e->TV_P = 1.0;
+        e->PRO_P = 0.5;
+        TPorost* por = odd->Dilec()->Porost();
+        por->ZvlStMN()->NovyPrvek("29");
+        por->ZvlStMN()->ZvlSt()->SetZVL_STATUT("29");
+        ASSERT_TRUE(UlozOddeleni_DB98(*odd, *m_, false));
+        EXPECT_EQ(por->ZvlStMN()->ZvlSt()->Vazba, por->RId);
+    }
+    auto cislo = [&](const std::string& dotaz) {
+        db::Query q(data().string());
+        q.setSql(dotaz);
+        q.open();
+        return q.field(0).asInteger();
+    };
+    for (const char* t : {"ODDELENI", "DILEC", "POROST", "PS", "PS_POZN", "ETAZ", "DREVINA", "NAVRH", "ZvlSt"}) {
+        const std::string klic = std::string(t) == "ZvlSt" ? "ZVL_STAT" : std::string(t).substr(0, 8);
+        EXPECT_EQ(cislo("SELECT ID FROM \"ID\" WHERE Tabulka = '" + klic + "'"),
+                  cislo(std::string("SELECT max(ID) FROM \"") + t + "\""))
+            << t;
+        EXPECT_EQ(cislo(std::string("SELECT count(*) - count(DISTINCT ID) FROM \"") + t + "\""), 0) << t;
+    }
+    // Two species with thinning and the cleaning row of each storey.
+    EXPECT_EQ(cislo("SELECT count(*) FROM \"NAVRH\""), 6);
+    EXPECT_EQ(cislo("SELECT count(*) FROM \"ZvlSt\""), 2);
+}
+
 TEST_F(Gen98IO, RoundTripKeepsTheTreeWithItsColours) {
     TLHCMoje lhc;
     TOddeleni* odd = oddeleni(lhc, {{"SM", 70}, {"SM", 30}});

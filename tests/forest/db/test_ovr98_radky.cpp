@@ -88,8 +88,22 @@ TEST_F(Ovr98Radky, FindersFindEveryChildWhateverTheOrder) {
     auto jineId = prvek(static_cast<std::int32_t>(odd), "a", 99);
     EXPECT_FALSE(m_->NajdiRadekDilce(*jineId));
 
+    // In the table's own order the designation must match as well.
+    m_->TB_DL.setIndexFieldNames("VAZBA;ID");
+    for (int i : {1, 2, 0}) {
+        auto p = prvek(static_cast<std::int32_t>(odd), oznaceni[i], static_cast<std::int32_t>(dilce[i]));
+        ASSERT_TRUE(m_->NajdiRadekDilce(*p)) << "child " << i + 1;
+        EXPECT_EQ(m_->TB_DL.field("ID").asInteger(), dilce[static_cast<std::size_t>(i)]);
+    }
+    auto jineOznaceni = prvek(static_cast<std::int32_t>(odd), "b", static_cast<std::int32_t>(dilce[1]));
+    EXPECT_FALSE(m_->NajdiRadekDilce(*jineOznaceni));
+    EXPECT_EQ(m_->TB_DL.indexFieldNames(), "VAZBA;ID");
+
     auto oddeleni = prvek(1, "5", static_cast<std::int32_t>(odd));
     EXPECT_TRUE(m_->NajdiRadekOddeleni(*oddeleni));
+    EXPECT_FALSE(m_->NajdiRadekOddeleni(*prvek(1, "6", static_cast<std::int32_t>(odd))));
+    EXPECT_FALSE(m_->NajdiRadekOddeleni(*prvek(2, "5", static_cast<std::int32_t>(odd))));
+    EXPECT_FALSE(m_->NajdiRadekOddeleni(*prvek(1, "x", static_cast<std::int32_t>(odd)))) << "no number";
     EXPECT_TRUE(m_->JeOddeleniVLHC(" 5 "));
     EXPECT_FALSE(m_->JeOddeleniVLHC("6"));
     EXPECT_THROW(m_->JeOddeleniVLHC("5a"), std::invalid_argument);
