@@ -313,9 +313,11 @@ TEST_F(ModelTest, DynamicModelBuildsOnceAndSwitchingFreesTheRegister) {
     fw::Weak<TElement> layer = static_cast<TEntity*>(built)->Member(0);
     fw::Weak<TElement> object = static_cast<TEntity*>(static_cast<TEntity*>(layer.get())->Member(0))->Member(0);
 
+    fw::Weak<TElement> first = built;
     TElement* other = model.GetItem(1);
     ASSERT_NE(other, nullptr);
-    EXPECT_NE(other, built);
+    EXPECT_EQ(model.GetActualIndex(), 1);
+    EXPECT_FALSE(first);  // the first model was freed (its address may come back)
     EXPECT_FALSE(layer);
     EXPECT_FALSE(object);
     EXPECT_FALSE(reg);
