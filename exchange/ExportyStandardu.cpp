@@ -1,9 +1,9 @@
 #include "exchange/ExportyStandardu.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <exception>
-#include <charconv>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -189,8 +189,7 @@ void pripojText(std::string& out, std::string_view utf8, bool cp852) {
 template <class Cislo>
 void pripojCislo(std::string& out, Cislo n) {
     char buf[24];
-    const auto [konec, chyba] = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, konec);
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
 void pripojCele(std::string& out, TElement& e, Vlastnost& v) {
