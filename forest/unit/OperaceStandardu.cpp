@@ -92,7 +92,7 @@ struct Zarazeni {
         if (auto* lesni = JakoTrida<TLesniPrvek>(&entita); lesni && lesni->JeFantom()) return;
         zarad(entita);
         for (TElement* clen : entita.Members())
-            if (auto* e = dynamic_cast<TEntity*>(clen); e && JakoTrida<TObecnyLesniPrvek>(e)) rekurzivne(*e);
+            if (auto* e = JakoTrida<TObecnyLesniPrvek>(clen)) rekurzivne(*e);
     }
 };
 
