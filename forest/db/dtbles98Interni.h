@@ -21,8 +21,14 @@ struct Nacitani {
     TOvr98& m;
     bool bezBarev;
     Sloupce98 sloupce;
-    // The thinning and regeneration-felling rows of the current storey.
-    std::vector<std::vector<platform::db::Value>> tenkovani, tezby;
+    // The proposal rows of the current storey, read once from its rows of
+    // the whole proposal table and parted by kind as the kind views show
+    // them: cleaning (12), thinning (11), regeneration felling (10) and
+    // afforestation (0 to 7, by kind).  The rows keep their buffers from
+    // storey to storey.
+    using Radky = std::vector<const std::vector<platform::db::Value>*>;
+    std::vector<std::vector<platform::db::Value>> navrhy;
+    Radky prorezavky, tenkovani, tezby, zalesneni;
     // Positions of the columns read by name, found once per compartment: a
     // small open-addressed table keyed by the table and the name's literal.
     struct PolohaPole {
@@ -49,11 +55,11 @@ struct Nacitani {
     void NactiPSK(TPorostniSkupina& s);
     void NactiEtaze(TPorostniSkupina& s);
     void NactiETAZ(TEtaz& e);
-    void NactiZAL(TZalesneni& z, TEtaz& e);
+    void NactiZAL(TZalesneni& z, TEtaz& e, const std::vector<platform::db::Value>& radek);
     void NactiDR(TDrevina& d, TEtaz& e, int k);
     void NactiPlosny(TLesniPlosnyNeporostniPrvek& p, platform::db::Table& t, const char* cislo);
     void NactiStanoviste(TLesniPlosnyPrvek& p, platform::db::Table& t);
-    void NactiNavrhy(platform::db::Table& pohled, std::vector<std::vector<platform::db::Value>>& radky);
+    void NactiNavrhy();
 };
 
 }  // namespace forest::gen98

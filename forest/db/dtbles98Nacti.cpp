@@ -33,8 +33,12 @@ namespace {
 std::string idText(db::Table& t) { return t.hasField("ID") ? Text(t, "ID") : std::string(); }
 
 // "<parent><value><text>vazba=<VAZBA>  id=<ID>"
+void duplicita(const std::string& rodic, const std::string& hodnota, std::string_view text, const std::string& vazba,
+               const std::string& id) {
+    ui::message(rodic + hodnota + std::string(text) + "vazba=" + vazba + "  id=" + id);
+}
 void duplicita(const std::string& rodic, const std::string& hodnota, std::string_view text, db::Table& t) {
-    ui::message(rodic + hodnota + std::string(text) + "vazba=" + Text(t, "VAZBA") + "  id=" + idText(t));
+    duplicita(rodic, hodnota, text, Text(t, "VAZBA"), idText(t));
 }
 
 
@@ -110,15 +114,55 @@ void Nacitani::NactiPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, const c
     NactiStanoviste(p, t);
 }
 
-// Rows of a proposal view of the current storey, read once per storey.
-void Nacitani::NactiNavrhy(db::Table& pohled, std::vector<std::vector<db::Value>>& radky) {
-    radky.clear();
-    if (!pohled.active()) return;
-    for (pohled.first(); !pohled.eof(); pohled.next()) {
-        std::vector<db::Value> r(static_cast<std::size_t>(pohled.fieldCount()));
-        for (int i = 0; i < pohled.fieldCount(); ++i) r[static_cast<std::size_t>(i)] = pohled.value(i);
-        radky.push_back(std::move(r));
+// The kind of a proposal row as the kind views' ranges see it: a number; a
+// null or a text falls in no range.
+namespace {
+bool druhNavrhu(const db::Value& v, double& druh) {
+    switch (v.kind()) {
+        case db::Value::Kind::Integer: druh = static_cast<double>(v.integer()); return true;
+        case db::Value::Kind::Float: druh = v.real(); return true;
+        default: return false;
     }
+}
+}  // namespace
+
+void Nacitani::NactiNavrhy() {
+    prorezavky.clear();
+    tenkovani.clear();
+    tezby.clear();
+    zalesneni.clear();
+    db::Table& t = m.Tb_navrh1;
+    if (!t.active()) return;
+    const auto sloupcu = static_cast<std::size_t>(t.fieldCount());
+    std::size_t n = 0;
+    for (t.first(); !t.eof(); t.next(), ++n) {
+        if (n == navrhy.size()) navrhy.emplace_back();
+        std::vector<db::Value>& r = navrhy[n];
+        r.resize(sloupcu);
+        for (std::size_t i = 0; i < sloupcu; ++i) r[i] = t.value(static_cast<int>(i));
+    }
+    const int pole = Pole(t, "N_Druh_vykonu");
+    if (pole < 0) return;
+    const auto kde = static_cast<std::size_t>(pole);
+    for (std::size_t i = 0; i < n; ++i) {
+        double druh = 0;
+        if (!druhNavrhu(navrhy[i][kde], druh)) continue;
+        if (druh == 12)
+            prorezavky.push_back(&navrhy[i]);
+        else if (druh == 11)
+            tenkovani.push_back(&navrhy[i]);
+        else if (druh == 10)
+            tezby.push_back(&navrhy[i]);
+        else if (druh >= 0 && druh <= 7)
+            zalesneni.push_back(&navrhy[i]);
+    }
+    // The afforestation view orders by kind first (the rows came by ID).
+    std::stable_sort(zalesneni.begin(), zalesneni.end(), [kde](const auto* a, const auto* b) {
+        double x = 0, y = 0;
+        druhNavrhu((*a)[kde], x);
+        druhNavrhu((*b)[kde], y);
+        return x < y;
+    });
 }
 
 namespace {
@@ -138,14 +182,14 @@ struct RadekNavrhu {
     }
 };
 
-// The k-th row (from 1) of the view whose trimmed species code is the code.
-const std::vector<db::Value>* ktyRadek(Nacitani& n, const db::Table& t, const std::vector<std::vector<db::Value>>& radky,
+// The k-th row (from 1) of the kind whose trimmed species code is the code.
+const std::vector<db::Value>* ktyRadek(Nacitani& n, const db::Table& t, const Nacitani::Radky& radky,
                                        const std::string& kod, int k) {
     const int i = n.Pole(t, "N_Zkratka_Dreviny");
     if (i < 0) return nullptr;
-    for (const auto& r : radky) {
-        const db::Value& v = r[static_cast<std::size_t>(i)];
-        if (txt::trim(v.textPtr() ? *v.textPtr() : v.text()) == kod && --k == 0) return &r;
+    for (const auto* r : radky) {
+        const db::Value& v = (*r)[static_cast<std::size_t>(i)];
+        if (txt::trim(v.textPtr() ? *v.textPtr() : v.text()) == kod && --k == 0) return r;
     }
     return nullptr;
 }
@@ -171,9 +215,9 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
         const std::string kod = txt::trim(d.GetDR_ZKR());
         if (!tenkovani.empty()) {
             try {
-                const auto* radek = ktyRadek(*this, m.TB_NAVRH, tenkovani, kod, k);
+                const auto* radek = ktyRadek(*this, m.Tb_navrh1, tenkovani, kod, k);
                 if (radek) {
-                    const RadekNavrhu r{radek, &m.TB_NAVRH, this};
+                    const RadekNavrhu r{radek, &m.Tb_navrh1, this};
                     d.TV = static_cast<std::int32_t>(Cele(r["N_Objem"]));
                     d.N_ProcentoTV = static_cast<std::int32_t>(Cele(r["N_Procento"]));
                     d.ObjemHaTV = static_cast<std::int32_t>(Cele(r["N_ObjemHa"]));
@@ -185,7 +229,7 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
                     }
                     d.JedinaProTV_P = Realne(r["N_Plocha"]) > 0.001;
                     if (!bezBarev)
-                        CtiBarvy(sloupce.Barvy(m.TB_NAVRH, SkupinaBarev::Probirka), m.TB_NAVRH, radek, &d, nullptr);
+                        CtiBarvy(sloupce.Barvy(m.Tb_navrh1, SkupinaBarev::Probirka), m.Tb_navrh1, radek, &d, nullptr);
                 } else {
                     d.TV = d.N_ProcentoTV = d.ObjemHaTV = 0;
                     d.ZpZadTV.clear();
@@ -202,11 +246,11 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
         d.JedinaProTO_P = false;
         if (!tezby.empty()) {
             try {
-                const auto* radek = ktyRadek(*this, m.TB_TEZOB, tezby, kod, k);
+                const auto* radek = ktyRadek(*this, m.Tb_navrh1, tezby, kod, k);
                 if (!radek) {
                     ui::message(oznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
                 } else {
-                    const RadekNavrhu r{radek, &m.TB_TEZOB, this};
+                    const RadekNavrhu r{radek, &m.Tb_navrh1, this};
                     d.TO = static_cast<std::int32_t>(Cele(r["N_Objem"]));
                     d.ZpZadTO = r.text("ZpZadTV");
                     d.TO_STAV_ZPRAC = r.text("STAV_ZPRAC");
@@ -214,7 +258,7 @@ void Nacitani::NactiDR(TDrevina& d, TEtaz& e, int k) {
                         d.TO = celkovyObjemSKurou(d.TO, znacka, d.GetDR_ZKR());
                     d.JedinaProTO_P = Realne(r["N_Plocha"]) > 0.001;
                     if (!bezBarev) {
-                        CtiBarvy(sloupce.Barvy(m.TB_TEZOB, SkupinaBarev::Tezba), m.TB_TEZOB, radek, &d, nullptr);
+                        CtiBarvy(sloupce.Barvy(m.Tb_navrh1, SkupinaBarev::Tezba), m.Tb_navrh1, radek, &d, nullptr);
                         const std::string zp = txt::trim(d.ZpZadTO);
                         if (zp == "2" || zp == "3") {
                             ZajistiVlastnosti(&e);
@@ -245,13 +289,11 @@ void Nacitani::NactiETAZ(TEtaz& e) {
     if (rok >= 50 && rok <= 99) rok += 1900;
     e.Rok_zjisteni_zasoby = rok;
 
-    // The storey's area proposals: the first row of each kind view.
-    NactiNavrhy(m.TB_NAVRH, tenkovani);
-    NactiNavrhy(m.TB_TEZOB, tezby);
-    std::vector<std::vector<db::Value>> prorezavky;
-    NactiNavrhy(m.TB_Pror, prorezavky);
-    auto prvni = [&](db::Table& pohled, const std::vector<std::vector<db::Value>>& radky, double& plocha,
-                     std::string& nal, std::int32_t* pocet, std::string* duvod, SkupinaBarev barvy) {
+    // The storey's area proposals: the first row of each kind.
+    NactiNavrhy();
+    db::Table& navrh = m.Tb_navrh1;
+    auto prvni = [&](const Radky& radky, double& plocha, std::string& nal, std::int32_t* pocet, std::string* duvod,
+                     SkupinaBarev barvy) {
         if (radky.empty()) {
             plocha = 0;
             nal.clear();
@@ -259,35 +301,37 @@ void Nacitani::NactiETAZ(TEtaz& e) {
             if (duvod) duvod->clear();
             return;
         }
-        const RadekNavrhu r{&radky.front(), &pohled, this};
+        const RadekNavrhu r{radky.front(), &navrh, this};
         plocha = Realne(r["N_Plocha"]);
         nal = r.text("N_Nalehavost");
         if (pocet) *pocet = static_cast<std::int32_t>(Cele(r["Pocet_Zasahu"]));
         if (duvod) *duvod = r.text("Duvod");
-        if (!bezBarev) CtiBarvy(sloupce.Barvy(pohled, barvy), pohled, &radky.front(), nullptr, &e);
+        if (!bezBarev) CtiBarvy(sloupce.Barvy(navrh, barvy), navrh, radky.front(), nullptr, &e);
     };
-    prvni(m.TB_Pror, prorezavky, e.PRO_P, e.PRO_NAL, &e.PRO_POC, nullptr, SkupinaBarev::Prorezavka);
-    prvni(m.TB_NAVRH, tenkovani, e.TV_P, e.TV_NAL, &e.TV_POC, nullptr, SkupinaBarev::Probirka);
-    prvni(m.TB_TEZOB, tezby, e.TO_P, e.TO_NAL, nullptr, &e.TO_DUVOD, SkupinaBarev::Tezba);
+    prvni(prorezavky, e.PRO_P, e.PRO_NAL, &e.PRO_POC, nullptr, SkupinaBarev::Prorezavka);
+    prvni(tenkovani, e.TV_P, e.TV_NAL, &e.TV_POC, nullptr, SkupinaBarev::Probirka);
+    prvni(tezby, e.TO_P, e.TO_NAL, nullptr, &e.TO_DUVOD, SkupinaBarev::Tezba);
 }
 
-void Nacitani::NactiZAL(TZalesneni& z, TEtaz& e) {
-    db::Table& t = m.TB_ZAL;
+void Nacitani::NactiZAL(TZalesneni& z, TEtaz& e, const std::vector<db::Value>& radek) {
+    db::Table& t = m.Tb_navrh1;
+    const RadekNavrhu r{&radek, &t, this};
     std::string krok = "a1";
     try {
-        IdAVazba(z, t);
+        z.RId = static_cast<std::int32_t>(Cele(r["ID"]));
+        z.Vazba = static_cast<std::int32_t>(Cele(r["VAZBA"]));
         krok = "a2";
-        z.ZAL_DRUH = TextPole(t, "N_Druh_Vykonu");
+        z.ZAL_DRUH = r.text("N_Druh_Vykonu");
         z.Puvodni_oznaceni = z.ZAL_DRUH;
         krok = "a3";
-        z.ZAL_P = RealnePole(t, "N_Plocha");
+        z.ZAL_P = Realne(r["N_Plocha"]);
         krok = "a4";
-        z.SetZAL_DR(TextPole(t, "N_Zkratka_Dreviny"));
+        z.SetZAL_DR(r.text("N_Zkratka_Dreviny"));
         krok = "a5";
-        z.ZAL_DR_P = static_cast<std::int32_t>(CelePole(t, "N_Procento"));
+        z.ZAL_DR_P = static_cast<std::int32_t>(Cele(r["N_Procento"]));
         krok = "a6";
-        z.ZpZadZal = CeleCisloZTextu(JenCislice(TextPole(t, "ZpZadTV")));
-        if (!bezBarev) CtiBarvy(sloupce.Barvy(t, SkupinaBarev::Zalesneni), t, nullptr, &z, &e, &krok);
+        z.ZpZadZal = CeleCisloZTextu(JenCislice(r.text("ZpZadTV")));
+        if (!bezBarev) CtiBarvy(sloupce.Barvy(t, SkupinaBarev::Zalesneni), t, &radek, &z, &e, &krok);
     } catch (const std::exception&) {
         ui::message("Chyba při načítání zalesnění : " + krok);
         ui::message("Chyba při načítání zalesnění : " + z.CeleOznaceni());
@@ -307,15 +351,17 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
         }
         NactiETAZ(*e);
 
-        for (m.TB_ZAL.first(); !m.TB_ZAL.eof(); m.TB_ZAL.next()) {
-            const std::string zkratka = TextPole(m.TB_ZAL, "N_Zkratka_Dreviny");
+        for (const auto* radek : zalesneni) {
+            const RadekNavrhu r{radek, &m.Tb_navrh1, this};
+            const std::string zkratka = r.text("N_Zkratka_Dreviny");
             e->ZalesneniMN()->NovyPrvek(zkratka);
             TZalesneni* z = e->ZalesneniMN()->Zalesneni();
             if (!z) {
-                duplicita(e->CeleOznaceni(), zkratka, " vyskytuje se duplicitní drevina k zalesnění.", m.TB_ZAL);
+                duplicita(e->CeleOznaceni(), zkratka, " vyskytuje se duplicitní drevina k zalesnění.", r.text("VAZBA"),
+                          r.text("ID"));
                 continue;
             }
-            NactiZAL(*z, *e);
+            NactiZAL(*z, *e, *radek);
         }
 
         // The species codes of the storey's rows in order: the k-th row of a
@@ -564,8 +610,7 @@ std::unique_ptr<TOddeleni> Nacitani::NactiOddeleni() {
             for (db::Table* x : tabulky) x->setReadAhead(false);
         }
     } dopredu({&m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_POR_POZN, &m.TB_PREKRYV1, &m.Tb_ZvlSt, &m.Tb_BZL, &m.Tb_jine,
-               &m.Tb_OST, &m.TB_PS_POZN, &m.TB_ETAZ, &m.TB_DR, &m.TB_TEZOB, &m.TB_NAVRH, &m.TB_Pror, &m.TB_ZAL,
-               &m.Tb_navrh1, &m.Tb_Poskoz});
+               &m.Tb_OST, &m.TB_PS_POZN, &m.TB_ETAZ, &m.TB_DR, &m.Tb_navrh1, &m.Tb_Poskoz});
     auto odd = std::make_unique<TOddeleniMoje>();
     IdAVazba(*odd, t);
     CtiRadek(*odd, t, sloupce.Plan(t, odd->classInfo()), bezBarev);

@@ -226,6 +226,45 @@ TEST_F(Gen98IO, LoadingFollowsTheRulesOfEveryTable) {
     }));
 }
 
+// The proposal rows of a storey go by their kind: cleaning 12, thinning 11,
+// regeneration felling 10, afforestation 0 to 7 in the order of the kind,
+// then of the ID; other kinds and a kind that is no number are in none.
+TEST_F(Gen98IO, ProposalRowsGoByTheirKind) {
+    sql(data(),
+        "INSERT INTO ODDELENI (ID, VAZBA, ODD) VALUES (10, 1, 5);"
+        "INSERT INTO DILEC (ID, VAZBA, DIL) VALUES (20, 10, 'a');"
+        "INSERT INTO POROST (ID, VAZBA, POR) VALUES (30, 20, '1');"
+        "INSERT INTO PS (ID, VAZBA, PSK, PSK_P) VALUES (40, 30, '1', 2);"
+        "INSERT INTO ETAZ (ID, VAZBA, ETAZ, VEK) VALUES (50, 40, '1', 60), (51, 40, '2', 20);"
+        "INSERT INTO DREVINA (ID, VAZBA, DR_ZKR, ZAST) VALUES (60, 50, 'SM', 100);"
+        "INSERT INTO NAVRH (ID, VAZBA, N_Druh_vykonu, N_Zkratka_Dreviny, N_Objem, N_Plocha, Duvod) VALUES"
+        "  (80, 50, 5, 'BK', 0, 0.4, ''), (81, 50, 1, 'DB', 0, 0.6, ''), (82, 50, 12, '000', 0, 0.5, ''),"
+        "  (83, 50, 10, 'SM', 30, 0.2, '3'), (84, 50, 9, 'SM', 99, 0.9, ''), (85, 50, 1, 'DB', 0, 0.1, ''),"
+        "  (86, 50, 11, 'SM', 15, 0.3, ''), (87, 50, 'x', 'SM', 77, 0.7, ''), (88, 51, 11, 'SM', 5, 0.8, '')");
+    reopen();
+    auto odd = nacti();
+    ASSERT_TRUE(odd);
+    TPorostniSkupina* psk = odd->DilecDlePoradi(0)->PorostDlePoradi(0)->PorostniSkupinaDlePoradi(0);
+    TEtaz* e = psk->EtazDlePoradi(0);
+    EXPECT_DOUBLE_EQ(e->PRO_P, 0.5);
+    EXPECT_DOUBLE_EQ(e->TV_P, 0.3);
+    EXPECT_DOUBLE_EQ(e->TO_P, 0.2);
+    EXPECT_EQ(e->TO_DUVOD, "3");
+    TDrevina* sm = e->DrevinaDlePoradi(0);
+    EXPECT_EQ(sm->TV, 15);
+    EXPECT_EQ(sm->TO, 30);
+    // Kind 1 (by ID), then kind 5.
+    std::vector<std::int32_t> id;
+    for (TElement* x : e->ZalesneniMN()->Members())
+        if (auto* zal = JakoTrida<TZalesneni>(x)) id.push_back(zal->RId);
+    EXPECT_EQ(id, (std::vector<std::int32_t>{81, 85, 80}));
+    const auto* bk = e->ZalesneniDlePoradi(2);
+    ASSERT_TRUE(bk);
+    EXPECT_EQ(bk->ZAL_DRUH, "5");
+    EXPECT_DOUBLE_EQ(bk->ZAL_P, 0.4);
+    EXPECT_DOUBLE_EQ(psk->EtazDlePoradi(1)->TV_P, 0.8);
+}
+
 // A plan is kept for later operations, but a table of the same name with
 // its columns in another order, or with one more, gets a plan of its own.
 TEST_F(Gen98IO, ColumnPlansFollowTheColumnsOfEachTable) {
