@@ -364,18 +364,15 @@ void Nacitani::NactiEtaze(TPorostniSkupina& s) {
             NactiZAL(*z, *e, *radek);
         }
 
-        // The species codes of the storey's rows in order: the k-th row of a
+        // The species codes of the storey's rows so far: the k-th row of a
         // code takes the k-th proposal row of that code.
         std::vector<std::string> kody;
-        for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next()) kody.push_back(txt::trim(TextPole(m.TB_DR, "DR_ZKR")));
-        std::size_t radek = 0;
         TDrevinaMN* dreviny = e->DrevinaMN();
-        for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next(), ++radek) {
+        for (m.TB_DR.first(); !m.TB_DR.eof(); m.TB_DR.next()) {
             const std::string text = TextPole(m.TB_DR, "DR_ZKR");
+            kody.push_back(txt::trim(text));
             const std::string kod = UpravKodNa3Znaky(text);
-            const std::string holy = txt::trim(kod);
-            const int k = static_cast<int>(std::count(kody.begin(), kody.begin() + static_cast<std::ptrdiff_t>(radek) + 1,
-                                                      radek < kody.size() ? kody[radek] : holy));
+            const int k = static_cast<int>(std::count(kody.begin(), kody.end(), kody.back()));
             std::string jmeno;
             TDrevina* d = DrevinaRadku(*dreviny, kod, CelePole(m.TB_DR, "PROC_SOUS") == 100, jmeno);
             if (!d) {
