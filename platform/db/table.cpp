@@ -24,6 +24,13 @@ std::uint64_t stmtKey(int kind, std::size_t n = 0, std::uint32_t nullMask = 0) {
            (static_cast<std::uint64_t>(nullMask) << 24);
 }
 
+// Rewinds a statement of the table when the scope ends, also on exceptions.
+// Its values stay bound: every use binds all of them again.
+struct Rewind {
+    detail::Stmt& st;
+    ~Rewind() { sqlite3_reset(st.get()); }
+};
+
 std::uint32_t nullMask(const std::vector<Value>& values) {
     std::uint32_t m = 0;
     for (std::size_t i = 0; i < values.size() && i < 32; ++i)
@@ -313,53 +320,56 @@ void Table::ensureFresh() {
 
 // --- SQL ------------------------------------------------------------------------------------
 
-std::string Table::filterSql(std::vector<Value>& binds, bool withMaster) const {
+std::string Table::filterSql(std::vector<Value>& binds, bool withMaster, bool text) const {
     std::string sql;
     auto add = [&](const std::string& cond) {
+        if (!text) return;
         sql += sql.empty() ? " WHERE " : " AND ";
         sql += cond;
     };
+    auto name = [&](int col) {
+        return text ? quoteIdent(fields_[static_cast<std::size_t>(col)].name) : std::string();
+    };
     if (master_ && withMaster) {
         for (std::size_t i = 0; i < detailCols_.size(); ++i) {
-            add(quoteIdent(fields_[static_cast<std::size_t>(detailCols_[i])].name) + " = ?");
+            add(name(detailCols_[i]) + " = ?");
             binds.push_back(i < masterValues_.size() ? masterValues_[i] : Value());
         }
     }
     if (hasRange_) {
-        auto name = [&](std::size_t i) { return quoteIdent(fields_[static_cast<std::size_t>(order_[i])].name); };
         std::string s;
-        std::vector<int> cols(order_.begin(), order_.begin() + static_cast<long>(rangeStart_.size()));
-        compareSql(s, binds, cols, rangeStart_, false, 0, ">=");
+        const std::vector<int> cols(order_.begin(), order_.begin() + static_cast<long>(rangeStart_.size()));
+        compareSql(s, binds, cols, rangeStart_, false, 0, ">=", text);
         add(s);
         s.clear();
-        std::vector<int> cols2(order_.begin(), order_.begin() + static_cast<long>(rangeEnd_.size()));
-        compareSql(s, binds, cols2, rangeEnd_, false, 0, "<=");
+        const std::vector<int> cols2(order_.begin(), order_.begin() + static_cast<long>(rangeEnd_.size()));
+        compareSql(s, binds, cols2, rangeEnd_, false, 0, "<=", text);
         const bool endKnown =
             std::none_of(rangeEnd_.begin(), rangeEnd_.end(), [](const Value& v) { return v.isNull(); });
         if (endKnown && !rangeEnd_.empty()) {
             // A row whose field is empty where its leading fields equal the
             // end's sorts before the end, which the whole-key comparison
             // (unknown against an empty field) does not tell.
-            s = "(" + s;
+            if (text) s = "(" + s;
             for (std::size_t j = 0; j < rangeEnd_.size(); ++j) {
-                s += " OR (";
+                if (text) s += " OR (";
                 for (std::size_t i = 0; i < j; ++i) {
-                    s += name(i) + " = ? AND ";
+                    if (text) s += name(order_[i]) + " = ? AND ";
                     binds.push_back(rangeEnd_[i]);
                 }
-                s += name(j) + " IS NULL)";
+                if (text) s += name(order_[j]) + " IS NULL)";
             }
-            s += ")";
+            if (text) s += ")";
         }
         add(s);
         // The bounds of the leading field alone, on which the index is
         // searched when the comparisons above do not serve: rows with an
         // empty leading field lie before a known start.
         if (!rangeStart_.empty() && !rangeStart_[0].isNull()) {
-            add(name(0) + " >= ?");
+            add(name(order_[0]) + " >= ?");
             binds.push_back(rangeStart_[0]);
             if (!rangeEnd_.empty() && !rangeEnd_[0].isNull()) {
-                add(name(0) + " <= ?");
+                add(name(order_[0]) + " <= ?");
                 binds.push_back(rangeEnd_[0]);
             }
         }
@@ -380,16 +390,37 @@ std::string Table::orderSql(bool descending) const {
 // Appends the comparison of the tuple (cols..., [rowid]) with the values in
 // index order, where null sorts first: op is one of > >= < <=.  All values
 // known: a row-value comparison the index can serve; otherwise the expanded
-// lexicographic form.
+// lexicographic form.  Without text only the values are bound, in the same
+// order (for a statement prepared before).
 void Table::compareSql(std::string& sql, std::vector<Value>& binds, const std::vector<int>& cols,
                        const std::vector<Value>& values, bool withRowid, std::int64_t rowid,
-                       const char* op) const {
+                       const char* op, bool text) const {
     std::string o(op);
     bool anyNull = std::any_of(values.begin(), values.end(), [](const Value& v) { return v.isNull(); });
     auto col = [&](std::size_t i) { return quoteIdent(fields_[static_cast<std::size_t>(cols[i])].name); };
     std::size_t n = cols.size() + (withRowid ? 1 : 0);
     if (n == 0) {
-        sql += "1";
+        if (text) sql += "1";
+        return;
+    }
+    if (!text) {
+        // The binds of either form below: every known value, the rowid last;
+        // the expanded form binds them per term.
+        auto val = [&](std::size_t i) {
+            return i < cols.size() ? values[i] : Value(static_cast<long long>(rowid));
+        };
+        auto bindKnown = [&](std::size_t i) {
+            Value v = val(i);
+            if (!v.isNull()) binds.push_back(std::move(v));
+        };
+        if (!anyNull) {
+            for (std::size_t i = 0; i < n; ++i) bindKnown(i);
+            return;
+        }
+        for (std::size_t j = 0; j < n; ++j)
+            for (std::size_t i = 0; i <= j; ++i) bindKnown(i);
+        if (o.size() == 2)
+            for (std::size_t i = 0; i < n; ++i) bindKnown(i);
         return;
     }
     if (!anyNull) {
@@ -465,9 +496,13 @@ detail::Stmt& Table::stmt(std::uint64_t key, const std::string& sql) {
 
 int Table::fetch(detail::Stmt& st, const std::vector<Value>& binds, std::vector<Row>& out,
                  int limit) {
+    // A statement prepared before is bound again without its text: every
+    // one of its values must be given anew.
+    if (st.paramCount() != static_cast<int>(binds.size()) + (limit > 0 ? 1 : 0))
+        throw DbError(displayName() + ": vnitřní chyba, dotaz má jiný počet hodnot.");
     for (std::size_t i = 0; i < binds.size(); ++i) st.bind(static_cast<int>(i) + 1, binds[i]);
     if (limit > 0) st.bind(static_cast<int>(binds.size()) + 1, Value(limit));
-    detail::ResetGuard g(st);
+    Rewind g{st};
     std::size_t n = 0;
     std::size_t width = fields_.size();
     while (st.step()) {
@@ -493,24 +528,24 @@ std::vector<Value> Table::keyOf(const Row& r) const {
 // `from`) into out; Last and Before come back in index order.
 int Table::fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& out) {
     std::vector<Value> binds;
-    std::string filter = filterSql(binds);
     bool desc = kind == Kind::Last || kind == Kind::Before;
     std::uint64_t key;
     std::string sql;
     if (kind == Kind::After || kind == Kind::Before) {
         std::vector<Value> k = keyOf(*from);
-        std::string cmp;
-        compareSql(cmp, binds, order_, k, true, from->rowid, kind == Kind::After ? ">" : "<");
         key = stmtKey(static_cast<int>(kind), order_.size(), nullMask(k));
-        auto it = stmts_.find(key);
-        if (it == stmts_.end()) {
+        const bool text = !stmts_.count(key);
+        std::string filter = filterSql(binds, true, text);
+        std::string cmp;
+        compareSql(cmp, binds, order_, k, true, from->rowid, kind == Kind::After ? ">" : "<", text);
+        if (text)
             sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
                   (filter.empty() ? " WHERE " : filter + " AND ") + cmp + orderSql(desc) + " LIMIT ?";
-        }
     } else {
         key = stmtKey(static_cast<int>(kind));
-        if (!stmts_.count(key))
-            sql = "SELECT " + selectList_ + " FROM " + quotedTable_ + filter + orderSql(desc) + " LIMIT ?";
+        const bool text = !stmts_.count(key);
+        std::string filter = filterSql(binds, true, text);
+        if (text) sql = "SELECT " + selectList_ + " FROM " + quotedTable_ + filter + orderSql(desc) + " LIMIT ?";
     }
     int n = fetch(stmt(key, sql), binds, out, limit);
     if (desc) std::reverse(out.begin(), out.end());
@@ -519,12 +554,13 @@ int Table::fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& ou
 
 bool Table::readByRowid(std::int64_t rowid, bool filtered, Row& out) {
     std::vector<Value> binds;
-    std::string filter = filtered ? filterSql(binds) : std::string();
-    binds.push_back(Value(static_cast<long long>(rowid)));
     Kind kind = filtered ? Kind::ByRowidFiltered : Kind::ByRowid;
     std::uint64_t key = stmtKey(static_cast<int>(kind));
+    const bool text = !stmts_.count(key);
+    std::string filter = filtered ? filterSql(binds, true, text) : std::string();
+    binds.push_back(Value(static_cast<long long>(rowid)));
     std::string sql;
-    if (!stmts_.count(key))
+    if (text)
         sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
               (filter.empty() ? " WHERE " : filter + " AND ") + "rowid = ?";
     std::vector<Row> rows;
@@ -778,15 +814,16 @@ bool Table::prefetchDetails(const LinkKey& current) {
     if (wanted.size() < 2) return false;  // one master row: the plain query serves
     std::size_t size = 2;
     while (size < wanted.size()) size *= 2;
+    std::uint64_t skey = stmtKey(static_cast<int>(Kind::Prefetch), size);
+    const bool text = !stmts_.count(skey);
     std::vector<Value> binds;
-    std::string filter = filterSql(binds, false);
+    std::string filter = filterSql(binds, false, text);
     const std::size_t filterBinds = binds.size();
     binds.reserve(filterBinds + size);
     for (const auto& g : wanted) binds.push_back(*g.bound);
     binds.resize(filterBinds + size, masterValues_[0]);
-    std::uint64_t skey = stmtKey(static_cast<int>(Kind::Prefetch), size);
     std::string sql;
-    if (!stmts_.count(skey)) {
+    if (text) {
         const std::string link = quoteIdent(fields_[static_cast<std::size_t>(detailCols_[0])].name);
         std::string marks;
         for (std::size_t i = 0; i < size; ++i) marks += i ? ", ?" : "?";
@@ -955,13 +992,14 @@ std::int64_t Table::recordCount() {
     ensureFresh();
     if (countCache_ >= 0) return countCache_;
     std::vector<Value> binds;
-    std::string filter = filterSql(binds);
     std::uint64_t key = stmtKey(static_cast<int>(Kind::Count));
+    const bool text = !stmts_.count(key);
+    std::string filter = filterSql(binds, true, text);
     std::string sql;
-    if (!stmts_.count(key)) sql = "SELECT count(*) FROM " + quotedTable_ + filter;
+    if (text) sql = "SELECT count(*) FROM " + quotedTable_ + filter;
     auto& st = stmt(key, sql);
     for (std::size_t i = 0; i < binds.size(); ++i) st.bind(static_cast<int>(i) + 1, binds[i]);
-    detail::ResetGuard g(st);
+    Rewind g{st};
     countCache_ = st.step() ? st.columnInt(0) : 0;
     return countCache_;
 }
@@ -1044,10 +1082,10 @@ bool Table::findKey(const std::vector<Value>& key) {
     prepareJump();
     std::vector<Value> k = convertKey(key, order_.size());
     std::vector<Value> binds;
-    std::string filter = filterSql(binds);
     std::uint64_t skey = stmtKey(static_cast<int>(Kind::FindExact), k.size(), nullMask(k));
     std::string sql;
     bool prepared = stmts_.count(skey) > 0;
+    std::string filter = filterSql(binds, true, !prepared);
     std::string cond;
     for (std::size_t i = 0; i < k.size(); ++i) {
         if (!prepared) {
@@ -1074,13 +1112,14 @@ void Table::findNearest(const std::vector<Value>& key) {
     ensureFresh();
     std::vector<Value> k = convertKey(key, order_.size());
     std::vector<Value> binds;
-    std::string filter = filterSql(binds);
+    std::uint64_t skey = stmtKey(static_cast<int>(Kind::FindNearest), k.size(), nullMask(k));
+    const bool text = !stmts_.count(skey);
+    std::string filter = filterSql(binds, true, text);
     std::vector<int> cols(order_.begin(), order_.begin() + static_cast<long>(k.size()));
     std::string cmp;
-    compareSql(cmp, binds, cols, k, false, 0, ">=");
-    std::uint64_t skey = stmtKey(static_cast<int>(Kind::FindNearest), k.size(), nullMask(k));
+    compareSql(cmp, binds, cols, k, false, 0, ">=", text);
     std::string sql;
-    if (!stmts_.count(skey))
+    if (text)
         sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
               (filter.empty() ? " WHERE " : filter + " AND ") + cmp + orderSql(false) + " LIMIT ?";
     if (fetch(stmt(skey, sql), binds, spare_, 1) == 0) {
@@ -1312,7 +1351,7 @@ void Table::post() {
             }
             auto& st = stmt(key, sql);
             for (int i = 0; i < stored_; ++i) st.bind(i + 1, edit_.values[static_cast<std::size_t>(i)]);
-            detail::ResetGuard g(st);
+            Rewind g{st};
             st.step();
             edit_.rowid = sqlite3_last_insert_rowid(conn);
         } else {
@@ -1335,7 +1374,7 @@ void Table::post() {
                     if (changed_[static_cast<std::size_t>(i)])
                         st.bind(k++, edit_.values[static_cast<std::size_t>(i)]);
                 st.bind(k, Value(static_cast<long long>(edit_.rowid)));
-                detail::ResetGuard g(st);
+                Rewind g{st};
                 st.step();
                 if (rowidAlias_ >= 0 && changed_[static_cast<std::size_t>(rowidAlias_)])
                     edit_.rowid = edit_.values[static_cast<std::size_t>(rowidAlias_)].integer();
@@ -1398,7 +1437,7 @@ void Table::deleteRecord() {
     auto& st = stmt(key, sql);
     st.bind(1, Value(static_cast<long long>(old.rowid)));
     {
-        detail::ResetGuard g(st);
+        Rewind g{st};
         st.step();
     }
     ++*counter_;

@@ -206,11 +206,12 @@ private:
     std::vector<Value> convertKey(const std::vector<Value>& key, std::size_t maxFields) const;
 
     // SQL pieces.
-    std::string filterSql(std::vector<Value>& binds, bool withMaster = true) const;
+    // Without text only the values are bound (the statement was prepared before).
+    std::string filterSql(std::vector<Value>& binds, bool withMaster = true, bool text = true) const;
     std::string orderSql(bool descending) const;
     void compareSql(std::string& sql, std::vector<Value>& binds, const std::vector<int>& cols,
                     const std::vector<Value>& values, bool withRowid, std::int64_t rowid,
-                    const char* op) const;
+                    const char* op, bool text = true) const;
     detail::Stmt& stmt(std::uint64_t key, const std::string& sql);
     int fetch(detail::Stmt& st, const std::vector<Value>& binds, std::vector<Row>& out,
               int limit);
