@@ -12,7 +12,6 @@
 // gives the second one's databases names of their own (PresmerujDatabazi).
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -119,11 +118,6 @@ public:
     // The routine that keeps the proposal views on the current storey; the
     // table rules and loaders call it through the module.
     std::function<void(TOvr98&)> NastavRozsahy;
-
-    // The savers' column plans, kept from one compartment to the next while
-    // the data folder and its schema stay the same (dtbles98Uloz.cpp).
-    struct PlanyUkladani;
-    std::shared_ptr<PlanyUkladani> Plany;
 
     // --- Operations ---------------------------------------------------------------------
     // Posts pending edits and closes every data table.

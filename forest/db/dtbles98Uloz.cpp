@@ -84,27 +84,6 @@ std::vector<T*> smazane(TLesniMnozina* mn) {
 
 void NastavPrubehUkladani(PrubehUkladani hook) { prubehUkladani() = std::move(hook); }
 
-struct TOvr98::PlanyUkladani {
-    std::weak_ptr<db::Database> databaze;
-    std::uint64_t verze = 0;
-    gen98::Sloupce98 sloupce;
-};
-
-namespace {
-
-// The module's column plans for the data folder as its schema is now.
-gen98::Sloupce98& planyModulu(TOvr98& m, const std::shared_ptr<db::Database>& data) {
-    auto& p = m.Plany;
-    if (!p || p->databaze.lock() != data || p->verze != data->schemaVersion()) {
-        p = std::make_shared<TOvr98::PlanyUkladani>();
-        p->databaze = data;
-        p->verze = data->schemaVersion();
-    }
-    return p->sloupce;
-}
-
-}  // namespace
-
 namespace gen98 {
 
 class Ukladani {
@@ -187,8 +166,7 @@ private:
     TOvr98& m;
     bool bez;
     bool etazNova_ = false;  // the current storey's row is new in this save
-    Sloupce98* plany_ = nullptr;
-    Sloupce98& sloupce() { return *plany_; }
+    Sloupce98 sloupce;
     std::vector<Puvodni> zpet_;
     std::vector<fw::Weak<TLesniMnozina>> dvojce_;
 };
@@ -196,13 +174,13 @@ private:
 // --- Row writers ---------------------------------------------------------------------------------
 
 void Ukladani::ZapisODD(TOddeleni& o) {
-    ZapisRadek(o, m.TB_ODD, sloupce().Plan(m.TB_ODD, o.classInfo()), bez);
+    ZapisRadek(o, m.TB_ODD, sloupce.Plan(m.TB_ODD, o.classInfo()), bez);
     m.TB_ODD.post();
     oznaceni(o, std::to_string(o.GetODD()));
 }
 
 void Ukladani::ZapisDIL(TDilec& d) {
-    ZapisRadek(d, m.TB_DL, sloupce().Plan(m.TB_DL, d.classInfo()), bez);
+    ZapisRadek(d, m.TB_DL, sloupce.Plan(m.TB_DL, d.classInfo()), bez);
     m.TB_DL.post();
     oznaceni(d, d.GetDIL());
 }
@@ -211,8 +189,8 @@ void Ukladani::ZapisPOR(TPorost& p) {
     db::Table& t = m.TB_Porost;
     const bool novy = t.state() == db::TableState::Insert;
     const auto& plan = m.VerzeProTremaly
-                           ? sloupce().Plan(t, p.classInfo(), {"ZVL_STATUS", "KATEGORIE", "OLH"})
-                           : sloupce().Plan(t, p.classInfo(), {"ZVL_STATUS", "KATEGORIE", "OLH", "ZONACE", "CISLO_ZONY"});
+                           ? sloupce.Plan(t, p.classInfo(), {"ZVL_STATUS", "KATEGORIE", "OLH"})
+                           : sloupce.Plan(t, p.classInfo(), {"ZVL_STATUS", "KATEGORIE", "OLH", "ZONACE", "CISLO_ZONY"});
     ZapisRadek(p, t, plan, bez);
     const TZvlSt* prvni = p.ZvlStDlePoradi(0);
     Zapis(t, "ZVL_STATUS", db::Value(prvni ? BezMezer(prvni->GetZVL_STATUT()) : std::string()));
@@ -246,7 +224,7 @@ void Ukladani::ZapisPOR(TPorost& p) {
         }
         pozn.field("ID").setInteger(i);
         pozn.field("POZNAMKA").setString(text->GetValueAt(static_cast<int>(i)));
-        if (!bez) ZapisBarvy(sloupce().Barvy(pozn, SkupinaBarev::TextPorostu), pozn, &p, nullptr);
+        if (!bez) ZapisBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextPorostu), pozn, &p, nullptr);
         pozn.post();
         if (!novy) pozn.next();
     }
@@ -263,8 +241,8 @@ void Ukladani::ZapisPSK(TPorostniSkupina& s) {
     db::Table& t = m.TB_SK;
     if (t.state() == db::TableState::Browse) t.edit();
     const bool nova = t.state() == db::TableState::Insert;
-    const auto& plan = m.VerzeProDolmansko ? sloupce().Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "PSK_P0"})
-                                           : sloupce().Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "PSK_P0", "TypManag"});
+    const auto& plan = m.VerzeProDolmansko ? sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "PSK_P0"})
+                                           : sloupce.Plan(t, s.classInfo(), {"LES_URAD", "TER_TYP", "PSK_P0", "TypManag"});
     ZapisRadek(s, t, plan, bez);
     Zapis(t, "LES_URAD", db::Value(s.LLES_URAD));
     Zapis(t, "TER_TYP", db::Value(JenCislice(s.TER_TYP)));
@@ -280,7 +258,7 @@ void Ukladani::ZapisPSK(TPorostniSkupina& s) {
     else
         pozn.edit();
     pozn.field("POZNAMKA").setString(s.PSK_TEXT);
-    if (!bez) ZapisBarvy(sloupce().Barvy(pozn, SkupinaBarev::TextSkupiny), pozn, &s, nullptr);
+    if (!bez) ZapisBarvy(sloupce.Barvy(pozn, SkupinaBarev::TextSkupiny), pozn, &s, nullptr);
     pozn.post();
 }
 
@@ -288,17 +266,17 @@ void Ukladani::ZapisPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, std::st
                            const std::string& zprava) {
     try {
         const bool jp = JakoTrida<TJinyPozemek>(&p) != nullptr;
-        const auto& plan = jp ? sloupce().Plan(t, p.classInfo(), {"LES_URAD", "DRUH_POZ"})
-                              : sloupce().Plan(t, p.classInfo(), {"LES_URAD"});
+        const auto& plan = jp ? sloupce.Plan(t, p.classInfo(), {"LES_URAD", "DRUH_POZ"})
+                              : sloupce.Plan(t, p.classInfo(), {"LES_URAD"});
         ZapisRadek(p, t, plan, bez);
         Zapis(t, "LES_URAD", db::Value(p.LLES_URAD));
         if (auto* j = JakoTrida<TJinyPozemek>(&p)) Zapis(t, "DRUH_POZ", db::Value(JenCislice(j->DRUH_POZ)));
         // The site colours: the kind's own attributes win.
         if (!bez) {
             if (JakoTrida<TBezlesi>(&p))
-                ZapisBarvy(sloupce().Barvy(t, SkupinaBarev::StanovisteBezlesi), t, &p, nullptr);
+                ZapisBarvy(sloupce.Barvy(t, SkupinaBarev::StanovisteBezlesi), t, &p, nullptr);
             else if (jp)
-                ZapisBarvy(sloupce().Barvy(t, SkupinaBarev::StanovisteJP), t, &p, nullptr);
+                ZapisBarvy(sloupce.Barvy(t, SkupinaBarev::StanovisteJP), t, &p, nullptr);
         }
         t.post();
         oznaceni(p, p.GetPropertyValue(cislo));
@@ -310,7 +288,7 @@ void Ukladani::ZapisPlosny(TLesniPlosnyNeporostniPrvek& p, db::Table& t, std::st
 
 void Ukladani::ZapisKATEG(TKategorie1& k) {
     try {
-        ZapisRadek(k, m.TB_PREKRYV1, sloupce().Plan(m.TB_PREKRYV1, k.classInfo()), bez);
+        ZapisRadek(k, m.TB_PREKRYV1, sloupce.Plan(m.TB_PREKRYV1, k.classInfo()), bez);
         m.TB_PREKRYV1.post();
         oznaceni(k, k.KATEGORIE);
     } catch (const std::exception&) {
@@ -323,7 +301,7 @@ void Ukladani::ZapisZvlSt(TZvlSt& z) {
     int krok = 1;
     try {
         db::Table& t = m.Tb_ZvlSt;
-        ZapisRadek(z, t, sloupce().Plan(t, z.classInfo(), {"IZVL_STAT"}), bez);
+        ZapisRadek(z, t, sloupce.Plan(t, z.classInfo(), {"IZVL_STAT"}), bez);
         krok = 5;
         Zapis(t, "IZVL_STAT", db::Value(CeleCisloZTextu(JenCislice(z.GetZVL_STATUT()))));
         krok = 7;
@@ -343,8 +321,8 @@ void Ukladani::ZapisETAZ(TEtaz& e) {
         if (t.state() == db::TableState::Browse) t.edit();
         etazNova_ = t.state() == db::TableState::Insert;
         ic = 2;
-        const auto& plan = m.VerzeProTremaly ? sloupce().Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby"})
-                                             : sloupce().Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby", "STR_VRS"});
+        const auto& plan = m.VerzeProTremaly ? sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby"})
+                                             : sloupce.Plan(t, e.classInfo(), {"Rok_zjisteni_zasoby", "STR_VRS"});
         ZapisRadek(e, t, plan, bez);
         ic = 20;
         const std::int32_t rok = e.Rok_zjisteni_zasoby;
@@ -380,7 +358,7 @@ void Ukladani::ZapisETAZ(TEtaz& e) {
             vse.field("N_Plocha").setFloat(e.PRO_P);
             vse.field("N_Nalehavost").setString(txt::trim(e.PRO_NAL));
             vse.field("Pocet_Zasahu").setInteger(e.PRO_POC);
-            if (!bez) ZapisBarvy(sloupce().Barvy(vse, SkupinaBarev::Prorezavka), vse, nullptr, &e);
+            if (!bez) ZapisBarvy(sloupce.Barvy(vse, SkupinaBarev::Prorezavka), vse, nullptr, &e);
             ic = 50;
             vse.post();
         } else {
@@ -485,7 +463,7 @@ void Ukladani::navrh(TDrevina& d, TEtaz& e, int k, db::Table& pohled, int druh) 
         pohled.field("ZpZadTV").setString(d.ZpZadTO);
         pohled.field("Duvod").setString(e.TO_DUVOD);
     }
-    if (!bez) ZapisBarvy(sloupce().Barvy(pohled, tv ? SkupinaBarev::Probirka : SkupinaBarev::Tezba), pohled, &d, &e);
+    if (!bez) ZapisBarvy(sloupce.Barvy(pohled, tv ? SkupinaBarev::Probirka : SkupinaBarev::Tezba), pohled, &d, &e);
     pohled.post();
 }
 
@@ -495,7 +473,7 @@ void Ukladani::ZapisDR(TDrevina& d, TEtaz& e, int k) {
         db::Table& t = m.TB_DR;
         if (t.state() == db::TableState::Browse) t.edit();
         krok = 1;
-        ZapisRadek(d, t, sloupce().Plan(t, d.classInfo(), {"DR_ZAS_HA", "DR_ZAS_CELK", "STAV_ZPRAC", "IMISE"}), bez);
+        ZapisRadek(d, t, sloupce.Plan(t, d.classInfo(), {"DR_ZAS_HA", "DR_ZAS_CELK", "STAV_ZPRAC", "IMISE"}), bez);
         krok = 20;
         std::string imise = d.IMISE_Cteni();
         if (imise == "0/1") imise = "01";
@@ -537,7 +515,7 @@ void Ukladani::ZapisZAL(TZalesneni& z, TEtaz& e) {
         t.field("N_Plocha").setFloat(z.ZAL_P);
         t.field("N_Procento").setInteger(z.ZAL_DR_P);
         t.field("ZpZadTV").setString(std::to_string(z.ZpZadZal));
-        if (!bez) ZapisBarvy(sloupce().Barvy(t, SkupinaBarev::Zalesneni), t, &z, &e, &krok);
+        if (!bez) ZapisBarvy(sloupce.Barvy(t, SkupinaBarev::Zalesneni), t, &z, &e, &krok);
         t.post();
         oznaceni(z, druh);
     } catch (const std::exception&) {
@@ -548,7 +526,7 @@ void Ukladani::ZapisZAL(TZalesneni& z, TEtaz& e) {
 }
 
 void Ukladani::ZapisPOSKOZ(TPoskozeni& p) {
-    ZapisRadek(p, m.Tb_Poskoz, sloupce().Plan(m.Tb_Poskoz, p.classInfo()), bez);
+    ZapisRadek(p, m.Tb_Poskoz, sloupce.Plan(m.Tb_Poskoz, p.classInfo()), bez);
     m.Tb_Poskoz.post();
     oznaceni(p, std::to_string(p.GetPOSKOZ_D()));
 }
@@ -1016,7 +994,6 @@ bool Ukladani::Transakce(TOddeleni& odd, F&& telo) {
         ui::message(chyba.what());
         return false;
     }
-    plany_ = &planyModulu(m, data);
     bool ok = false;
     {
         Pravidla pravidla{m};
