@@ -27,20 +27,6 @@ void returnTo(db::Table& table, const db::Bookmark& mark) {
     if (mark.valid && table.bookmarkValid(mark)) table.gotoBookmark(mark);
 }
 
-// Whether the text upper-cased is the wanted text (upper-case already).  A
-// text of plain ASCII is compared in place: upper case changes only its
-// letters a-z there.
-bool shodaVelkymi(std::string_view t, const std::string& wanted) {
-    for (char c : t)
-        if (static_cast<unsigned char>(c) >= 0x80) return text::upper(t) == wanted;
-    if (t.size() != wanted.size()) return false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i] >= 'a' && t[i] <= 'z' ? static_cast<char>(t[i] - 32) : t[i];
-        if (c != wanted[i]) return false;
-    }
-    return true;
-}
-
 // The field's text as asString gives it, without a copy where the value is
 // a text of a text field.
 bool shoda(db::Table& table, int field, const std::string& wanted, bool caseSensitive) {
@@ -49,7 +35,7 @@ bool shoda(db::Table& table, int field, const std::string& wanted, bool caseSens
     const std::string* t = (typ == db::FieldType::Alpha || typ == db::FieldType::Memo) ? v.textPtr() : nullptr;
     const std::string kopie = t ? std::string() : table.field(field).asString();
     const std::string_view current = t ? std::string_view(*t) : std::string_view(kopie);
-    return caseSensitive ? current == wanted : shodaVelkymi(current, wanted);
+    return caseSensitive ? current == wanted : text::equalNoCase(current, wanted);
 }
 
 }  // namespace
