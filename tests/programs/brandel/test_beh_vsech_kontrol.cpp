@@ -19,7 +19,7 @@
 #include "programs/brandel/KontrolyKatalogu.h"
 #include "programs/brandel/SP_Kont.h"
 #include "tests/exchange/ferum_tabulky.h"
-#include "tests/forest/db/gen98_fixture.h"
+#include "tests/programs/brandel/beh_fixture.h"
 
 using namespace brandel;
 namespace stdfs = std::filesystem;
@@ -28,23 +28,8 @@ using platform::ui::ScriptedBackend;
 
 namespace {
 
-class BehVsechKontrol : public fptest::Gen98Fixture {
+class BehVsechKontrol : public fptest::BehFixture {
 protected:
-    void SetUp() override {
-        Gen98Fixture::SetUp();
-        fw::registerFramework();
-        forest::registerELesObec();
-        forest::registerLesCisVam();
-        forest::registerForestModel();
-        forest::VychoziStavModelu();
-        forest::registerForestUnit();
-        zaloz();
-    }
-    void TearDown() override {
-        forest::VychoziStavModelu();
-        Gen98Fixture::TearDown();
-    }
-
     stdfs::path gis() const { return dir_.path() / "gis"; }
 
     // Every row of every table of the data set but the error table, as text.
@@ -69,13 +54,8 @@ protected:
     // per compartment).
     void zapisDataSGis() {
         forest::TOvr98 modul;
-        modul.TB_LHC.open();
-        modul.TB_LHC.first();
-        if (modul.TB_LHC.eof()) modul.TB_LHC.append();
         forest::TLHCMoje lhc;
-        lhc.LHC_KOD = 41;
-        lhc.LHC_NAZ = "Lhota";
-        forest::UlozLHC_DB98(lhc, modul);
+        zapisLHC(modul, lhc);
         std::vector<std::vector<std::string>> p0110, p0135;
         forest::TvarSynteze tvar;
         tvar.porostuVOddeleni = 4;

@@ -14,7 +14,7 @@
 #include "forest/unit/UnitRegistrace.h"
 #include "framework/Framework.h"
 #include "tests/exchange/ferum_tabulky.h"
-#include "tests/forest/db/gen98_fixture.h"
+#include "tests/programs/brandel/beh_fixture.h"
 
 using namespace brandel;
 using testing::ElementsAre;
@@ -97,34 +97,14 @@ TEST(SouborKontrol, ChosenNames) {
 }
 
 // A generation-98 data set with compartments written by the data module.
-class Beh : public fptest::Gen98Fixture {
+class Beh : public fptest::BehFixture {
 protected:
-    void SetUp() override {
-        Gen98Fixture::SetUp();
-        fw::registerFramework();
-        forest::registerELesObec();
-        forest::registerLesCisVam();
-        forest::registerForestModel();
-        forest::VychoziStavModelu();
-        forest::registerForestUnit();
-        zaloz();
-    }
-    void TearDown() override {
-        forest::VychoziStavModelu();
-        Gen98Fixture::TearDown();
-    }
-
     // Compartments of the numbers given, each with the sub-compartments given
     // and one stand "a" in each.
     void zapis(const std::vector<std::pair<int, std::vector<std::string>>>& oddeleni) {
         forest::TOvr98 modul;
-        modul.TB_LHC.open();
-        modul.TB_LHC.first();
-        if (modul.TB_LHC.eof()) modul.TB_LHC.append();
         forest::TLHCMoje lhc;
-        lhc.LHC_KOD = 41;
-        lhc.LHC_NAZ = "Lhota";
-        forest::UlozLHC_DB98(lhc, modul);
+        zapisLHC(modul, lhc);
         for (const auto& [cislo, dilce] : oddeleni) {
             lhc.OddeleniMN()->NovyPrvek(std::to_string(cislo));
             forest::TOddeleni* odd = lhc.Oddeleni();
