@@ -90,10 +90,10 @@ struct Slot {
     std::int32_t s1 = 0;
 };
 
-}  // namespace
-
-VysledekHS HSProDrevinu(TEtaz& e, const std::string& zkratka, bool podpurna) {
-    TCiselVamir* kontejner = e.ciselVamir();
+// The set of one species with the storey's code-list container already
+// found: the container lies at the top of the tree, so a storey looks it up
+// once for all its species rather than once per species and list.
+VysledekHS hsProDrevinu(TEtaz& e, TCiselVamir* kontejner, const std::string& zkratka, bool podpurna) {
     TPorostniSkupina* p = e.OwnerPorostniSkupina();
     TPorost* por = p ? p->OwnerPorost() : nullptr;
     TDrKtgMrvMN* radky = kontejner ? kontejner->DrKtgMrvMN() : nullptr;
@@ -119,7 +119,7 @@ VysledekHS HSProDrevinu(TEtaz& e, const std::string& zkratka, bool podpurna) {
     return {n, {}};
 }
 
-VysledekHS HSdleSlozeniDrevin(TEtaz& e) {
+VysledekHS hsDleSlozeniDrevin(TEtaz& e, TCiselVamir* kontejner) {
     std::vector<std::pair<std::string, std::int32_t>> podily;
     for (TElement* clen : e.DrevinaMN()->Members())
         if (auto* d = JakoTrida<TDrevina>(clen)) podily.emplace_back(d->DR_ZKR(), d->ZAST);
@@ -140,7 +140,7 @@ VysledekHS HSdleSlozeniDrevin(TEtaz& e) {
         return &sloty.back();
     };
     for (const auto& [zkratka, podil] : podily) {
-        VysledekHS hlavni = HSProDrevinu(e, zkratka, false);
+        VysledekHS hlavni = hsProDrevinu(e, kontejner, zkratka, false);
         if (!hlavni.chyba.empty()) {
             chyby += hlavni.chyba + " ";
             hlavni.cislo = -1;
@@ -152,7 +152,7 @@ VysledekHS HSdleSlozeniDrevin(TEtaz& e) {
             s = slot(-1);
         }
         s->s0 += podil;
-        const VysledekHS podpurny = HSProDrevinu(e, zkratka, true);
+        const VysledekHS podpurny = hsProDrevinu(e, kontejner, zkratka, true);
         if (podpurny.chyba.empty())
             if (Slot* t = slot(podpurny.cislo)) t->s1 += podil;
     }
@@ -170,9 +170,17 @@ VysledekHS HSdleSlozeniDrevin(TEtaz& e) {
     return {vybrany->cislo, {}};
 }
 
+}  // namespace
+
+VysledekHS HSProDrevinu(TEtaz& e, const std::string& zkratka, bool podpurna) {
+    return hsProDrevinu(e, e.ciselVamir(), zkratka, podpurna);
+}
+
+VysledekHS HSdleSlozeniDrevin(TEtaz& e) { return hsDleSlozeniDrevin(e, e.ciselVamir()); }
+
 std::int32_t HSdleMorvikNas(TEtaz& e) {
     VysledekHS v;
-    if (e.ciselVamir()) v = HSdleSlozeniDrevin(e);
+    if (TCiselVamir* kontejner = e.ciselVamir()) v = hsDleSlozeniDrevin(e, kontejner);
     if (v.cislo > 0) return v.cislo;
     if (e.ChybaHSDleMrv == "ZAPIS CHYBU") e.ChybaHSDleMrv = v.chyba;
     else if (!v.chyba.empty()) platform::ui::message(e.CeleOznaceni() + " : " + v.chyba);
