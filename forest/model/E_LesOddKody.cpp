@@ -339,10 +339,10 @@ std::string TDrevina::IMISE_Cteni() {
     if (IMISE.find(' ') != std::string::npos) IMISE = BezMezer(IMISE);
     if (IMISE == "01") return "0/1";
     if (IMISE.empty()) return "0";
-    if (DruhZdroje() == 6) {
-        if (IMISE == "4a" || IMISE == "4b") return "4";
-        if (IMISE == "hol") return "0";
-    }
+    // Only these zones read differently for a source of kind 6; asking for
+    // the kind walks up the tree, so the zone is tested first.
+    if ((IMISE == "4a" || IMISE == "4b") && DruhZdroje() == 6) return "4";
+    if (IMISE == "hol" && DruhZdroje() == 6) return "0";
     return IMISE;
 }
 
