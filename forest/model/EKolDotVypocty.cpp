@@ -336,8 +336,8 @@ void vypoctiHospSoub(TLHCPrezCele& f) {
     TEtaz* e = etazVzdy(f);
     if (!e) return;
     const std::int32_t stary = e->HS;
-    e->HS = HSdleMorvikNas(*e);
     TCiselVamir* c = kontejner(*e);
+    e->HS = HSdleMorvikNas(*e, c);
     TSpecPodHSMrvMN* podminky = c ? c->SpecPodHSMrvMN() : nullptr;
     std::vector<TSpecPodHSMrv*> radky;
     if (podminky)

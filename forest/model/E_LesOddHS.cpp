@@ -178,9 +178,11 @@ VysledekHS HSProDrevinu(TEtaz& e, const std::string& zkratka, bool podpurna) {
 
 VysledekHS HSdleSlozeniDrevin(TEtaz& e) { return hsDleSlozeniDrevin(e, e.ciselVamir()); }
 
-std::int32_t HSdleMorvikNas(TEtaz& e) {
+std::int32_t HSdleMorvikNas(TEtaz& e) { return HSdleMorvikNas(e, e.ciselVamir()); }
+
+std::int32_t HSdleMorvikNas(TEtaz& e, TCiselVamir* kontejner) {
     VysledekHS v;
-    if (TCiselVamir* kontejner = e.ciselVamir()) v = hsDleSlozeniDrevin(e, kontejner);
+    if (kontejner) v = hsDleSlozeniDrevin(e, kontejner);
     if (v.cislo > 0) return v.cislo;
     if (e.ChybaHSDleMrv == "ZAPIS CHYBU") e.ChybaHSDleMrv = v.chyba;
     else if (!v.chyba.empty()) platform::ui::message(e.CeleOznaceni() + " : " + v.chyba);

@@ -25,6 +25,9 @@ VysledekHS HSdleSlozeniDrevin(TEtaz& e);
 // The decided set; 0 when none, the reasons then shown, or stored in
 // ChybaHSDleMrv when it reads "ZAPIS CHYBU".
 std::int32_t HSdleMorvikNas(TEtaz& e);
+// The same with the storey's code-list container (e.ciselVamir()) already
+// looked up by the caller.
+std::int32_t HSdleMorvikNas(TEtaz& e, TCiselVamir* kontejner);
 // The recommended intervention of the storey's set and age.
 std::string zasahDleMRV(TEtaz& e);
 
