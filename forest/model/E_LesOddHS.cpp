@@ -90,12 +90,20 @@ struct Slot {
     std::int32_t s1 = 0;
 };
 
-// The set of one species with the storey's code-list container already
-// found: the container lies at the top of the tree, so a storey looks it up
-// once for all its species rather than once per species and list.
-VysledekHS hsProDrevinu(TEtaz& e, TCiselVamir* kontejner, const std::string& zkratka, bool podpurna) {
-    TPorostniSkupina* p = e.OwnerPorostniSkupina();
-    TPorost* por = p ? p->OwnerPorost() : nullptr;
+// What the decision reads of a storey's place in the tree: the code-list
+// container and the storey's group and stand.  Each is a walk up the owners,
+// so a storey finds them once for all its species rather than once per
+// species and list.
+struct MistoEtaze {
+    TCiselVamir* kontejner;
+    TPorostniSkupina* p;
+    TPorost* por;
+    MistoEtaze(TEtaz& e, TCiselVamir* kontejner)
+        : kontejner(kontejner), p(e.OwnerPorostniSkupina()), por(p ? p->OwnerPorost() : nullptr) {}
+};
+
+VysledekHS hsProDrevinu(const MistoEtaze& misto, const std::string& zkratka, bool podpurna) {
+    auto [kontejner, p, por] = misto;
     TDrKtgMrvMN* radky = kontejner ? kontejner->DrKtgMrvMN() : nullptr;
     TDrKtgMrv* nalezeny = nullptr;
     if (radky && p && por) {
@@ -139,8 +147,9 @@ VysledekHS hsDleSlozeniDrevin(TEtaz& e, TCiselVamir* kontejner) {
         sloty.push_back({cislo});
         return &sloty.back();
     };
+    const MistoEtaze misto(e, kontejner);
     for (const auto& [zkratka, podil] : podily) {
-        VysledekHS hlavni = hsProDrevinu(e, kontejner, zkratka, false);
+        VysledekHS hlavni = hsProDrevinu(misto, zkratka, false);
         if (!hlavni.chyba.empty()) {
             chyby += hlavni.chyba + " ";
             hlavni.cislo = -1;
@@ -152,7 +161,7 @@ VysledekHS hsDleSlozeniDrevin(TEtaz& e, TCiselVamir* kontejner) {
             s = slot(-1);
         }
         s->s0 += podil;
-        const VysledekHS podpurny = hsProDrevinu(e, kontejner, zkratka, true);
+        const VysledekHS podpurny = hsProDrevinu(misto, zkratka, true);
         if (podpurny.chyba.empty())
             if (Slot* t = slot(podpurny.cislo)) t->s1 += podil;
     }
@@ -173,7 +182,7 @@ VysledekHS hsDleSlozeniDrevin(TEtaz& e, TCiselVamir* kontejner) {
 }  // namespace
 
 VysledekHS HSProDrevinu(TEtaz& e, const std::string& zkratka, bool podpurna) {
-    return hsProDrevinu(e, e.ciselVamir(), zkratka, podpurna);
+    return hsProDrevinu(MistoEtaze(e, e.ciselVamir()), zkratka, podpurna);
 }
 
 VysledekHS HSdleSlozeniDrevin(TEtaz& e) { return hsDleSlozeniDrevin(e, e.ciselVamir()); }
