@@ -230,6 +230,14 @@ bool TObecnyLesniPrvek::JeVExportStandardu(std::string_view jmenoProperty) {
 std::uint8_t TObecnyLesniPrvek::DruhZdroje() {
     if (druhZdroje_ != NeznamyZdroj) return druhZdroje_;
     const int pocet = GetOwnersCount();
+    // One owner, the usual case: the owner's own kind, else the kind it finds
+    // above it, with the owner looked up once.
+    if (pocet == 1) {
+        TObecnyLesniPrvek* v = lesniVlastnik(*this, 0);
+        const std::uint8_t druh = v ? v->DruhZdroje() : NeznamyZdroj;
+        if (druh != NeznamyZdroj) druhZdroje_ = druh;
+        return druh;
+    }
     for (int i = 0; i < pocet; ++i)
         if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i); v && v->druhZdroje_ != NeznamyZdroj)
             return druhZdroje_ = v->druhZdroje_;
