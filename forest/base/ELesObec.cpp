@@ -138,6 +138,16 @@ TObecnyLesniPrvek* lesniVlastnik(TElement& prvek, int i) {
     TEntity* v = prvek.GetOwner(i);
     return v && v->InheritsFrom(TObecnyLesniPrvek::staticClass()) ? static_cast<TObecnyLesniPrvek*>(v) : nullptr;
 }
+
+// Whether the member bears the name, in any case, as ElementNameIs tells.
+// The names looked for here are plain ASCII, which the case-blind comparison
+// folds a to z only, so a name of another length never matches: the walks
+// up the tree pass most members on their length alone.
+bool neseJmeno(TElement* clen, std::string_view asciiJmeno) {
+    if (!clen) return false;
+    const std::string jmeno = clen->GetName();
+    return jmeno.size() == asciiJmeno.size() && txt::equalNoCase(jmeno, asciiJmeno);
+}
 }  // namespace
 
 std::vector<TObecnyLesniPrvek*> TObecnyLesniPrvek::LesniVlastnici() {
@@ -188,7 +198,7 @@ tciselnik* TObecnyLesniPrvek::Ciselnik() {
 TOwnerEntity* TObecnyLesniPrvek::ciselVamirOwnEnt() {
     const auto& clenove = Members();
     for (std::size_t i = clenove.size(); i-- > 0;)
-        if (clenove[i] && ElementNameIs(clenove[i], "CiselVamir"))
+        if (neseJmeno(clenove[i], "CiselVamir"))
             if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
     for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i)
         if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i))
@@ -199,7 +209,7 @@ TOwnerEntity* TObecnyLesniPrvek::ciselVamirOwnEnt() {
 TOwnerEntity* TObecnyLesniPrvek::LHCOwnEnt() {
     const auto& clenove = Members();
     for (std::size_t i = clenove.size(); i-- > 0;)
-        if (clenove[i] && ElementNameIs(clenove[i], "TLHC"))
+        if (neseJmeno(clenove[i], "TLHC"))
             if (auto* c = dynamic_cast<TOwnerEntity*>(clenove[i])) return c;
     TOwnerEntity* odpoved = nullptr;
     for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i)
