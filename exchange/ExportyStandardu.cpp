@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "exchange/fst/I_lhcstd.h"
 #include "forest/base/E_dclass.h"
@@ -392,6 +393,12 @@ struct TExportStandardPP_FST::Kusy {
     std::array<int, PocetKusu> posun{};  // offset of each piece in the file's columns; -1: not in the file
     std::array<std::vector<SloupecBehu>, PocetKusu> sloupce;
     std::array<std::string, PocetKusu> text;
+    // The compartment, sub-compartment and stand whose pieces (ODD with the
+    // unit's, DIL, POR with POR_TEXT) are kept for the rows below them but
+    // not built yet: a piece is built when the first row below its element
+    // is written, since most stands have no rows in BZL.FST, JP.FST and
+    // OST.FST.  The elements live for the run that met them.
+    std::array<TElement*, PocetKusu> nepostavene{};
     std::vector<std::string> hlavicka;  // the chosen names as the list spells them
     std::string klic;
     std::string radek;
@@ -441,6 +448,26 @@ struct TExportStandardPP_FST::Kusy {
                 pripoj(out, e, *b.s, b.v);
             }
             out += '@';
+        }
+    }
+
+    // Builds the kept pieces still waiting for their first row.
+    void postavNepostavene(const std::vector<bool>& vybrane, TLesniCelek* celek) {
+        if (TElement* e = std::exchange(nepostavene[kODD], nullptr)) {
+            auto& odd = static_cast<TOddeleni&>(*e);
+            TLHC* lhc = odd.OwnerLHC();
+            if (!lhc && celek) lhc = celek->GetLHC();
+            text[kODD] = lhc ? KusLHC(*lhc, vybrane) : std::string();
+            sestav(odd, kODD, vybrane, text[kODD]);
+        }
+        auto postav = [&](TElement& e, Kus k) {
+            text[k].clear();
+            sestav(e, k, vybrane, text[k]);
+        };
+        if (TElement* e = std::exchange(nepostavene[kDIL], nullptr)) postav(*e, kDIL);
+        if (TElement* e = std::exchange(nepostavene[kPOR], nullptr)) {
+            postav(*e, kPOR);
+            postav(*e, kPORTEXT);
         }
     }
 
@@ -581,6 +608,7 @@ void TExportStandardPP_FST::Hlavicka(TLesniCelek& celek) {
 }
 
 std::string& TExportStandardPP_FST::ZacniRadek(const std::string* predtim) {
+    kusy_->postavNepostavene(vybrane_, celek_);
     const auto& t = kusy_->text;
     std::string& radek = kusy_->radek;
     radek.clear();
@@ -671,16 +699,12 @@ void TExportStandardPP_FST::Zpracuj(TElement* e) {
         for (Kus kus : vlastni) k.sestav(prvek, kus, v, r);
         DokonciRadek(od);
     };
-    if (auto* odd = JakoTrida<TOddeleni>(e)) {
-        TLHC* lhc = odd->OwnerLHC();
-        if (!lhc && celek_) lhc = celek_->GetLHC();
-        t[kODD] = lhc ? KusLHC(*lhc, v) : std::string();
-        k.sestav(*odd, kODD, v, t[kODD]);
+    if (JakoTrida<TOddeleni>(e)) {
+        k.nepostavene[kODD] = e;
     } else if (JakoTrida<TDilec>(e)) {
-        kus(kDIL, *e);
+        k.nepostavene[kDIL] = e;
     } else if (JakoTrida<TPorost>(e)) {
-        kus(kPOR, *e);
-        kus(kPORTEXT, *e);
+        k.nepostavene[kPOR] = e;
     } else if (JakoTrida<TPorostniSkupina>(e)) {
         if (pp || soubor_ == SouborStandardu::CPP) k.sestav(*e, kPSKTEXT, v, kus(kPSK, *e));
     } else if (auto* etaz = JakoTrida<TEtaz>(e)) {
@@ -734,6 +758,7 @@ void TExportStandardPP_FST::ProcessElement(TElement* e) {
 void TExportStandardPP_FST::DoExecute() {
     chyba_ = nullptr;
     kusy_->vystup.clear();
+    kusy_->nepostavene.fill(nullptr);
     kusy_->doBloku = dynamic_cast<TTextFileDevice*>(GetDevice()) != nullptr;
     try {
         TRecursor::DoExecute();

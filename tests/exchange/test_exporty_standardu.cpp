@@ -229,6 +229,27 @@ TEST_F(Exporty, ParcelPartsOfEveryStandGroupAndLandRow) {
     EXPECT_EQ(exportuj(new TExportStandardJP_FST, 1), "@\r\n&\r\n2\r\nODD\r\nJP\r\n1\r\n12@4\r\n");
 }
 
+TEST_F(Exporty, LandRowsCarryTheirOwnSubCompartmentAndStandPastStandsWithoutRows) {
+    // Stand 1 of sub-compartment "a" has no non-stocked area, stand 2 has;
+    // sub-compartment "b" has one stand with one.
+    auto bezlesi = [](TPorost* p, int bzl) {
+        p->BezlesiMN()->NovyPrvek(std::to_string(bzl));
+        p->Bezlesi()->SetBZL(bzl);
+    };
+    TPorostMN* porosty = odd_->Dilec()->PorostMN();
+    porosty->NovyPrvek("2");
+    porosty->Porost()->SetPOR("2");
+    bezlesi(porosty->Porost(), 5);
+    odd_->DilecMN()->NovyPrvek("b");
+    odd_->Dilec()->SetDIL("b");
+    odd_->Dilec()->PorostMN()->NovyPrvek("3");
+    odd_->Dilec()->Porost()->SetPOR("3");
+    bezlesi(odd_->Dilec()->Porost(), 6);
+    vyber("BZL", {"ODD", "DIL", "POR", "BZL"}, {"ODD", "DIL", "POR", "BZL"});
+    EXPECT_EQ(exportuj(new TExportStandardBZL_FST, 2),
+              "@\r\n&\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\n2\r\n12@a@2@5\r\n12@b@3@6\r\n");
+}
+
 TEST_F(Exporty, ColumnListsOutOfOrderOrUnknownAreRefused) {
     struct Pripad {
         std::vector<std::string> sloupce;
