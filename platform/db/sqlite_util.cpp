@@ -128,13 +128,19 @@ Value Stmt::column(int i) const {
 }
 
 void Stmt::readColumn(int i, Value& out) const {
-    switch (sqlite3_column_type(st_, i)) {
+    // The column's value is taken once and read in its own type, so no
+    // conversion happens; each sqlite3_column_* call would take the
+    // connection's lock again, the value accessors do not.  A statement is
+    // stepped and read by one thread, and the value stays valid until the
+    // next step.
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: out.assignNull(); break;
-        case SQLITE_INTEGER: out.assignInteger(sqlite3_column_int64(st_, i)); break;
-        case SQLITE_FLOAT: out.assignFloat(sqlite3_column_double(st_, i)); break;
+        case SQLITE_INTEGER: out.assignInteger(sqlite3_value_int64(v)); break;
+        case SQLITE_FLOAT: out.assignFloat(sqlite3_value_double(v)); break;
         default: {
-            auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-            int n = sqlite3_column_bytes(st_, i);
+            auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            int n = sqlite3_value_bytes(v);
             out.assignText(std::string_view(p ? p : "", static_cast<std::size_t>(n)));
             break;
         }
