@@ -1010,6 +1010,22 @@ void TVlastnostiMN::NastavBarvu(std::string_view jmenoProperty, int pozice, TCol
     if (pozice >= 0) ulozene_->barvy[static_cast<std::size_t>(pozice)] = barva;
 }
 
+void TVlastnostiMN::NastavBarvy(const std::vector<NovaBarva>& barvy) {
+    if (!ulozene_) {
+        for (const NovaBarva& b : barvy) NastavBarvu(b.jmenoProperty, b.barva);
+        return;
+    }
+    if (barvy.empty()) return;
+    // Each colour set selects its attribute, and the one selected before
+    // becomes the previous one: after the batch that is the last but one
+    // (the attribute current before, for a batch of one).
+    const int predchozi = barvy.size() >= 2 ? barvy[barvy.size() - 2].pozice : ulozene_->aktualni;
+    JmenoStarehoPrvku.assign(stitek(predchozi));
+    ulozene_->aktualni = barvy.back().pozice;
+    for (const NovaBarva& b : barvy)
+        if (b.pozice >= 0) ulozene_->barvy[static_cast<std::size_t>(b.pozice)] = b.barva;
+}
+
 std::int32_t TVlastnostiMN::Znacky(std::string_view jmenoProperty) {
     if (ulozene_) {
         const int i = vyberUlozeny(jmenoProperty);

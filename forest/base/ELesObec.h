@@ -442,6 +442,15 @@ public:
     // As NastavBarvu, with the attribute's position in that list (-1 when
     // the list lacks it) given by the caller.
     void NastavBarvu(std::string_view jmenoProperty, int pozice, TColor barva);
+    // One colour of a batch: the attribute's name and its position in the
+    // list the set was filled from.
+    struct NovaBarva {
+        std::string_view jmenoProperty;
+        int pozice = -1;
+        TColor barva{};
+    };
+    // As NastavBarvu with the position called for each colour in turn.
+    void NastavBarvy(const std::vector<NovaBarva>& barvy);
     // Some attribute is blue.
     bool MaModrou();
     // Whether the attributes are still in the compact store.

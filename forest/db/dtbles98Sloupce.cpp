@@ -236,9 +236,13 @@ void Zapis(db::Table& t, std::string_view pole, const db::Value& v) {
 
 void CtiRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>& plan, bool bezBarev) {
     const auto& pole = t.fieldDefs();
+    // The row's values read in place (every field null without a row).
+    static const db::Value nic;
+    const db::Value* radek = t.currentValues();
+    auto hodnota = [radek](int i) -> const db::Value& { return radek ? radek[i] : nic; };
     for (const Sloupec& s : plan) {
         if (!s.cteniHodnoty) continue;
-        const db::Value& v = t.value(s.pole);
+        const db::Value& v = hodnota(s.pole);
         const fw::PropInfo& p = *s.vlastnost;
         if (jeRetezec(p)) {
             if (const std::string* text = v.textPtr())
@@ -253,6 +257,10 @@ void CtiRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>
     }
     if (bezBarev) return;
     TVlastnostiMN* mn = nullptr;
+    // The row's colours go to the attribute set in one batch (kept for the
+    // thread, so that a row allocates nothing for it).
+    thread_local std::vector<TVlastnostiMN::NovaBarva> barvy;
+    barvy.clear();
     for (const Sloupec& s : plan) {
         if (!s.cteniBarvy) continue;
         if (!mn) {
@@ -260,17 +268,18 @@ void CtiRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>
             mn = prvek.SadaVlastnosti();
             if (!mn) return;
         }
-        const TColor barva = KodNaBarvu(static_cast<int>(Cele(t.value(s.barva))), clInfoBk);
+        const TColor barva = KodNaBarvu(static_cast<int>(Cele(hodnota(s.barva))), clInfoBk);
+        int pozice = -1;
         if (const RozlozeniAtributu* r = mn->Rozlozeni()) {
             if (s.rozlozeni != r) {
                 s.rozlozeni = r;
                 s.pozice = r->Pozice(s.radek->atribut);
             }
-            mn->NastavBarvu(s.radek->atribut, s.pozice, barva);
-        } else {
-            mn->NastavBarvu(s.radek->atribut, barva);
+            pozice = s.pozice;
         }
+        barvy.push_back({s.radek->atribut, pozice, barva});
     }
+    if (mn) mn->NastavBarvy(barvy);
 }
 
 void ZapisRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>& plan, bool bezBarev) {

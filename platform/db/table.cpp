@@ -1014,6 +1014,13 @@ const Value& Table::value(int index) const {
     return currentRow().values[static_cast<std::size_t>(index)];
 }
 
+const Value* Table::currentValues() const {
+    catchUp();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return edit_.values.data();
+    if (!hasCurrent_) return nullptr;
+    return currentRow().values.data();
+}
+
 void Table::setValue(int index, const Value& v) {
     requireActive();
     catchUp();

@@ -99,6 +99,10 @@ public:
     bool isEmpty() const override;
     std::int64_t recordCount() override;
     const Value& value(int index) const override;
+    // The values of the row that value() reads, one per field in field
+    // order; null when there is no current row.  For a reader of many
+    // fields of one row, until the table moves or changes.
+    const Value* currentValues() const;
     void setValue(int index, const Value& v) override;
 
     // --- Keys and ranges ------------------------------------------------------------

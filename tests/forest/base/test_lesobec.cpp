@@ -360,6 +360,40 @@ TEST_F(LesObec, VlastnostiVeZkratceAJakoClenove) {
     EXPECT_EQ(jmena(*sadaNactena), jmena(*mn));
 }
 
+// A batch of colours leaves the set as the same colours set one by one: the
+// states, the current attribute and the previous one's label; an attribute
+// the list lacks is selected as none and keeps no colour.
+TEST_F(LesObec, BarvyVDavceJakoJednotlive) {
+    const std::vector<std::vector<std::pair<const char*, TColor>>> davky = {
+        {{"Text", clAqua}},
+        {{"Cislo", clYellow}, {"Hodnota", clWhite}},
+        {{"Hodnota", clAqua}, {"Nic", clYellow}, {"Text", clWhite}},
+        {{"Cislo", clWhite}, {"Nic", clAqua}},
+    };
+    for (const auto& davka : davky) {
+        TVlastnostiMN::Zkratka kompaktne;
+        TTestRadek jednotlive, vDavce;
+        ZajistiVlastnosti(&jednotlive);
+        ZajistiVlastnosti(&vDavce);
+        NastavBarvuVlastnosti(&jednotlive, "Cislo", clRed);  // a current attribute before the batch
+        NastavBarvuVlastnosti(&vDavce, "Cislo", clRed);
+        std::vector<TVlastnostiMN::NovaBarva> barvy;
+        TVlastnostiMN* mn = vDavce.SadaVlastnosti();
+        ASSERT_NE(mn->Rozlozeni(), nullptr);
+        for (const auto& [jmeno, barva] : davka) {
+            NastavBarvuVlastnosti(&jednotlive, jmeno, barva);
+            barvy.push_back({jmeno, mn->Rozlozeni()->Pozice(jmeno), barva});
+        }
+        mn->NastavBarvy(barvy);
+        EXPECT_TRUE(mn->VeZkratce());
+        EXPECT_EQ(mn->JmenoStarehoPrvku, jednotlive.SadaVlastnosti()->JmenoStarehoPrvku);
+        for (const char* jmeno : {"Cislo", "Text", "Hodnota"})
+            EXPECT_EQ(BarvaVlastnosti(&vDavce, jmeno), BarvaVlastnosti(&jednotlive, jmeno)) << jmeno;
+        EXPECT_EQ(VlastnostiPrvku(&vDavce)->GetJmenoAktualnihoPrvku(),
+                  VlastnostiPrvku(&jednotlive)->GetJmenoAktualnihoPrvku());
+    }
+}
+
 TEST_F(LesObec, KopieJeNova) {
     TTestRadek r;
     r.Cislo = 12;
