@@ -207,14 +207,42 @@ TObecnyLesniPrvek* nositel(const Barva& b, TObecnyLesniPrvek* prvek, TObecnyLesn
 
 void CtiBarvy(const std::vector<Barva>& barvy, const db::Table& t, const std::vector<db::Value>* radek,
               TObecnyLesniPrvek* prvek, TObecnyLesniPrvek* etaz, std::string* krok) {
+    // The colours go to each holder's attribute set in one batch, in their
+    // order (kept for the thread, so that a call allocates nothing for them).
+    struct Davka {
+        TObecnyLesniPrvek* nositel = nullptr;
+        TVlastnostiMN* mn = nullptr;
+        std::vector<TVlastnostiMN::NovaBarva> barvy;
+    };
+    thread_local Davka davky[2];
+    for (Davka& d : davky) {
+        d.nositel = nullptr;
+        d.mn = nullptr;
+        d.barvy.clear();
+    }
     for (const Barva& b : barvy) {
         TObecnyLesniPrvek* p = nositel(b, prvek, etaz);
         if (!p || b.radek->smer == SmerSloupce::JenZapis) continue;
         if (krok) *krok = b.radek->krokCteni;
         const db::Value& v = radek ? (*radek)[static_cast<std::size_t>(b.pole)] : t.value(b.pole);
         ZajistiVlastnosti(p);
-        NastavBarvuVlastnosti(p, b.radek->atribut, KodNaBarvu(static_cast<int>(Cele(v)), clInfoBk));
+        TVlastnostiMN* mn = p->SadaVlastnosti();
+        if (!mn) continue;
+        Davka& d = davky[0].nositel == nullptr || davky[0].nositel == p ? davky[0] : davky[1];
+        d.nositel = p;
+        d.mn = mn;
+        int pozice = -1;
+        if (const RozlozeniAtributu* r = mn->Rozlozeni()) {
+            if (b.rozlozeni != r) {
+                b.rozlozeni = r;
+                b.pozice = r->Pozice(b.radek->atribut);
+            }
+            pozice = b.pozice;
+        }
+        d.barvy.push_back({b.radek->atribut, pozice, KodNaBarvu(static_cast<int>(Cele(v)), clInfoBk)});
     }
+    for (Davka& d : davky)
+        if (d.mn) d.mn->NastavBarvy(d.barvy);
 }
 
 void ZapisBarvy(const std::vector<Barva>& barvy, db::Table& t, TObecnyLesniPrvek* prvek, TObecnyLesniPrvek* etaz,

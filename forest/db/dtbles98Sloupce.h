@@ -42,6 +42,9 @@ struct Sloupec {
 struct Barva {
     const BarvaGen98* radek = nullptr;
     int pole = -1;
+    // The attribute's position in the attribute list last met, found once.
+    mutable const RozlozeniAtributu* rozlozeni = nullptr;
+    mutable int pozice = -1;
 };
 
 class Sloupce98 {
