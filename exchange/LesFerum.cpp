@@ -37,6 +37,8 @@ namespace {
 class SkladFerumu {
 public:
     ~SkladFerumu() {
+        // The connection goes before its folder.
+        databaze_.reset();
         std::error_code ec;
         if (!slozka_.empty()) stdfs::remove_all(slozka_, ec);
     }
@@ -59,6 +61,10 @@ public:
             u.cas = cas;
             u.platna = true;
         }
+        // The store stays open for the queries that follow: a reader looks its
+        // table up once per compartment, and each opening of the store would
+        // read its schema again.
+        databaze();
         return {slozka().string(), JmenoPoleSql(u.jmeno)};
     }
 
@@ -80,6 +86,12 @@ private:
         return slozka_;
     }
 
+    // The store, open for the life of the process.
+    db::Database& databaze() {
+        if (!databaze_) databaze_ = db::Database::openFolder(slozka());
+        return *databaze_;
+    }
+
     void nacti(const stdfs::path& soubor, const std::string& jmeno) {
         db::DbfFile dbf;
         dbf.open(soubor.string(), true);
@@ -90,11 +102,11 @@ private:
             def.fields.push_back(f);
         }
         if (def.field("ODDELENI")) def.indexes.push_back({"IODDELENI", {"ODDELENI"}, false, false});
-        auto sklad = db::Database::openFolder(slozka());
-        sklad->createTable(jmeno, def, true);
+        auto& sklad = databaze();
+        sklad.createTable(jmeno, def, true);
         db::Table t(slozka().string(), jmeno);
         t.open();
-        db::Transaction tr(*sklad);
+        db::Transaction tr(sklad);
         const int n = dbf.fieldCount();
         for (dbf.first(); !dbf.eof(); dbf.next()) {
             if (dbf.isDeleted()) continue;
@@ -107,6 +119,7 @@ private:
     }
 
     stdfs::path slozka_;
+    std::shared_ptr<db::Database> databaze_;
     std::map<std::string, Ulozena> tabulky_;
 };
 
@@ -144,6 +157,68 @@ std::optional<std::int32_t> CeleCislo(std::string_view text) {
 
 }  // namespace
 
+// The key FERUM while a hold lives: the INI file it belongs to, the value
+// (once read or stored) and whether the file still lacks that value.
+struct DrzeniKliceFerum::Klic {
+    std::string soubor;
+    std::optional<std::string> hodnota;
+    bool zapsanDoSouboru = false;
+    bool ceka = false;
+};
+
+namespace {
+
+DrzeniKliceFerum::Klic* drzenyKlic = nullptr;
+
+// The hold of the INI file, if one holds it.
+DrzeniKliceFerum::Klic* Drzeni(const std::string& qdn) {
+    DrzeniKliceFerum::Klic* d = drzenyKlic;
+    if (!d || (!d->soubor.empty() && d->soubor != qdn)) return nullptr;
+    d->soubor = qdn;
+    return d;
+}
+
+std::string CtiKlicFerum(const std::string& qdn) {
+    DrzeniKliceFerum::Klic* d = Drzeni(qdn);
+    if (!d) return CtiZIni(qdn, "DATABASE", "FERUM", "C:\\");
+    if (!d->hodnota) d->hodnota = CtiZIni(qdn, "DATABASE", "FERUM", "C:\\");
+    return *d->hodnota;
+}
+
+void ZapisKlicFerum(const std::string& qdn, const std::string& hodnota) {
+    DrzeniKliceFerum::Klic* d = Drzeni(qdn);
+    if (!d || !d->zapsanDoSouboru) {
+        ZapisDoIni(qdn, "DATABASE", "FERUM", hodnota);
+        if (!d) return;
+        d->zapsanDoSouboru = true;
+    } else {
+        d->ceka = true;
+    }
+    d->hodnota = hodnota;
+}
+
+}  // namespace
+
+DrzeniKliceFerum::DrzeniKliceFerum() : klic_(std::make_unique<Klic>()), predchozi_(drzenyKlic) {
+    drzenyKlic = klic_.get();
+}
+
+DrzeniKliceFerum::~DrzeniKliceFerum() {
+    try {
+        Zapis();
+    } catch (const std::exception&) {
+        // The file took this key in the run already; the next search reads
+        // the value it has.
+    }
+    drzenyKlic = predchozi_;
+}
+
+void DrzeniKliceFerum::Zapis() {
+    if (!klic_->ceka || !klic_->hodnota) return;
+    ZapisDoIni(klic_->soubor, "DATABASE", "FERUM", *klic_->hodnota);
+    klic_->ceka = false;
+}
+
 TabulkaFerumuSql TabulkaFerumuProSql(std::string_view cestaTabulky) { return sklad().tabulka(cestaTabulky); }
 
 std::string JmenoPoleSql(std::string_view pole) {
@@ -178,7 +253,7 @@ void tFerumNacti::zkus(Druh druh, std::int32_t odd, const std::string& dil, cons
     const std::string qdn = qdnIni();
     std::string start, ulozena;
     try {
-        ulozena = CtiZIni(qdn, "DATABASE", "FERUM", "C:\\");
+        ulozena = CtiKlicFerum(qdn);
         start = SlozkaCesty(ulozena);
     } catch (const std::exception&) {
         start = "C:\\";
@@ -230,7 +305,7 @@ void tFerumNacti::zkus(Druh druh, std::int32_t odd, const std::string& dil, cons
         if (q.eof()) kodChyby_ = FerumChybiOddeleni;
         // The checker looks the table up once per compartment: the file is
         // written only when the path changes.
-        if (ulozena != hledanaCesta_) ZapisDoIni(qdn, "DATABASE", "FERUM", hledanaCesta_);
+        if (ulozena != hledanaCesta_) ZapisKlicFerum(qdn, hledanaCesta_);
     } catch (const std::exception&) {
         kodChyby_ = FerumNelzeOtevrit;
     }

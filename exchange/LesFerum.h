@@ -88,6 +88,32 @@ private:
     std::string hledanaCesta_;
 };
 
+// Holds the key FERUM of qdn.ini in memory for a run that searches the
+// tables once or twice per compartment (the checker), so that the file is
+// not rewritten for every search while the key only swaps between the area
+// and the harvest table of one folder.  While a hold lives, the searches read
+// the key from the file once and then from the hold; the first value a search
+// stores goes to the file at once (a file that cannot be written fails that
+// search as without a hold), later ones stay in the hold, and the last of
+// them is written when the hold ends.  An inner hold stands for the outer one
+// until it ends.
+class DrzeniKliceFerum {
+public:
+    DrzeniKliceFerum();
+    ~DrzeniKliceFerum();
+    DrzeniKliceFerum(const DrzeniKliceFerum&) = delete;
+    DrzeniKliceFerum& operator=(const DrzeniKliceFerum&) = delete;
+
+    // Writes the value held, when one is waiting, to the file now.
+    void Zapis();
+
+    struct Klic;
+
+private:
+    std::unique_ptr<Klic> klic_;
+    Klic* predchozi_ = nullptr;
+};
+
 // Where SQL finds a GIS table file: the database (a folder) of the private
 // store and the table's name there, quoted as an identifier.  The file is
 // read when it is not held yet or its size or time changed since; DbError

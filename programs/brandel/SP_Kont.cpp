@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "exchange/LesFerum.h"
 #include "forest/base/LesCisVam.h"
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/Sp_ovr98.h"
@@ -269,6 +270,10 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
     modul.TB_ODD.first();
     PtatSeNaP0135() = true;
     PametBehu pamet;
+    // Checks 72 and 103 look the GIS tables up for every compartment and
+    // store the table's path each time; the path is kept in memory for the
+    // walk and written to qdn.ini when it ends, before check 116 reads it.
+    forest::DrzeniKliceFerum klicFerum;
     while (!modul.TB_ODD.eof()) {
         stav("Nact xx " + modul.TB_ODD.field("ODD").asString());
         std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_DB98(modul, celek.PreskocitBarvy);
@@ -282,6 +287,7 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
         stav("");
         lhc->OddeleniMN()->FreeElement(oddeleni);
     }
+    klicFerum.Zapis();
 
     if ((prostredi.mnozina ? prostredi.mnozina() : TMnozinaKontrol::Vse()).Obsahuje(116)) Kontrola116(chyby, modul);
 

@@ -100,6 +100,28 @@ TEST_F(FerumTest, ChooserFirstThenSilentFromFerum) {
     EXPECT_EQ(ferum(), s.string() + "\\P0110.dbf");
 }
 
+// Within a hold the first path found goes to qdn.ini at once and the last
+// one when the hold ends; the searches between start from the path held.
+TEST_F(FerumTest, AHoldWritesFerumFirstAndLast) {
+    const stdfs::path s = tabulka("gis");
+    fptest::zapisTabulkuFerumu(s / "P0135.DBF", fptest::sloupceP0110(),
+                               {{"5", "a", "1", "1", "21", "0.5"}, {"6", "a", "1", "1", "22", "0.5"}});
+    ZapisDoIni(qdn(), "DATABASE", "FERUM", s.string() + "\\P0135.dbf");
+    {
+        DrzeniKliceFerum drzeni;
+        for (int odd : {5, 6}) {
+            tFerumNacti r;
+            ASSERT_TRUE(r.VyhledejP0110(odd, "", "", "", false, 0));
+            EXPECT_EQ(ferum(), s.string() + "\\P0110.dbf");
+            ASSERT_TRUE(r.VyhledejP0135(odd, false));
+            EXPECT_EQ(r.AdresarFerumu, s.string() + "\\P0135.dbf");
+            EXPECT_EQ(ferum(), s.string() + "\\P0110.dbf");
+        }
+    }
+    EXPECT_TRUE(ui_->shown().empty());
+    EXPECT_EQ(ferum(), s.string() + "\\P0135.dbf");
+}
+
 TEST_F(FerumTest, MissingCompartmentAskedAndGivenUp) {
     const stdfs::path s = tabulka("gis");
     ZapisDoIni(qdn(), "DATABASE", "FERUM", s.string() + "\\P0110.dbf");
