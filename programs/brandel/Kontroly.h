@@ -231,8 +231,8 @@ std::string Sablona(std::string_view sablona, std::initializer_list<std::string_
 // by its label in turn.  A member its label does not make current gets the
 // 999 row of its level and is skipped with everything below it.  The
 // compartment's findings are written in one transaction of the error
-// table's folder; an error raised by a check commits the rows written so
-// far and then passes on.
+// table's folder (or in the caller's, when one is running); an error raised
+// by a check commits the rows written so far and then passes on.
 void KontrolujOddeleni(forest::TOddeleni& oddeleni, platform::db::Table& chyby, const TMnozinaKontrol& mnozina);
 // The same, keeping the answers of the code lists and the management-set
 // tables in `pamet` for the next compartments of the run.

@@ -1,6 +1,7 @@
 // The check boxes, the check-set files and the run of the checker.
 #include "programs/brandel/SP_Kont.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "forest/db/dtbles98.h"
 #include "forest/model/E_LesOdd.h"
 #include "forest/unit/E_lesCel.h"
+#include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -238,6 +240,53 @@ std::string SouborKontrolZVyberu(const std::string& vybrany) {
 
 // --- The run --------------------------------------------------------------------------------
 
+namespace {
+
+// The findings of the walk go into transactions of the error table's folder
+// that span several compartments: a commit writes the store through to the
+// disk, which costs more than checking a compartment.  A transaction is
+// committed after the compartment that makes it older than Delka, so other
+// programs' writes to the folder wait little longer than for one compartment;
+// an error commits the rows written so far before it passes on.  When the
+// folder is in a transaction already, the driver leaves it as it is.
+class DavkaChyb {
+public:
+    static constexpr std::chrono::milliseconds Delka{250};
+
+    explicit DavkaChyb(platform::db::Table& chyby) : databaze_(chyby.database()) {}
+    ~DavkaChyb() {
+        try {
+            Dokonci();
+        } catch (const std::exception&) {
+            // the error that ends the walk passes on
+        }
+    }
+
+    // Before a compartment's checks.
+    void Zacni() {
+        if (otevrena_ || !databaze_ || databaze_->inTransaction()) return;
+        databaze_->startTransaction();
+        otevrena_ = true;
+        zacatek_ = std::chrono::steady_clock::now();
+    }
+    // After them.
+    void PoOddeleni() {
+        if (otevrena_ && std::chrono::steady_clock::now() - zacatek_ >= Delka) Dokonci();
+    }
+    void Dokonci() {
+        if (!otevrena_) return;
+        otevrena_ = false;
+        databaze_->commit();
+    }
+
+private:
+    std::shared_ptr<platform::db::Database> databaze_;
+    bool otevrena_ = false;
+    std::chrono::steady_clock::time_point zacatek_;
+};
+
+}  // namespace
+
 void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform::db::Table& chyby,
                     const ProstrediBehu& prostredi) {
     auto stav = [&](const std::string& text) {
@@ -274,6 +323,7 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
     // store the table's path each time; the path is kept in memory for the
     // walk and written to qdn.ini when it ends, before check 116 reads it.
     forest::DrzeniKliceFerum klicFerum;
+    DavkaChyb davka(chyby);
     while (!modul.TB_ODD.eof()) {
         stav("Nact xx " + modul.TB_ODD.field("ODD").asString());
         std::unique_ptr<forest::TOddeleni> nactene = forest::NactiOddeleni_DB98(modul, celek.PreskocitBarvy);
@@ -282,11 +332,14 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
         lhc->OddeleniMN()->AddElement(oddeleni);
         stav("Kont xx " + std::to_string(oddeleni->GetODD()));
         const TMnozinaKontrol mnozina = prostredi.mnozina ? prostredi.mnozina() : TMnozinaKontrol::Vse();
+        davka.Zacni();
         KontrolujOddeleni(*oddeleni, chyby, mnozina, pamet);
+        davka.PoOddeleni();
         PtatSeNaP0135() = false;
         stav("");
         lhc->OddeleniMN()->FreeElement(oddeleni);
     }
+    davka.Dokonci();
     klicFerum.Zapis();
 
     if ((prostredi.mnozina ? prostredi.mnozina() : TMnozinaKontrol::Vse()).Obsahuje(116)) Kontrola116(chyby, modul);

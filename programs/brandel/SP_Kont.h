@@ -82,9 +82,10 @@ struct ProstrediBehu {
 // name becomes "DB_KV98"): the unit header, the code lists and the
 // management-set tables into the unit, the error table recreated, every
 // compartment loaded into the unit, checked and freed, then check 116 when
-// it is in the set, and "Kontroly provedeny".  An error raised while
-// loading or checking ends the run and passes on; the rows written so far
-// stay.
+// it is in the set, and "Kontroly provedeny".  The findings of several
+// compartments share one transaction of the error table's folder, committed
+// once it is a quarter of a second old.  An error raised while loading or
+// checking ends the run and passes on; the rows written so far stay.
 void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform::db::Table& chyby,
                     const ProstrediBehu& prostredi);
 

@@ -161,6 +161,26 @@ TEST_F(Beh, LoadsChecksAndFreesEveryCompartment) {
                             "Nact xx 3", "Kont xx 3", "", "Nact xx 5", "Kont xx 5", "", "Kontroly provedeny"));
 }
 
+// An error that ends the walk leaves the rows written before it committed,
+// and the folder out of any transaction.
+TEST_F(Beh, AnErrorCommitsTheRowsWrittenBeforeIt) {
+    zapis({{3, {"B"}}, {5, {"A", "C"}}});
+    forest::TOvr98 modul;
+    platform::db::Table chyby;
+    forest::TLesniCelek celek;
+    ProstrediBehu p;
+    int sad = 0;
+    p.mnozina = [&] {
+        if (++sad == 2) throw std::runtime_error("přerušeno");
+        TMnozinaKontrol m;
+        m.Pridej(2);
+        return m;
+    };
+    EXPECT_THROW(ProvedKontroly(celek, modul, chyby, p), std::runtime_error);
+    EXPECT_FALSE(chyby.database()->inTransaction());
+    EXPECT_THAT(radky(chyby), ElementsAre("3|B|2|Chybí předcházející dílec \"A\""));
+}
+
 // Check 116: compartments 1, 2 and 3 of the GIS table against 1 and 3 of the
 // data set; the table is looked for in the folder of the last GIS table.
 TEST_F(Beh, Check116ComparesTheGisCompartments) {
