@@ -185,16 +185,20 @@ bool Kontext::JeVCiselniku(TabulkaCiselniku tabulka, std::string_view pole, std:
 }
 
 std::string Sablona(std::string_view sablona, std::initializer_list<std::string_view> hodnoty) {
+    std::size_t delka = sablona.size();
+    for (std::string_view h : hodnoty) delka += h.size();
     std::string s;
-    auto dalsi = hodnoty.begin();
-    for (std::size_t i = 0; i < sablona.size(); ++i) {
-        if (sablona[i] == '{' && i + 1 < sablona.size() && sablona[i + 1] == '}' && dalsi != hodnoty.end()) {
-            s += *dalsi++;
-            ++i;
-        } else {
-            s += sablona[i];
-        }
+    s.reserve(delka);
+    // The text up to each "{}" and the next value in its place; the rest as it is.
+    std::size_t od = 0;
+    for (std::string_view h : hodnoty) {
+        const std::size_t misto = sablona.find("{}", od);
+        if (misto == std::string_view::npos) break;
+        s.append(sablona.substr(od, misto - od));
+        s.append(h);
+        od = misto + 2;
     }
+    s.append(sablona.substr(od));
     return s;
 }
 
