@@ -44,14 +44,24 @@ public:
     }
 
     TabulkaFerumuSql tabulka(std::string_view cesta) {
-        const stdfs::path soubor = platform::fs::toNative(cesta);
         std::error_code ec;
-        if (!stdfs::is_regular_file(soubor, ec))
-            throw db::DbError(std::string(cesta) + ": soubor neexistuje.");
+        // The native file of a path and its key are found once (the letter
+        // case of every name is looked up on disk) and taken again while that
+        // file is there: a reader asks for the same path once per compartment.
+        Cesta& c = cesty_[std::string(cesta)];
+        if (c.soubor.empty() || !stdfs::is_regular_file(c.soubor, ec)) {
+            c = {};
+            stdfs::path nativni = platform::fs::toNative(cesta);
+            if (!stdfs::is_regular_file(nativni, ec))
+                throw db::DbError(std::string(cesta) + ": soubor neexistuje.");
+            c.klic = stdfs::weakly_canonical(nativni, ec).string();
+            c.soubor = std::move(nativni);
+        }
+        const stdfs::path soubor = c.soubor;
+        const std::string klic = c.klic;
         const auto velikost = stdfs::file_size(soubor, ec);
         const auto cas = stdfs::last_write_time(soubor, ec);
         if (ec) throw db::DbError(std::string(cesta) + ": " + ec.message());
-        const std::string klic = stdfs::weakly_canonical(soubor, ec).string();
         Ulozena& u = tabulky_[klic];
         if (u.jmeno.empty()) u.jmeno = "F" + std::to_string(tabulky_.size());
         if (!u.platna || u.velikost != velikost || u.cas != cas) {
@@ -69,6 +79,10 @@ public:
     }
 
 private:
+    struct Cesta {
+        stdfs::path soubor;
+        std::string klic;
+    };
     struct Ulozena {
         std::string jmeno;
         std::uintmax_t velikost = 0;
@@ -121,6 +135,7 @@ private:
     stdfs::path slozka_;
     std::shared_ptr<db::Database> databaze_;
     std::map<std::string, Ulozena> tabulky_;
+    std::map<std::string, Cesta> cesty_;
 };
 
 SkladFerumu& sklad() {
