@@ -170,8 +170,7 @@ bool TNameElement::IsNameStored() const { return !name_.empty(); }
 
 namespace fw {
 
-void OwnerList::prune() {
-    // An owner that has been destroyed is no longer an owner.
+void OwnerList::dropDestroyed() {
     std::erase_if(owners_, [](const Weak<TEntity>& w) { return w.dangling(); });
 }
 

@@ -200,7 +200,18 @@ public:
     void clear() { owners_.clear(); }
 
 private:
-    void prune();
+    // An owner that has been destroyed is no longer an owner.  Owners are
+    // seldom destroyed before their members and the lists are short, so
+    // every read checks the list in place and only a list holding such an
+    // owner is rewritten.
+    void prune() {
+        for (const Weak<TEntity>& owner : owners_)
+            if (owner.dangling()) {
+                dropDestroyed();
+                return;
+            }
+    }
+    void dropDestroyed();
     std::vector<Weak<TEntity>> owners_;
 };
 }  // namespace fw
