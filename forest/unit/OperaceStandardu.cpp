@@ -1,6 +1,9 @@
 #include "forest/unit/OperaceStandardu.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "forest/base/LesniProstredi.h"
 #include "forest/db/Sp_ovr.h"
@@ -72,10 +75,12 @@ TEntity* skupina(TEntity& v, const std::string& jmeno) {
 }
 
 // The grouping of one compartment's elements.  An element with the codes of
-// the element before it changes nothing and is not looked up again.
+// the element before it, or of any element met before, changes nothing and
+// is not looked up again (the groups stay while the compartment is grouped).
 struct Zarazeni {
     TEntity& kat;
     VlastnostPruchodu maj{"MAJ_KOD"}, druh{"MAJ_DRUH"}, ku{"KU_KOD"};
+    std::unordered_set<std::string> zarazene;
     std::string predchozi, klic;
 
     void zarad(TElement& prvek) {
@@ -83,8 +88,10 @@ struct Zarazeni {
                           k = hodnotaSkupiny(prvek, ku);
         klic.assign(m).append(1, '\x1f').append(d).append(1, '\x1f').append(k);
         if (klic == predchozi) return;
+        predchozi = klic;
+        if (zarazene.contains(klic)) return;
         skupina(*skupina(*skupina(kat, m), d), k);
-        predchozi.swap(klic);
+        zarazene.insert(klic);
     }
 
     void rekurzivne(TEntity& entita) {
@@ -205,13 +212,14 @@ void ZaradDleMajitele(TEntity& katDleMaj, TOddeleni& oddeleni) { Zarazeni{katDle
 
 const VlastnostPruchodu::Trida& VlastnostPruchodu::trida(TElement& prvek) {
     const fw::ClassInfo* c = &prvek.classInfo();
-    for (std::size_t i = 0; i < tridy_.size(); ++i)
-        if (tridy_[i].trida == c) {
-            if (i > 0) std::swap(tridy_[i], tridy_[0]);
-            return tridy_[0];
-        }
-    tridy_.insert(tridy_.begin(), Trida{c, c->findProp(jmeno_), c->inheritsFrom(TObecnyLesniPrvek::staticClass())});
-    return tridy_[0];
+    if (posledni_ < tridy_.size() && tridy_[posledni_].trida == c) return tridy_[posledni_];
+    auto t = std::lower_bound(tridy_.begin(), tridy_.end(), c, [](const Trida& t, const fw::ClassInfo* c) {
+        return std::less<const fw::ClassInfo*>()(t.trida, c);
+    });
+    if (t == tridy_.end() || t->trida != c)
+        t = tridy_.insert(t, Trida{c, c->findProp(jmeno_), c->inheritsFrom(TObecnyLesniPrvek::staticClass())});
+    posledni_ = static_cast<std::size_t>(t - tridy_.begin());
+    return *t;
 }
 
 const fw::PropInfo* VlastnostPruchodu::Info(TElement& prvek) { return trida(prvek).info; }

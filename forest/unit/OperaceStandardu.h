@@ -75,7 +75,12 @@ private:
     const Trida& trida(TElement& prvek);
 
     const char* jmeno_;
-    std::vector<Trida> tridy_;  // the classes met, the last one first
+    // The classes met, in the order of their addresses: a pass over a tree
+    // meets its classes in turn.
+    std::vector<Trida> tridy_;
+    // The class of the last question: the same element or class is mostly
+    // asked again.
+    std::size_t posledni_ = 0;
 };
 
 // The grouping entity "KatDleMaj", a member of the unit: groups named by
