@@ -227,10 +227,11 @@ void radky(TLesniMnozina* mnozina, Funkce f) {
     }
 }
 
+// The column's property `v` read from every row of the set (the rows publish
+// it under the column's name).
 template <class T>
-std::string spojene(TLesniMnozina* mnozina, const char* vlastnost) {
+std::string spojene(TLesniMnozina* mnozina, Vlastnost& v) {
     std::vector<std::string> hodnoty;
-    Vlastnost v(vlastnost);
     radky<T>(mnozina, [&](T& r) {
         std::string h;
         pripojText(h, text(r, v), false);
@@ -246,13 +247,13 @@ bool maRadky(TLesniMnozina* mnozina) {
 }
 
 // A value joined over the rows of a set the element owns.
-std::string slozenaHodnota(TElement& e, const Sloupec& s) {
+std::string slozenaHodnota(TElement& e, const Sloupec& s, Vlastnost& v) {
     switch (s.format) {
         case F::OrgUr:
-            if (auto* p = JakoTrida<TPorost>(&e)) return spojene<TOrg_Uroven>(p->Org_UrovenMN(), "ORG_UROVEN");
+            if (auto* p = JakoTrida<TPorost>(&e)) return spojene<TOrg_Uroven>(p->Org_UrovenMN(), v);
             return {};
         case F::Kateg:
-            if (auto* p = JakoTrida<TPorost>(&e)) return spojene<TKategorie1>(p->Kategorie1MN(), "KATEGORIE");
+            if (auto* p = JakoTrida<TPorost>(&e)) return spojene<TKategorie1>(p->Kategorie1MN(), v);
             return {};
         case F::ZalDruh:
         case F::ZalP:
@@ -273,13 +274,13 @@ std::string slozenaHodnota(TElement& e, const Sloupec& s) {
                 radky<TZalesneni>(zal, [&](TZalesneni& r) { suma += r.ZAL_P; });
                 return RealDoStandardu(suma, 6);
             }
-            return spojene<TZalesneni>(zal, s.format == F::ZalDr ? "ZAL_DR" : "ZAL_DR_P");
+            return spojene<TZalesneni>(zal, v);
         }
         case F::PoskD:
         case F::PoskR: {
             auto* dr = JakoTrida<TDrevina>(&e);
             if (!dr || !maRadky(dr->PoskozeniMNKdyzJe())) return {};
-            return spojene<TPoskozeni>(dr->PoskozeniMNKdyzJe(), s.vlastnost);
+            return spojene<TPoskozeni>(dr->PoskozeniMNKdyzJe(), v);
         }
         default: return {};
     }
@@ -294,7 +295,7 @@ void pripoj(std::string& out, TElement& e, const Sloupec& s, Vlastnost& v) {
         case F::Text: pripojText(out, text(e, v), false); return;
         case F::T852: pripojText(out, text(e, v), true); return;
         case F::BezMezer: pripojText(out, bezMezer(text(e, v)), false); return;
-        default: out += slozenaHodnota(e, s); return;
+        default: out += slozenaHodnota(e, s, v); return;
     }
 }
 
