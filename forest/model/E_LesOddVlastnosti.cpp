@@ -354,13 +354,16 @@ std::string TEtaz::ODVOZ_TEZ_Cteni() {
     if (!por) return "D";
     for (TElement* clen : por->Kategorie1MN()->Members())
         if (auto* k = JakoTrida<TKategorie1>(clen); k && BezMezer(k->KATEGORIE).starts_with("21")) return "I";
-    auto* lhc = JakoTrida<TLHC>(por->NajdiVlastnikaTridy(TLHC::staticClass()));
     for (TElement* clen : por->ZvlStMN()->Members()) {
         auto* z = JakoTrida<TZvlSt>(clen);
         if (!z) continue;
         const std::int32_t kod = CeleCisloZTextu(z->GetZVL_STATUT());
         if (kod == 6 || kod == 10 || kod == 11) return "I";
-        if (kod == 2 && !(lhc && lhc->VerzeProDolmsk1)) return "I";
+        // The unit's plan is looked up only here: finding it climbs the owners.
+        if (kod == 2) {
+            auto* lhc = JakoTrida<TLHC>(por->NajdiVlastnikaTridy(TLHC::staticClass()));
+            if (!(lhc && lhc->VerzeProDolmsk1)) return "I";
+        }
     }
     return "D";
 }
