@@ -1,6 +1,7 @@
 #include "exchange/ExportyStandardu.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -429,7 +430,7 @@ struct TExportStandardPP_FST::Kusy {
             SloupecBehu& b = behu[i];
             auto* dr = b.hmot ? JakoTrida<TDrevina>(&e) : nullptr;
             if (dr) {
-                out += RealDoStandardu(hmota(*dr, b), 6);
+                out += realny(hmota(*dr, b), 6);
             } else if (!b.klice.empty()) {
                 klic.clear();
                 for (Vlastnost& v : b.klice) {
@@ -445,6 +446,8 @@ struct TExportStandardPP_FST::Kusy {
                     it = b.pamet.emplace(klic, std::move(h)).first;
                 }
                 out += it->second;
+            } else if (b.s->format == F::Realne || b.s->format == F::Realne8) {
+                out += realny(realne(e, b.v), b.s->format == F::Realne ? 6 : 8);
             } else {
                 pripoj(out, e, *b.s, b.v);
             }
@@ -470,6 +473,18 @@ struct TExportStandardPP_FST::Kusy {
             postav(*e, kPOR);
             postav(*e, kPORTEXT);
         }
+    }
+
+    // A real in the file's text (RealDoStandardu), kept by its bits and
+    // precision while the exporter lives: the files repeat few reals (most
+    // are zero) and formatting one is dear.  One entry per distinct value.
+    std::array<std::unordered_map<std::uint64_t, std::string>, 2> realy;
+    const std::string& realny(double x, int presnost) {
+        auto& pamet = realy[presnost == 8 ? 1 : 0];
+        const auto bity = std::bit_cast<std::uint64_t>(x);
+        auto it = pamet.find(bity);
+        if (it == pamet.end()) it = pamet.emplace(bity, RealDoStandardu(x, presnost)).first;
+        return it->second;
     }
 
     // The species' HMOT.
