@@ -1,8 +1,11 @@
 // Stock, volume, site-class and felling values of the plan tree: computed on
 // every read from the stored fields, the owners and the built-in tables;
 // nothing is cached.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "forest/base/LesniFunkce.h"
 #include "forest/model/Dreviny.h"
@@ -196,14 +199,19 @@ bool TDrevina::BON_AvRozsahu() {
 std::string TDrevina::GEN_KLAS_Cteni() {
     const std::string velke = txt::upper(GEN_KLAS);
     if (velke == "A" || velke == "B" || velke == "D" || GEN_KLAS == "S") return velke;
-    const std::string zkratka = txt::upper(BezMezer(drZkr_));
-    int mez = 60;
-    for (const char* z : {"OL", "OLZ", "OLS", "BR", "BRX", "BRP", "TP", "TPC", "TPS", "TPX", "OS"})
-        if (zkratka == z) mez = 30;
-    for (const char* z : {"DG", "JDO", "VJ"})
-        if (zkratka == z) mez = 40;
+    // Class C above an age limit of the species: 30, 40 or 60 years, so the
+    // species decides only between 30 and 60.
     TEtaz* etaz = OwnerEtaz();
-    return etaz && etaz->VEK > mez ? "C" : "";
+    if (!etaz || etaz->VEK <= 30) return "";
+    if (etaz->VEK > 60) return "C";
+    static constexpr std::string_view Mez30[] = {"OL", "OLZ", "OLS", "BR", "BRX", "BRP",
+                                                 "TP", "TPC", "TPS", "TPX", "OS"};
+    static constexpr std::string_view Mez40[] = {"DG", "JDO", "VJ"};
+    const std::string zkratka = txt::upper(BezMezer(drZkr_));
+    const int mez = std::ranges::find(Mez30, zkratka) != std::end(Mez30)   ? 30
+                    : std::ranges::find(Mez40, zkratka) != std::end(Mez40) ? 40
+                                                                           : 60;
+    return etaz->VEK > mez ? "C" : "";
 }
 
 bool TDrevina::DR_ZKRvPoradku() {

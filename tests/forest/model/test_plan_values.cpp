@@ -186,6 +186,21 @@ TEST_F(PlanValues, SiteClassesAndGenePoolClass) {
     EXPECT_GT(sm->ZasTabHa, 0);
 }
 
+TEST_F(PlanValues, GenePoolClassCAboveTheAgeLimitOfTheSpecies) {
+    struct Pripad {
+        const char* zkratka;
+        std::int32_t vek;
+        const char* trida;
+    };
+    const Pripad pripady[] = {{"OL", 30, ""}, {"ol", 31, "C"}, {"DG", 40, ""}, {"JDO", 41, "C"},
+                              {"SM", 31, ""}, {"SM", 60, ""},  {"SM", 61, "C"}, {"DG", 61, "C"}};
+    for (const Pripad& p : pripady) {
+        TDrevina* d = drevina(p.zkratka, 100);
+        etaz_->VEK = p.vek;
+        EXPECT_EQ(cti(d, "GEN_KLAS"), p.trida) << p.zkratka << " " << p.vek;
+    }
+}
+
 // --- MZD and intervention codes --------------------------------------------------------------
 
 TEST_F(PlanValues, MzdByManagementSetPassesAndFallbacks) {
