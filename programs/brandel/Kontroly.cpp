@@ -118,36 +118,43 @@ std::string orez(std::string_view text, int sirka) {
 
 void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, const PoleTabulkyChyb& pole, int cislo, int hloubka,
                 std::string_view zprava) {
-    // A field the table lacks is named as before.
-    auto policko = [&](int i, const char* jmeno) { return i >= 0 ? chyby.field(i) : chyby.field(jmeno); };
+    // A field the table lacks is named as before.  A text goes to the table
+    // as it was cut, without another copy.
+    auto nastav = [&](int i, const char* jmeno, db::Value hodnota) {
+        if (i >= 0) chyby.setValue(i, hodnota);
+        else chyby.field(jmeno).setValue(hodnota);
+    };
+    auto text = [&](int i, const char* jmeno, std::string_view hodnota, int sirka) {
+        nastav(i, jmeno, db::Value(orez(hodnota, sirka)));
+    };
     chyby.append();
-    auto konec = [&](std::string_view text) {
-        policko(pole.cisKont, "CisKont").setInteger(cislo);
-        policko(pole.poznamka, "Poznamka").setString(orez(text, SirkaPoznamka));
+    auto konec = [&](std::string_view zaver) {
+        nastav(pole.cisKont, "CisKont", db::Value(static_cast<long long>(cislo)));
+        text(pole.poznamka, "Poznamka", zaver, SirkaPoznamka);
         chyby.post();
     };
     if (!oddeleni) return konec("Oddeleni=NIL");
-    policko(pole.odd, "Odd").setInteger(oddeleni->GetODD());
+    nastav(pole.odd, "Odd", db::Value(static_cast<long long>(oddeleni->GetODD())));
     if (hloubka >= 1) {
         TDilecMN* dilce = oddeleni->DilecMN();
         TDilec* dilec = dilce ? dilce->Dilec() : nullptr;
         if (!dilec) return konec("Dilec=NIL");
-        policko(pole.dil, "Dil").setString(orez(dilec->GetDIL(), SirkaDil));
+        text(pole.dil, "Dil", dilec->GetDIL(), SirkaDil);
         if (hloubka >= 2) {
             TPorostMN* porosty = dilec->PorostMNKdyzJe();
             TPorost* porost = porosty ? porosty->Porost() : nullptr;
             if (!porost) return konec("Porost=NIL");
-            policko(pole.por, "Por").setString(orez(porost->GetPOR(), SirkaPor));
+            text(pole.por, "Por", porost->GetPOR(), SirkaPor);
             if (hloubka >= 3) {
                 TPorostniSkupinaMN* skupiny = porost->PorostniSkupinaMNKdyzJe();
                 TPorostniSkupina* skupina = skupiny ? skupiny->PorostniSkupina() : nullptr;
                 if (!skupina) return konec("porostniSkupina=NIL");
-                policko(pole.skup, "Skup").setString(orez(skupina->GetPSK(), SirkaSkup));
+                text(pole.skup, "Skup", skupina->GetPSK(), SirkaSkup);
                 if (hloubka >= 4) {
                     TEtazMN* etaze = skupina->EtazMNKdyzJe();
                     TEtaz* etaz = etaze ? etaze->Etaz() : nullptr;
                     if (!etaz) return konec("Etaz =NIL");
-                    policko(pole.etaz, "Etaz").setString(orez(etaz->GetETAZ(), SirkaEtaz));
+                    text(pole.etaz, "Etaz", etaz->GetETAZ(), SirkaEtaz);
                 }
             }
         }
