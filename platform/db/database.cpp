@@ -213,9 +213,14 @@ sqlite3* openSqlite(const std::string& uri, int flags, const std::string& path) 
     return db;
 }
 
+// The most of the rollback journal kept beside the table store between
+// commits (a compartment's commit journals far less).
+constexpr int kKeptJournalBytes = 1 << 20;
+
 // Whether the rollback journal beside the table store holds a commit that a
 // crash interrupted: SQLite's own test, less the lock that a running writer
-// holds, which nobody holds on a read-only medium.
+// holds, which nobody holds on a read-only medium.  A journal kept between
+// commits starts with zeros.
 bool leftJournal(const stdfs::path& file) {
     std::error_code ec;
     const auto size = stdfs::file_size(file, ec);
@@ -294,7 +299,14 @@ sqlite3* Database::connection(bool create) {
             if (rc == SQLITE_READONLY_ROLLBACK) throw DbError(unfinishedCommitMessage());
             if (rc != SQLITE_OK) detail::throwSqlite(db, rc, path);
             if (!readOnly_) {
-                detail::execSql(db, "PRAGMA journal_mode=DELETE", path);
+                // The journal stays beside the store between commits, its
+                // header zeroed at the end of each: creating and deleting it
+                // cost a small commit more than its writes.  A zeroed journal
+                // holds no commit for SQLite nor for leftJournal, and
+                // programs that delete their journals open the folder as
+                // before.  The kept file is cut back after a large commit.
+                detail::execSql(db, "PRAGMA journal_mode=PERSIST", path);
+                detail::execSql(db, "PRAGMA journal_size_limit=" + std::to_string(kKeptJournalBytes), path);
                 detail::execSql(db, "PRAGMA synchronous=FULL", path);
             }
         } catch (...) {

@@ -6,7 +6,8 @@
 // which can be pointed elsewhere at run time) or by a path.
 //
 // Text columns compare in Czech order.  The file uses SQLite's rollback
-// journal (data sets lie on shared network folders where WAL does not work);
+// journal (data sets lie on shared network folders where WAL does not work),
+// which stays beside the store between commits with its header zeroed;
 // every write outside an explicit transaction is on disk when it returns.
 #include <cstdint>
 #include <filesystem>

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <string_view>
 
 #include "helpers.h"
 #include "tests/platform/unprivileged.h"
@@ -23,23 +22,36 @@ TableDef lhcDef() {
     return d;
 }
 
-// In the child: SQLite's file layer, except that deleting a journal (the last
-// step of a commit, after the database file holds the new pages) tells the
-// parent and waits there to be killed.
+// In the child: SQLite's file layer, except that syncing the table store
+// (the step of a commit after the new pages are written to it and before the
+// journal is let go) tells the parent and waits there to be killed.
 sqlite3_vfs* realVfs = nullptr;
+const sqlite3_io_methods* realStore = nullptr;
+sqlite3_io_methods stoppingStore;
 int stopPipe = -1;
 bool stopArmed = false;
 
-int deleteOrStop(sqlite3_vfs*, const char* name, int syncFolder) {
-    if (stopArmed && std::string_view(name).ends_with("-journal")) {
+int syncOrStop(sqlite3_file* file, int flags) {
+    if (stopArmed) {
         (void)!write(stopPipe, "s", 1);
         for (;;) pause();
     }
-    return realVfs->xDelete(realVfs, name, syncFolder);
+    return realStore->xSync(file, flags);
+}
+
+int openWithStop(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    const int rc = realVfs->xOpen(realVfs, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file->pMethods) {
+        realStore = file->pMethods;
+        stoppingStore = *realStore;
+        stoppingStore.xSync = syncOrStop;
+        file->pMethods = &stoppingStore;
+    }
+    return rc;
 }
 
 // The folder's table store with the rows 1 and 2 committed and the commit of
-// row 3 killed before its journal was deleted.
+// row 3 killed after its pages were written, while its journal still holds it.
 void leaveInterruptedCommit(const stdfs::path& folder) {
     {
         Database::openFolder(folder)->createTable("LHC", lhcDef());
@@ -56,8 +68,8 @@ void leaveInterruptedCommit(const stdfs::path& folder) {
         stopPipe = stop[1];
         realVfs = sqlite3_vfs_find(nullptr);
         static sqlite3_vfs stopping = *realVfs;
-        stopping.zName = "stop-before-journal-delete";
-        stopping.xDelete = deleteOrStop;
+        stopping.zName = "stop-at-store-sync";
+        stopping.xOpen = openWithStop;
         sqlite3_vfs_register(&stopping, 1);
         try {
             auto db = Database::openFolder(folder);

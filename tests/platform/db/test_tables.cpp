@@ -267,6 +267,8 @@ TEST(Tables, ReadOnlyMediumOpensWithoutWritingAnything) {
         addRows(t, {{1, 10, 1, "SM"}});
     }
     stdfs::remove(f.dir / "tables.lock");
+    // The journal the commits keep, zeroed, is no unfinished commit.
+    ASSERT_TRUE(stdfs::exists(f.dir / "tables.sqlite-journal"));
     auto before = listing(f.dir.path());
     int rc = otherProgram("romedium", f.path());
     if (rc == 4) GTEST_SKIP() << "no private read-only mount on this system";
