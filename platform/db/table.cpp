@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/text/text.h"
 
@@ -1021,6 +1022,23 @@ const Value* Table::currentValues() const {
     return currentRow().values.data();
 }
 
+namespace {
+
+// Whether writing `b` over `a` would store the same value: the same kind and
+// the same content (reals bit for bit, so that -0.0 replaces 0.0).
+bool sameStoredValue(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case Value::Kind::Null: return true;
+        case Value::Kind::Integer: return a.integer() == b.integer();
+        case Value::Kind::Float: return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real());
+        case Value::Kind::Text: return *a.textPtr() == *b.textPtr();
+    }
+    return false;
+}
+
+}  // namespace
+
 void Table::setValue(int index, const Value& v) {
     requireActive();
     catchUp();
@@ -1038,8 +1056,14 @@ void Table::setValue(int index, const Value& v) {
     }
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         throw DbError(displayName() + ": tabulka není v režimu úprav (pole " + def.name + ").");
-    edit_.values[static_cast<std::size_t>(index)] = toFieldValue(v, def, label_);
-    changed_[static_cast<std::size_t>(index)] = true;
+    // Only a real change marks the field: a post writes the fields marked,
+    // and writes nothing when a row was only set to the values it holds.
+    Value stored = toFieldValue(v, def, label_);
+    Value& slot = edit_.values[static_cast<std::size_t>(index)];
+    if (!sameStoredValue(slot, stored)) {
+        slot = std::move(stored);
+        changed_[static_cast<std::size_t>(index)] = true;
+    }
     if (fieldEvents_.empty()) return;
     if (fieldEventsDirty_ || fieldEventOf_.size() != fields_.size()) {
         // Events are kept by name; each field's event is found once per layout.
@@ -1362,19 +1386,29 @@ void Table::post() {
             st.step();
             edit_.rowid = sqlite3_last_insert_rowid(conn);
         } else {
-            std::string sql = "UPDATE " + quotedTable_ + " SET ";
+            // The statement that sets the changed fields is kept under their
+            // pattern, a '1' or '0' per stored field; its text is made once.
+            std::string pattern(static_cast<std::size_t>(stored_), '0');
             bool any = false;
-            for (int i = 0; i < stored_; ++i) {
-                if (!changed_[static_cast<std::size_t>(i)]) continue;
-                if (any) sql += ", ";
-                sql += quoteIdent(fields_[static_cast<std::size_t>(i)].name) + " = ?";
-                any = true;
-            }
+            for (int i = 0; i < stored_; ++i)
+                if (changed_[static_cast<std::size_t>(i)]) {
+                    pattern[static_cast<std::size_t>(i)] = '1';
+                    any = true;
+                }
             if (any) {
-                sql += " WHERE rowid = ?";
-                auto it = updateStmts_.find(sql);
-                if (it == updateStmts_.end())
-                    it = updateStmts_.emplace(sql, detail::Stmt(conn, sql, displayName())).first;
+                auto it = updateStmts_.find(pattern);
+                if (it == updateStmts_.end()) {
+                    std::string sql = "UPDATE " + quotedTable_ + " SET ";
+                    bool first = true;
+                    for (int i = 0; i < stored_; ++i) {
+                        if (!changed_[static_cast<std::size_t>(i)]) continue;
+                        if (!first) sql += ", ";
+                        sql += quoteIdent(fields_[static_cast<std::size_t>(i)].name) + " = ?";
+                        first = false;
+                    }
+                    sql += " WHERE rowid = ?";
+                    it = updateStmts_.emplace(pattern, detail::Stmt(conn, sql, displayName())).first;
+                }
                 auto& st = it->second;
                 int k = 1;
                 for (int i = 0; i < stored_; ++i)

@@ -308,7 +308,7 @@ private:
 
     std::unordered_map<std::uint64_t, detail::Stmt> stmts_;
     std::map<std::string, std::unordered_map<std::uint64_t, detail::Stmt>> orderStmts_;  // by statementsKey()
-    std::unordered_map<std::string, detail::Stmt> updateStmts_;
+    std::unordered_map<std::string, detail::Stmt> updateStmts_;  // by the fields set, '1'/'0' per stored field
     std::vector<std::pair<std::string, FieldEvent>> fieldEvents_;
     std::vector<int> fieldEventOf_;  // per field: its event in fieldEvents_, -1 none
     bool fieldEventsDirty_ = true;

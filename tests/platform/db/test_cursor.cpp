@@ -501,6 +501,43 @@ TEST(Cursor, FieldChangeEventsFollowTheirFieldAndCanBeDetached) {
     EXPECT_EQ(log.size(), 2u);  // posting changes no field
 }
 
+TEST(Cursor, AnEditWritesTheFieldsItChangesAlsoAfterTheTableIsRebuilt) {
+    Folder f;
+    TableDef d;
+    d.fields = {F("KOD", FieldType::Integer), F("A", FieldType::Alpha, 10), F("B", FieldType::Alpha, 10)};
+    d.primaryKey = {"KOD"};
+    f.db->createTable("T", d);
+    Table t(f.path(), "T.DB");
+    int posted = 0;
+    t.afterPost = [&](Table&) { ++posted; };
+    t.open();
+    addRows(t, {{1, "a", "b"}});
+    // A field set to what it holds, one changed and back, then one changed.
+    t.edit();
+    t.field("A").setString("a");
+    t.field("B").setString("x");
+    t.field("B").setString("b");
+    t.post();
+    t.edit();
+    t.field("A").setString("a2");
+    t.post();
+    EXPECT_EQ(posted, 3);
+    EXPECT_EQ(column(t, "A"), (std::vector<std::string>{"a2"}));
+    EXPECT_EQ(column(t, "B"), (std::vector<std::string>{"b"}));
+    // Rebuilt as KOD, B, A: a change of B takes the place a change of A had.
+    Query q(f.path());
+    for (const char* sql : {"ALTER TABLE T DROP A", "ALTER TABLE T ADD A CHAR(10)"}) {
+        q.setSql(sql);
+        q.execSql();
+    }
+    t.refresh();
+    t.edit();
+    t.field("B").setString("b2");
+    t.post();
+    EXPECT_EQ(column(t, "B"), (std::vector<std::string>{"b2"}));
+    EXPECT_EQ(column(t, "A"), (std::vector<std::string>{""}));
+}
+
 TEST(Cursor, TwoCursorsSeeEachOthersRows) {
     Folder f;
     f.db->createTable("T", simpleDef());
