@@ -85,19 +85,30 @@ Stmt& Stmt::operator=(Stmt&& o) noexcept {
     return *this;
 }
 
-void Stmt::bind(int index, const Value& v) {
-    int rc = SQLITE_OK;
+namespace {
+
+int bindValue(sqlite3_stmt* st, int index, const Value& v, sqlite3_destructor_type textLife) {
     switch (v.kind()) {
-        case Value::Kind::Null: rc = sqlite3_bind_null(st_, index); break;
-        case Value::Kind::Integer: rc = sqlite3_bind_int64(st_, index, v.integer()); break;
-        case Value::Kind::Float: rc = sqlite3_bind_double(st_, index, v.real()); break;
+        case Value::Kind::Null: return sqlite3_bind_null(st, index);
+        case Value::Kind::Integer: return sqlite3_bind_int64(st, index, v.integer());
+        case Value::Kind::Float: return sqlite3_bind_double(st, index, v.real());
         case Value::Kind::Text: {
             const std::string* s = v.textPtr();
-            rc = sqlite3_bind_text(st_, index, s->data(), static_cast<int>(s->size()),
-                                   SQLITE_TRANSIENT);
-            break;
+            return sqlite3_bind_text(st, index, s->data(), static_cast<int>(s->size()), textLife);
         }
     }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void Stmt::bind(int index, const Value& v) {
+    int rc = bindValue(st_, index, v, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) throwSqlite(db_, rc, where_);
+}
+
+void Stmt::bindUntilStep(int index, const Value& v) {
+    int rc = bindValue(st_, index, v, SQLITE_STATIC);
     if (rc != SQLITE_OK) throwSqlite(db_, rc, where_);
 }
 

@@ -51,6 +51,10 @@ public:
     sqlite3_stmt* get() const { return st_; }
 
     void bind(int index, const Value& v);  // 1-based
+    // The same without SQLite's own copy of a text: `v` must stay unchanged
+    // until the statement has been stepped, and every parameter is bound
+    // again before the next step.
+    void bindUntilStep(int index, const Value& v);
     int paramIndex(std::string_view name) const;  // ":name"; 0 when absent
     int paramCount() const { return sqlite3_bind_parameter_count(st_); }
 

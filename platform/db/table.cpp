@@ -1381,7 +1381,8 @@ void Table::post() {
                 sql += ") VALUES (" + marks + ")";
             }
             auto& st = stmt(key, sql);
-            for (int i = 0; i < stored_; ++i) st.bind(i + 1, edit_.values[static_cast<std::size_t>(i)]);
+            // The edit row is left as it is until the row is stored.
+            for (int i = 0; i < stored_; ++i) st.bindUntilStep(i + 1, edit_.values[static_cast<std::size_t>(i)]);
             Rewind g{st};
             st.step();
             edit_.rowid = sqlite3_last_insert_rowid(conn);

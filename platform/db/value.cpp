@@ -312,7 +312,9 @@ Value toFieldValue(const Value& v, const FieldDef& def, std::string_view where) 
         case FieldType::Memo: {
             std::string s = v.kind() == Value::Kind::Float ? text::floatToText(v.real()) : v.text();
             if (s.empty()) return {};
-            if (def.type == FieldType::Alpha && def.size > 0) {
+            // A text of no more bytes than the width has no more characters
+            // either; only a longer one is counted.
+            if (def.type == FieldType::Alpha && def.size > 0 && s.size() > static_cast<std::size_t>(def.size)) {
                 auto n = text::length(s);
                 if (n > static_cast<std::size_t>(def.size))
                     throw DbError(std::string(where) + ": hodnota pole " + def.name + " má " +
