@@ -9,7 +9,6 @@
 // Vazba), so a later save of the same tree finds every row again.
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "forest/base/LesniFunkce.h"
 #include "forest/db/dtbles98.h"
@@ -635,17 +634,17 @@ void Ukladani::Cely(TOddeleni& odd) {
 // `editace`; not looked for below a phantom), or holds deleted parts (not
 // looked for at or below a new element).  The walk ends at the first such
 // element.  Attribute sets hold only attributes, which neither test looks at.
+// The classes are told by the class chain (JakoTrida), not by run-time type
+// information: the walk passes every element of the compartment.
 bool Ukladani::zmenenPod(TObecnyLesniPrvek& p, bool editace) {
     const bool novy = p.BylNoveVytvoren();
     editace = editace && !p.JeFantom();
     if (editace && (novy || p.GetBylEditovan())) return true;
     if (novy) return false;
     if (p.MaSmazany()) return true;
-    if (typeid(p) == typeid(TVlastnostiMN)) return false;
-    for (TElement* clen : p.Members()) {
-        if (!clen || typeid(*clen) == typeid(TVlastnosti)) continue;
-        if (auto* x = dynamic_cast<TObecnyLesniPrvek*>(clen); x && zmenenPod(*x, editace)) return true;
-    }
+    if (&p.classInfo() == &TVlastnostiMN::staticClass()) return false;
+    for (TElement* clen : p.Members())
+        if (auto* x = JakoTrida<TObecnyLesniPrvek>(clen); x && zmenenPod(*x, editace)) return true;
     return false;
 }
 
