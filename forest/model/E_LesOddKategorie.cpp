@@ -497,8 +497,19 @@ void TPorost::DoplnOchrPrirDleKategPor() {
     proPlosneRadky(*this, [](TLesniPlosnyPrvek& p) { p.NactiOchranuPrirody(true); });
 }
 
+// Runs after loading over every stand: only the row sets that were loaded are
+// walked, so a stand without e.g. other land gets no empty set made for it
+// (the getters make one on first use, and an empty set has no codes to clear).
 void TPorost::SmazNuloveKodyOchrany() {
-    proPlosneRadky(*this, [](TLesniPlosnyPrvek& p) { p.SmazNuloveKody(); });
+    const auto smaz = [](TEntity* mnozina) {
+        if (!mnozina) return;
+        for (TElement* c : mnozina->Members())
+            if (auto* p = JakoTrida<TLesniPlosnyPrvek>(c)) p->SmazNuloveKody();
+    };
+    smaz(PorostniSkupinaMNKdyzJe());
+    smaz(BezlesiMNKdyzJe());
+    smaz(JinyPozemekMNKdyzJe());
+    smaz(OstatniMNKdyzJe());
 }
 
 void TPorost::DoplnPoznamkyDleKategPor() {
