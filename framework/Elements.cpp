@@ -34,6 +34,36 @@ FP_DEFINE_CLASS(TElement,
     fw::ro<&Self::GetSize>("Size").notStored(),
     fw::ro<&Self::GetWholeSize>("WholeSize").notStored())
 
+// --- fw::MemberOfList --------------------------------------------------------------------------
+
+void fw::MemberOfList::push_back(TEntity* entity) {
+    if (!first_) {
+        first_ = entity;
+        return;
+    }
+    if (!more_) more_ = std::make_unique<std::vector<TEntity*>>();
+    more_->push_back(entity);
+}
+
+bool fw::MemberOfList::removeLast(const TEntity* entity) {
+    if (more_) {
+        auto it = std::find(more_->rbegin(), more_->rend(), entity);
+        if (it != more_->rend()) {
+            more_->erase(std::next(it).base());
+            return true;
+        }
+    }
+    if (!first_ || first_ != entity) return false;
+    // The second entry, if any, moves into the first place.
+    if (more_ && !more_->empty()) {
+        first_ = more_->front();
+        more_->erase(more_->begin());
+    } else {
+        first_ = nullptr;
+    }
+    return true;
+}
+
 TElement::~TElement() {
     dying_ = true;
     // Leave every member list that still holds this element.
@@ -292,21 +322,13 @@ void TEntity::LinkAt(std::size_t position, TElement* element) {
 void TEntity::UnlinkAt(std::size_t position) {
     TElement* element = members_[position];
     members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(position));
-    if (element) {
-        auto& list = element->memberOf_;
-        auto it = std::find(list.rbegin(), list.rend(), this);
-        if (it != list.rend()) list.erase(std::next(it).base());
-    }
+    if (element) element->memberOf_.removeLast(this);
 }
 
 void TEntity::ForgetMember(TElement* element) {
     auto removed = std::erase(members_, element);
-    auto& list = element->memberOf_;
-    for (; removed > 0; --removed) {
-        auto it = std::find(list.rbegin(), list.rend(), this);
-        if (it == list.rend()) break;
-        list.erase(std::next(it).base());
-    }
+    for (; removed > 0; --removed)
+        if (!element->memberOf_.removeLast(this)) break;
 }
 
 namespace {

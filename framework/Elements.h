@@ -27,6 +27,7 @@
 // entity's destructor frees the members through TEntity::FreeAll.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,25 @@ class EListError : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
 };
+
+namespace fw {
+// The entities whose member lists hold an element, one entry per occurrence,
+// in the order the element was added.  Almost every element sits in one list
+// only, so the first entry is kept in place and only further ones take a
+// block of their own.
+class MemberOfList {
+public:
+    bool empty() const { return first_ == nullptr; }
+    TEntity* back() const { return more_ && !more_->empty() ? more_->back() : first_; }
+    void push_back(TEntity* entity);
+    // Takes out the last entry for the entity; answers whether there was one.
+    bool removeLast(const TEntity* entity);
+
+private:
+    TEntity* first_ = nullptr;                     // null only when the list is empty
+    std::unique_ptr<std::vector<TEntity*>> more_;  // the entries after the first
+};
+}  // namespace fw
 
 class TElement : public TPersistent {
     FP_CLASS(TElement, TPersistent)
@@ -162,7 +182,7 @@ private:
     friend class TEntity;
     // The entities whose member list holds this element, one entry per
     // occurrence.
-    std::vector<TEntity*> memberOf_;
+    fw::MemberOfList memberOf_;
     bool dying_ = false;
 };
 
