@@ -124,6 +124,13 @@ std::string mapChars(std::string_view s, F f) {
     out.reserve(s.size());
     std::size_t pos = 0;
     while (pos < s.size()) {
+        // A plain ASCII byte is its own character and maps to an ASCII one:
+        // no decoding or encoding is needed (most names are plain ASCII).
+        if (const auto b = static_cast<unsigned char>(s[pos]); b < 0x80) {
+            out.push_back(static_cast<char>(f(b)));
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         const char32_t c = decode(s, pos);
         if (c == kInvalid)
