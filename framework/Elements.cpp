@@ -508,11 +508,7 @@ bool upperEquals(std::string_view name, const std::string& wantedUpper) {
 }  // namespace
 
 TElement* TEntity::FindByName(std::string_view name) {
-    // A name of plain ASCII, nearly every name asked for, is upper-cased
-    // byte by byte, which gives what the full mapping gives.
-    const bool ascii =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::string wanted = ascii ? platform::text::asciiUpper(name) : platform::text::upper(name);
+    const std::string wanted = platform::text::upper(name);
     for (TElement* member : members_)
         if (member && upperEquals(member->GetName(), wanted)) return member;
     return nullptr;
