@@ -186,6 +186,20 @@ private:
     bool dying_ = false;
 };
 
+namespace fw {
+// The element as a T when it is one.  The class chain is asked, which
+// answers as a dynamic cast would (element classes derive singly) and costs
+// far less on walks over many elements.
+template <class T>
+T* elementAs(TElement* element) {
+    return element && element->InheritsFrom(T::staticClass()) ? static_cast<T*>(element) : nullptr;
+}
+template <class T>
+const T* elementAs(const TElement* element) {
+    return element && element->InheritsFrom(T::staticClass()) ? static_cast<const T*>(element) : nullptr;
+}
+}  // namespace fw
+
 class TNameElement : public TElement {
     FP_CLASS(TNameElement, TElement)
 public:

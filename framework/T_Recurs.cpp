@@ -9,15 +9,6 @@
 
 namespace fw {
 
-namespace {
-// The element as an entity when it is one.  The class chain answers as a
-// dynamic cast would (element classes derive singly, each from the class its
-// table names as parent) and costs far less on a walk over many members.
-TEntity* asEntity(TElement* element) {
-    return element && element->InheritsFrom(TEntity::staticClass()) ? static_cast<TEntity*>(element) : nullptr;
-}
-}  // namespace
-
 TreeWalker::~TreeWalker() = default;
 
 void TreeWalker::Walk(TElement* root) {
@@ -31,7 +22,7 @@ void TreeWalker::Walk(TElement* root) {
 }
 
 void TreeWalker::WalkMembers(TElement* element) {
-    TEntity* entity = asEntity(element);
+    TEntity* entity = fw::elementAs<TEntity>(element);
     if (NotInside || !entity) return;
     if (std::find(path_.begin(), path_.end(), entity) != path_.end()) return;
     path_.push_back(entity);
@@ -58,7 +49,7 @@ void TreeWalker::WalkMembers(TElement* element) {
     path_.pop_back();
 }
 
-bool TreeWalker::ShouldGoInside(TElement* element) { return asEntity(element) != nullptr; }
+bool TreeWalker::ShouldGoInside(TElement* element) { return fw::elementAs<TEntity>(element) != nullptr; }
 
 bool TreeWalker::ShouldProcessBefore(TElement*) { return false; }
 

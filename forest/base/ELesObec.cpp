@@ -136,7 +136,7 @@ namespace {
 // derive singly).
 TObecnyLesniPrvek* lesniVlastnik(TElement& prvek, int i) {
     TEntity* v = prvek.GetOwner(i);
-    return v && v->InheritsFrom(TObecnyLesniPrvek::staticClass()) ? static_cast<TObecnyLesniPrvek*>(v) : nullptr;
+    return fw::elementAs<TObecnyLesniPrvek>(v);
 }
 
 // Whether the member bears the name, in any case, as ElementNameIs tells.

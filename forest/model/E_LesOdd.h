@@ -138,15 +138,14 @@ private:
 
 // --- Sets -------------------------------------------------------------------------------
 
-// The element as a T when it is one (the class chain is asked, which is
-// cheaper than a dynamic cast; element classes derive singly).
+// The element as a T when it is one (the class chain is asked).
 template <class T>
 T* JakoTrida(TElement* prvek) {
-    return prvek && prvek->InheritsFrom(T::staticClass()) ? static_cast<T*>(prvek) : nullptr;
+    return fw::elementAs<T>(prvek);
 }
 template <class T>
 const T* JakoTrida(const TElement* prvek) {
-    return prvek && prvek->InheritsFrom(T::staticClass()) ? static_cast<const T*>(prvek) : nullptr;
+    return fw::elementAs<T>(prvek);
 }
 // The members of the set that are T, in set order (none for a null set).
 template <class T>
