@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/ElementMemory.h"
 #include "framework/TypInfo.h"
 
 class TEntity;
@@ -75,6 +76,12 @@ class TElement : public TPersistent {
 public:
     TElement() = default;
     ~TElement() override;
+
+    // Elements take their memory from the elements' pool (ElementMemory.h).
+    // The destructor being virtual, delete is given the size of the class
+    // of the element destroyed, the size it was allocated with.
+    static void* operator new(std::size_t size) { return fw::AllocateElement(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { fw::ReleaseElement(block, size); }
 
     // Identity used by model files (renumbered on every save) and, for the
     // time of a walk, the visit mark.
