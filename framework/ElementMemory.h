@@ -74,4 +74,26 @@ void ReleaseElement(void* block, std::size_t size) noexcept;
 // Whether elements come from the pool in this build.
 bool ElementsArePooled();
 
+// A standard allocator on the elements' memory, for the small blocks an
+// element keeps beside itself (its owner list, the colours of its
+// attributes): they then share the pool's chunks with the elements.
+template <class T>
+class ElementAllocator {
+public:
+    static_assert(alignof(T) <= BlockPool::kGranule, "the pool aligns blocks to 16 bytes");
+    using value_type = T;
+
+    ElementAllocator() = default;
+    template <class U>
+    ElementAllocator(const ElementAllocator<U>&) noexcept {}  // NOLINT: rebinding is implicit
+
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateElement(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { ReleaseElement(block, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const ElementAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 }  // namespace fw

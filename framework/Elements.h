@@ -87,6 +87,13 @@ public:
     // time of a walk, the visit mark.
     std::int32_t ID = -1;
 
+private:
+    // Set once destruction has begun (Dying).  Declared beside ID, it takes
+    // the room ID leaves before the next 8-byte field.
+    bool dying_ = false;
+
+public:
+
     // --- sizes and marks
     virtual int GetSize();
     virtual int GetWholeSize();   // a new mark, then MarkSize
@@ -190,7 +197,6 @@ private:
     // The entities whose member list holds this element, one entry per
     // occurrence.
     fw::MemberOfList memberOf_;
-    bool dying_ = false;
 };
 
 namespace fw {
@@ -253,7 +259,7 @@ private:
             }
     }
     void dropDestroyed();
-    std::vector<Weak<TEntity>> owners_;
+    std::vector<Weak<TEntity>, ElementAllocator<Weak<TEntity>>> owners_;
 };
 }  // namespace fw
 

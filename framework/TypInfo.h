@@ -48,6 +48,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ElementMemory.h"
+
 // Type kinds, with the ordinals the model file and the published TypeKind
 // properties use.
 enum TTypeKind : std::uint8_t {
@@ -95,6 +97,10 @@ public:
 struct AliveBlock {
     std::uint32_t refs = 1;
     bool alive = true;
+
+    // Made for most elements, so kept in the elements' memory beside them.
+    static void* operator new(std::size_t size) { return AllocateElement(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ReleaseElement(block, size); }
 };
 AliveBlock* aliveBlockOf(const TPersistent* object);
 void releaseAliveBlock(AliveBlock* block);

@@ -234,14 +234,21 @@ public:
 
     // Path of the model file in which the set is stored.
     std::string AdresaVmru;
-    // Use the shared-write lock.
-    bool KontrolovatSdileni = false;
     // Prefix of every member's name.
     std::string PredponaName;
     // Label of the element that was current before the last change.
     std::string JmenoStarehoPrvku;
+    // Use the shared-write lock.
+    bool KontrolovatSdileni = false;
     // Keep at most one member of the member class.
     bool NechavatJenJedenPrvek = false;
+
+private:
+    // Held by this computer's lock (SdileniZapisu.cpp); declared beside the
+    // flags above so the three share one 8-byte slot.
+    bool pouzeCteni_ = false;
+
+public:
 
     const fw::ClassInfo& TridaPrvku() const { return *tridaPrvku_; }
     void NastavTriduPrvku(const fw::ClassInfo& trida) { tridaPrvku_ = &trida; }
@@ -338,7 +345,6 @@ private:
 
     fw::Weak<TElement> aktualni_;
     const fw::ClassInfo* tridaPrvku_;
-    bool pouzeCteni_ = false;
 };
 
 // Identity test over the members.
@@ -492,10 +498,14 @@ protected:
     void ZajistiClenove() override { Rozbal(); }
 
 private:
+    // Made for most loaded elements, so kept in the elements' memory.
     struct Ulozene {
-        std::vector<TColor> barvy;
-        std::vector<std::int32_t> znacky;  // empty while every mark is 0
-        int aktualni = -1;                 // position of the current attribute
+        std::vector<TColor, fw::ElementAllocator<TColor>> barvy;
+        std::vector<std::int32_t, fw::ElementAllocator<std::int32_t>> znacky;  // empty while every mark is 0
+        int aktualni = -1;  // position of the current attribute
+
+        static void* operator new(std::size_t size) { return fw::AllocateElement(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { fw::ReleaseElement(block, size); }
     };
     // The position of the attribute in the store, made current.
     int vyberUlozeny(std::string_view jmenoProperty);
