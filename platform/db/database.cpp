@@ -685,11 +685,19 @@ void Database::beginRead() {
     if (!sqlite3_get_autocommit(db)) return;
     detail::execSql(db, "BEGIN", file().string());
     reading_ = true;
+    // SQLite's data version takes the read's lock and counts the commits of
+    // other connections; it is kept one higher, so that 0 stays "unknown".
+    // Should it not be read, the read goes on without it.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        readVersion_ = static_cast<std::uint64_t>(sqlite3_column_int64(st, 0)) + 1;
+    sqlite3_finalize(st);
 }
 
 void Database::endRead() {
     if (!reading_) return;
     reading_ = false;
+    readVersion_ = 0;
     // A write made meanwhile went into this transaction: it is committed now.
     if (!sqlite3_get_autocommit(db_)) detail::execSql(db_, "COMMIT", file().string());
 }

@@ -123,6 +123,12 @@ public:
     // Inside a transaction, or a read already begun, it does nothing.
     void beginRead();
     void endRead();
+    // While a read begun by beginRead is held: a number that stays the same
+    // from one such read to the next as long as no other connection (another
+    // program, or this folder opened in the other mode) has written to the
+    // folder in between; 0 outside such a read.  Rows read under the same
+    // number hold no change of others, whenever they were read.
+    std::uint64_t readVersion() const { return readVersion_; }
 
     // Runs the local SQL statements of a schema file (separated by ";";
     // "--" comments) in one transaction: CREATE TABLE, CREATE INDEX, ALTER
@@ -172,6 +178,7 @@ private:
     std::vector<bool> atomicOwn_;  // per level: a transaction of its own, else a savepoint
     bool userTransaction_ = false;
     bool reading_ = false;
+    std::uint64_t readVersion_ = 0;
     std::uint64_t anyChange_ = 1;
     std::uint64_t schemaVersion_ = 1;
     std::map<std::string, std::uint64_t> counters_;

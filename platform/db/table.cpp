@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMaxChunk = 1024;
 // Rows read earlier are read again after this time (changes by other programs
-// show at the next move).
+// show at the next move); see mayBeOutdated for rows read in reads.
 constexpr auto kMaxAge = std::chrono::seconds(2);
 // The most master rows whose detail rows one statement reads ahead.
 constexpr std::size_t kMaxPrefetch = 256;
@@ -309,7 +309,7 @@ void Table::ensureFresh() {
         return;
     }
     if (*counter_ != counterSeen_ || db_->anyChange() != anySeen_ ||
-        (hasCurrent_ && Clock::now() - windowFetched_ > kMaxAge)) {
+        (hasCurrent_ && mayBeOutdated(windowFetched_, windowReadVersion_))) {
         if (hasCurrent_) {
             Row old = currentRow();
             reanchor(old);
@@ -572,15 +572,27 @@ bool Table::readByRowid(std::int64_t rowid, bool filtered, Row& out) {
 
 // --- Position -------------------------------------------------------------------------------
 
-void Table::setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd,
-                      Clock::time_point fetched) {
+void Table::setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd) {
     std::swap(window_, rows);
     view_ = nullptr;
-    windowFetched_ = fetched;
+    windowFetched_ = Clock::now();
+    windowReadVersion_ = db_->readVersion();
     pos_ = pos;
     windowAtStart_ = atStart;
     windowAtEnd_ = atEnd;
     hasCurrent_ = !window_.empty();
+}
+
+// Rows read in a read of the folder, looked at in a read again, are as
+// stored exactly when the folder's read version is the same: however old
+// they are (a loader walks a compartment, and the next ones, in reads of
+// their own), and at once after another program wrote.  Otherwise (a
+// version not known, 0) other programs' changes show once the rows are
+// older than kMaxAge.
+bool Table::mayBeOutdated(Clock::time_point fetched, std::uint64_t readVersion) const {
+    const std::uint64_t now = db_->readVersion();
+    if (readVersion != 0 && now != 0) return readVersion != now;
+    return Clock::now() - fetched > kMaxAge;
 }
 
 void Table::setEmpty() {
@@ -753,7 +765,7 @@ bool Table::fromDetailCache() {
     auto key = linkKey(masterValues_[0]);
     if (!key) return false;
     if (cache_.valid && (cache_.counter != *counter_ || cache_.any != db_->anyChange() ||
-                         cache_.schema != db_->schemaVersion() || Clock::now() - cache_.fetched > kMaxAge))
+                         cache_.schema != db_->schemaVersion() || mayBeOutdated(cache_.fetched, cache_.readVersion)))
         cache_.valid = false;
     const LinkGroup* group = cache_.valid ? findGroup(*key) : nullptr;
     if (!group) {
@@ -773,6 +785,7 @@ bool Table::fromDetailCache() {
     windowAtStart_ = windowAtEnd_ = true;
     hasCurrent_ = true;
     windowFetched_ = cache_.fetched;
+    windowReadVersion_ = cache_.readVersion;
     bof_ = true;
     eof_ = false;
     countCache_ = static_cast<std::int64_t>(end - begin);
@@ -875,6 +888,7 @@ bool Table::prefetchDetails(const LinkKey& current) {
     cache_.any = db_->anyChange();
     cache_.schema = db_->schemaVersion();
     cache_.fetched = Clock::now();
+    cache_.readVersion = db_->readVersion();
     return true;
 }
 

@@ -195,6 +195,7 @@ private:
         bool valid = false;
         std::uint64_t counter = 0, any = 0, schema = 0;
         Clock::time_point fetched;
+        std::uint64_t readVersion = 0;  // the folder's read version then (Database::readVersion)
         std::vector<Row> rows;
         std::vector<LinkGroup> groups;  // sorted by key
     };
@@ -222,8 +223,9 @@ private:
     int fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& out);
     bool readByRowid(std::int64_t rowid, bool filtered, Row& out);
 
-    void setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd,
-                   Clock::time_point fetched = Clock::now());
+    void setWindow(std::vector<Row>& rows, std::size_t pos, bool atStart, bool atEnd);
+    // Whether rows read then may miss changes that other programs made since.
+    bool mayBeOutdated(Clock::time_point fetched, std::uint64_t readVersion) const;
     bool fromDetailCache();
     bool prefetchDetails(const LinkKey& current);
     const LinkGroup* findGroup(const LinkKey& key) const;
@@ -295,6 +297,7 @@ private:
     // master itself is behind, so the link values are not known yet.
     bool behind_ = false, masterBehind_ = false;
     Clock::time_point windowFetched_;
+    std::uint64_t windowReadVersion_ = 0;
     int chunk_ = 16;
     DetailCache cache_;
     std::vector<LinkGroup> wanted_;  // the keys of the next batch, while it is fetched

@@ -657,6 +657,52 @@ TEST(Cursor, DetailsOfABatchOfMastersStayCurrent) {
     EXPECT_EQ(q.field("N").asInteger(), 0);
 }
 
+// Rows read ahead in a read of the folder serve the next reads while nobody
+// else writes, and are read again in the first read after another program
+// (here another connection to the folder) wrote.
+TEST(Cursor, DetailsReadAheadShowAnotherProgramsChangeInTheNextRead) {
+    Folder f;
+    f.db->createTable("ETAZ", linkedDef("ETAZ", FieldType::Alpha));
+    f.db->createTable("DREVINA", linkedDef("DR_ZKR", FieldType::Alpha));
+    Table zapis(f.path(), "DREVINA.DB");
+    {
+        Table etaz(f.path(), "ETAZ.DB");
+        etaz.open();
+        zapis.open();
+        for (int e = 1; e <= 12; ++e) {  // the masters of one batch
+            addRows(etaz, {{e, 0, "1"}});
+            addRows(zapis, {{e * 10, e, "SM"}, {e * 10 + 1, e, "BK"}});
+        }
+    }
+    Table etaz(f.path(), "ETAZ.DB"), dr(f.path(), "DREVINA.DB");
+    etaz.setReadOnly(true);
+    dr.setReadOnly(true);
+    etaz.open();
+    dr.open();
+    auto& jinePripojeni = *dr.database();
+    ASSERT_NE(&jinePripojeni, f.db.get());
+    dr.setIndexFieldNames("VAZBA;ID");
+    dr.setMaster(&etaz);
+    dr.setReadAhead(true);
+    auto dreviny = [&] {
+        ReadTransaction cteni(jinePripojeni);
+        std::vector<std::string> v;
+        for (etaz.first(); !etaz.eof(); etaz.next())
+            for (dr.first(); !dr.eof(); dr.next()) v.push_back(dr.field("DR_ZKR").asString());
+        return v;
+    };
+    const auto pred = dreviny();
+    ASSERT_EQ(pred.size(), 24u);
+    EXPECT_EQ(dreviny(), pred);
+    ASSERT_TRUE(zapis.findKey({50}));
+    zapis.edit();
+    zapis.field("DR_ZKR").setString("JD");
+    zapis.post();
+    auto po = pred;
+    po[8] = "JD";  // ETAZ 5, its first species
+    EXPECT_EQ(dreviny(), po);
+}
+
 // A walk over every master with its details read ahead in batches gives each
 // master exactly its own rows in the detail's order: a detail ordered by
 // kind before the link and held to one kind by a range, and a detail linked
