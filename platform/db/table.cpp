@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "platform/text/text.h"
 
@@ -796,7 +797,8 @@ bool Table::fromDetailCache() {
 // the master's window (or parent) in one statement; with read-ahead, of the
 // master rows from the current one on through the master's batch.  The keys
 // go to statements of a few fixed sizes (the list padded with the current
-// key), each prepared once.
+// key), each prepared once; whole numbers that lie close together, as the
+// IDs of a batch of masters mostly do, go to one range instead.
 bool Table::prefetchDetails(const LinkKey& current) {
     int masterCol = master_->fieldIndex(masterFields_[0]);
     if (masterCol < 0) return false;
@@ -826,29 +828,56 @@ bool Table::prefetchDetails(const LinkKey& current) {
                              [](const LinkGroup& a, const LinkGroup& b) { return a.key == b.key; }),
                  wanted.end());
     if (wanted.size() < 2) return false;  // one master row: the plain query serves
+    // A list makes the index be searched once per key.  Whole numbers of a
+    // numeric link, at least every other one from the least to the greatest,
+    // are read with one range and one search; the rows of the numbers in
+    // between that no master here has come with it and are left out of the
+    // groups.  (In a text field numbers compare as texts, so no range.)
+    const FieldType linkType = fields_[static_cast<std::size_t>(detailCols_[0])].type;
+    bool range = isIntegerType(linkType) || linkType == FieldType::Float || linkType == FieldType::Money;
+    for (std::size_t i = 0; range && i < wanted.size(); ++i) {
+        const double* d = std::get_if<double>(&wanted[i].key);
+        range = d && *d == std::floor(*d);
+    }
+    if (range) {
+        const double least = std::get<double>(wanted.front().key), greatest = std::get<double>(wanted.back().key);
+        range = greatest - least + 1 <= 2.0 * static_cast<double>(wanted.size());
+    }
     std::size_t size = 2;
-    while (size < wanted.size()) size *= 2;
-    std::uint64_t skey = stmtKey(static_cast<int>(Kind::Prefetch), size);
+    while (!range && size < wanted.size()) size *= 2;
+    std::uint64_t skey = range ? stmtKey(static_cast<int>(Kind::PrefetchRange))
+                               : stmtKey(static_cast<int>(Kind::Prefetch), size);
     const bool text = !stmts_.count(skey);
     std::vector<Value> binds;
     std::string filter = filterSql(binds, false, text);
     const std::size_t filterBinds = binds.size();
-    binds.reserve(filterBinds + size);
-    for (const auto& g : wanted) binds.push_back(*g.bound);
-    binds.resize(filterBinds + size, masterValues_[0]);
+    if (range) {
+        binds.push_back(*wanted.front().bound);
+        binds.push_back(*wanted.back().bound);
+    } else {
+        binds.reserve(filterBinds + size);
+        for (const auto& g : wanted) binds.push_back(*g.bound);
+        binds.resize(filterBinds + size, masterValues_[0]);
+    }
     std::string sql;
     if (text) {
         const std::string link = quoteIdent(fields_[static_cast<std::size_t>(detailCols_[0])].name);
-        std::string marks;
-        for (std::size_t i = 0; i < size; ++i) marks += i ? ", ?" : "?";
+        std::string keys;
+        if (range) {
+            keys = link + " >= ? AND " + link + " <= ?";
+        } else {
+            keys = link + " IN (";
+            for (std::size_t i = 0; i < size; ++i) keys += i ? ", ?" : "?";
+            keys += ")";
+        }
         // Grouped by the link, each group in the detail's order (the link
         // among the order's fields adds nothing once it leads).
         std::string order = " ORDER BY " + link;
         for (int i : order_)
             if (i != detailCols_[0]) order += ", " + quoteIdent(fields_[static_cast<std::size_t>(i)].name);
         order += ", rowid";
-        sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
-              (filter.empty() ? " WHERE " : filter + " AND ") + link + " IN (" + marks + ")" + order;
+        sql = "SELECT " + selectList_ + " FROM " + quotedTable_ + (filter.empty() ? " WHERE " : filter + " AND ") +
+              keys + order;
     }
     if (view_) setEmpty();  // the rows are read again
     std::swap(cache_.groups, wanted_);
@@ -870,12 +899,17 @@ bool Table::prefetchDetails(const LinkKey& current) {
         while (j < n && sameLink(cache_.rows[j].values[linkCol], v)) ++j;
         if (auto k = linkKey(v)) {
             // A later run of the same key replaces an earlier one.
-            auto it = std::lower_bound(groups.begin(), groups.begin() + static_cast<long>(known), *k,
+            const auto knownEnd = groups.begin() + static_cast<long>(known);
+            auto it = std::lower_bound(groups.begin(), knownEnd, *k,
                                        [](const LinkGroup& e, const LinkKey& x) { return e.key < x; });
-            if (it == groups.begin() + static_cast<long>(known) || !(it->key == *k))
-                it = std::find_if(groups.begin() + static_cast<long>(known), groups.end(),
-                                  [&](const LinkGroup& e) { return e.key == *k; });
-            if (it == groups.end()) it = groups.insert(groups.end(), LinkGroup{std::move(*k), nullptr});
+            if (it == knownEnd || !(it->key == *k)) {
+                if (range) {  // another master's rows, read with the range
+                    i = j;
+                    continue;
+                }
+                it = std::find_if(knownEnd, groups.end(), [&](const LinkGroup& e) { return e.key == *k; });
+                if (it == groups.end()) it = groups.insert(groups.end(), LinkGroup{std::move(*k), nullptr});
+            }
             it->begin = i;
             it->end = j;
         }

@@ -178,7 +178,7 @@ private:
     };
     enum class Kind : std::uint8_t {
         First, Last, After, Before, FindExact, FindNearest, ByRowid, ByRowidFiltered, Count,
-        Insert, Delete, Prefetch
+        Insert, Delete, Prefetch, PrefetchRange
     };
     using Clock = std::chrono::steady_clock;
     // A link value as the database compares it: numbers as reals, texts as texts.

@@ -703,6 +703,38 @@ TEST(Cursor, DetailsReadAheadShowAnotherProgramsChangeInTheNextRead) {
     EXPECT_EQ(dreviny(), po);
 }
 
+// Masters whose IDs follow one another, lie every other number or further
+// apart, among detail rows of IDs that no master has: each master gets its
+// own rows whichever way the batch is read.
+TEST(Cursor, DetailsReadAheadLeaveOutRowsOfOtherIds) {
+    for (int krok : {1, 2, 3}) {
+        SCOPED_TRACE("krok " + std::to_string(krok));
+        Folder f;
+        f.db->createTable("ETAZ", linkedDef("ETAZ", FieldType::Alpha));
+        f.db->createTable("DREVINA", linkedDef("DR_ZKR", FieldType::Alpha));
+        Table etaz(f.path(), "ETAZ.DB"), dr(f.path(), "DREVINA.DB");
+        etaz.open();
+        dr.open();
+        constexpr int kEtazi = 40;
+        f.db->startTransaction();
+        for (int e = 1; e <= kEtazi; ++e) addRows(etaz, {{e * krok, 0, "1"}});
+        for (int v = 1; v <= kEtazi * krok + 1; ++v)
+            for (int d = 0; d < v % 3; ++d) addRows(dr, {{v * 10 + d, v, "D"}});
+        f.db->commit();
+        dr.setIndexFieldNames("VAZBA;ID");
+        dr.setMaster(&etaz);
+        dr.setReadAhead(true);
+        int masters = 0;
+        for (etaz.first(); !etaz.eof(); etaz.next(), ++masters) {
+            const int e = static_cast<int>(etaz.field("ID").asInteger());
+            std::vector<std::string> ids;
+            for (int d = 0; d < e % 3; ++d) ids.push_back(std::to_string(e * 10 + d));
+            EXPECT_EQ(column(dr, "ID"), ids) << "ETAZ " << e;
+        }
+        EXPECT_EQ(masters, kEtazi);
+    }
+}
+
 // A walk over every master with its details read ahead in batches gives each
 // master exactly its own rows in the detail's order: a detail ordered by
 // kind before the link and held to one kind by a range, and a detail linked
