@@ -138,22 +138,28 @@ Value Stmt::column(int i) const {
     return v;
 }
 
-void Stmt::readColumn(int i, Value& out) const {
-    // The column's value is taken once and read in its own type, so no
+void Stmt::readColumn(int i, Value& out) const { readColumns(i, &out, 1); }
+
+void Stmt::readColumns(int first, Value* out, int count) const {
+    // Each column's value is taken once and read in its own type, so no
     // conversion happens; each sqlite3_column_* call would take the
     // connection's lock again, the value accessors do not.  A statement is
     // stepped and read by one thread, and the value stays valid until the
-    // next step.
-    sqlite3_value* v = sqlite3_column_value(st_, i);
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: out.assignNull(); break;
-        case SQLITE_INTEGER: out.assignInteger(sqlite3_value_int64(v)); break;
-        case SQLITE_FLOAT: out.assignFloat(sqlite3_value_double(v)); break;
-        default: {
-            auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            int n = sqlite3_value_bytes(v);
-            out.assignText(std::string_view(p ? p : "", static_cast<std::size_t>(n)));
-            break;
+    // next step.  A row's columns are read in one loop: a loader reads
+    // every column of every row.
+    for (int k = 0; k < count; ++k) {
+        sqlite3_value* v = sqlite3_column_value(st_, first + k);
+        Value& o = out[k];
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL: o.assignNull(); break;
+            case SQLITE_INTEGER: o.assignInteger(sqlite3_value_int64(v)); break;
+            case SQLITE_FLOAT: o.assignFloat(sqlite3_value_double(v)); break;
+            default: {
+                auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                int n = sqlite3_value_bytes(v);
+                o.assignText(std::string_view(p ? p : "", static_cast<std::size_t>(n)));
+                break;
+            }
         }
     }
 }

@@ -66,6 +66,8 @@ public:
     int columnCount() const { return sqlite3_column_count(st_); }
     Value column(int i) const;
     void readColumn(int i, Value& out) const;
+    // The columns first .. first + count - 1 into out[0 .. count - 1].
+    void readColumns(int first, Value* out, int count) const;
     std::int64_t columnInt(int i) const { return sqlite3_column_int64(st_, i); }
 
 private:

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -133,6 +134,8 @@ void Table::close() {
 }
 
 void Table::loadDefinition() {
+    static std::atomic<std::uint64_t> layouts{0};
+    layout_ = ++layouts;
     fieldEventsDirty_ = true;
     def_ = db_->tableDef(table_);
     fields_ = def_.fields;
@@ -497,7 +500,7 @@ detail::Stmt& Table::stmt(std::uint64_t key, const std::string& sql) {
 }
 
 int Table::fetch(detail::Stmt& st, const std::vector<Value>& binds, std::vector<Row>& out,
-                 int limit) {
+                 int limit, bool keepRows) {
     // A statement prepared before is bound again without its text: every
     // one of its values must be given anew.
     if (st.paramCount() != static_cast<int>(binds.size()) + (limit > 0 ? 1 : 0))
@@ -512,11 +515,11 @@ int Table::fetch(detail::Stmt& st, const std::vector<Value>& binds, std::vector<
         Row& r = out[n];
         r.values.resize(width);
         r.rowid = st.columnInt(0);
-        for (int i = 0; i < stored_; ++i) st.readColumn(i + 1, r.values[static_cast<std::size_t>(i)]);
+        st.readColumns(1, r.values.data(), stored_);
         for (std::size_t i = static_cast<std::size_t>(stored_); i < width; ++i) r.values[i].assignNull();
         ++n;
     }
-    out.resize(n);
+    if (!keepRows) out.resize(n);
     return static_cast<int>(n);
 }
 
@@ -625,11 +628,21 @@ void Table::notifyDetails() {
         if (d->active()) d->masterMoved();
 }
 
+const std::vector<int>& Table::masterColumns() {
+    if (masterColsLayout_ != master_->layout_ || masterCols_.size() != masterFields_.size()) {
+        masterCols_.clear();
+        for (const auto& f : masterFields_) masterCols_.push_back(master_->fieldIndex(f));
+        masterColsLayout_ = master_->layout_;
+    }
+    return masterCols_;
+}
+
 void Table::readMasterValues() {
     // Assigned in place: a text link keeps its buffer from move to move.
     masterValues_.resize(masterFields_.size());
+    const std::vector<int>* cols = master_ && master_->active() ? &masterColumns() : nullptr;
     for (std::size_t k = 0; k < masterFields_.size(); ++k) {
-        int i = master_ && master_->active() ? master_->fieldIndex(masterFields_[k]) : -1;
+        int i = cols ? (*cols)[k] : -1;
         if (i >= 0 && master_->hasCurrent_)
             masterValues_[k] = master_->value(i);
         else
@@ -743,12 +756,19 @@ std::optional<Table::LinkKey> Table::linkKey(const Value& v) {
     return std::nullopt;
 }
 
-const Table::LinkGroup* Table::findGroup(const LinkKey& key) const {
+const Table::LinkGroup* Table::findGroup(const LinkKey& key) {
     const auto& g = cache_.groups;
+    // A walk over the masters asks for the groups in turn: the one after the
+    // last found is tried first.
+    if (const std::size_t next = cache_.lastGroup + 1; next < g.size() && g[next].key == key) {
+        cache_.lastGroup = next;
+        return &g[next];
+    }
     auto it = std::lower_bound(g.begin(), g.end(), key,
                                [](const LinkGroup& e, const LinkKey& k) { return e.key < k; });
-    if (it != g.end() && it->key == key) return &*it;
-    return nullptr;
+    if (it == g.end() || !(it->key == key)) return nullptr;
+    cache_.lastGroup = static_cast<std::size_t>(it - g.begin());
+    return &*it;
 }
 
 // Whether two link values are the same link, as linkKey compares them.
@@ -800,14 +820,14 @@ bool Table::fromDetailCache() {
 // key), each prepared once; whole numbers that lie close together, as the
 // IDs of a batch of masters mostly do, go to one range instead.
 bool Table::prefetchDetails(const LinkKey& current) {
-    int masterCol = master_->fieldIndex(masterFields_[0]);
+    const int masterCol = masterColumns()[0];
     if (masterCol < 0) return false;
     const Row* zdroj = master_->view_ ? master_->view_ : master_->window_.data();
     std::size_t pocet = master_->winSize(), od = 0, nejvic = pocet + 1;
     if (readAhead_) {
         if (master_->view_) {
             zdroj = master_->cache_.rows.data();
-            pocet = master_->cache_.rows.size();
+            pocet = master_->cache_.count;
             od = static_cast<std::size_t>(master_->view_ - zdroj);
         }
         od += master_->pos_;
@@ -822,8 +842,9 @@ bool Table::prefetchDetails(const LinkKey& current) {
         const Value& v = zdroj[m].values[static_cast<std::size_t>(masterCol)];
         if (auto k = linkKey(v)) wanted.push_back({std::move(*k), &v});
     }
-    std::stable_sort(wanted.begin(), wanted.end(),
-                     [](const LinkGroup& a, const LinkGroup& b) { return a.key < b.key; });
+    // Mostly in order already (masters by ID); the current key leads.
+    const auto byKey = [](const LinkGroup& a, const LinkGroup& b) { return a.key < b.key; };
+    if (!std::is_sorted(wanted.begin(), wanted.end(), byKey)) std::stable_sort(wanted.begin(), wanted.end(), byKey);
     wanted.erase(std::unique(wanted.begin(), wanted.end(),
                              [](const LinkGroup& a, const LinkGroup& b) { return a.key == b.key; }),
                  wanted.end());
@@ -888,9 +909,10 @@ bool Table::prefetchDetails(const LinkKey& current) {
     }
     // Read into the rows of the previous batch: their values keep their
     // buffers, so a walk over many masters allocates little.
-    fetch(stmt(skey, sql), binds, cache_.rows, 0);
+    cache_.count = static_cast<std::size_t>(fetch(stmt(skey, sql), binds, cache_.rows, 0, true));
+    cache_.lastGroup = 0;
     const std::size_t known = groups.size();
-    const std::size_t n = cache_.rows.size();
+    const std::size_t n = cache_.count;
     const auto linkCol = static_cast<std::size_t>(detailCols_[0]);
     std::size_t i = 0;
     while (i < n) {
@@ -1245,6 +1267,7 @@ void Table::setMaster(Table* master, std::string_view detailFields, std::string_
     if (d.empty() || d.size() != m.size())
         throw DbError(displayName() + ": vazba na nadřízenou tabulku má různý počet polí.");
     masterFields_ = m;
+    masterColsLayout_ = 0;
     detailLinkNames_ = d;
     master_ = master;
     master->details_.push_back(this);
@@ -1263,6 +1286,7 @@ void Table::clearMaster() {
     behind_ = masterBehind_ = false;
     detailCols_.clear();
     masterFields_.clear();
+    masterColsLayout_ = 0;
     detailLinkNames_.clear();
     masterValues_.clear();
     if (active()) {

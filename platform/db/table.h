@@ -196,8 +196,10 @@ private:
         std::uint64_t counter = 0, any = 0, schema = 0;
         Clock::time_point fetched;
         std::uint64_t readVersion = 0;  // the folder's read version then (Database::readVersion)
-        std::vector<Row> rows;
+        std::vector<Row> rows;          // the batch's rows, [0, count); the rest are kept buffers
+        std::size_t count = 0;
         std::vector<LinkGroup> groups;  // sorted by key
+        std::size_t lastGroup = 0;      // the group found last: a walk asks for the next one
     };
 
     void requireActive() const;
@@ -218,8 +220,11 @@ private:
                     const std::vector<Value>& values, bool withRowid, std::int64_t rowid,
                     const char* op, bool text = true) const;
     detail::Stmt& stmt(std::uint64_t key, const std::string& sql);
+    // Reads the rows into out; with keepRows the rows after the last one read
+    // stay in out (their buffers serve the next fetch), else out holds just
+    // the rows read.  Returns the number of rows read.
     int fetch(detail::Stmt& st, const std::vector<Value>& binds, std::vector<Row>& out,
-              int limit);
+              int limit, bool keepRows = false);
     int fetchInto(Kind kind, int limit, const Row* from, std::vector<Row>& out);
     bool readByRowid(std::int64_t rowid, bool filtered, Row& out);
 
@@ -228,7 +233,7 @@ private:
     bool mayBeOutdated(Clock::time_point fetched, std::uint64_t readVersion) const;
     bool fromDetailCache();
     bool prefetchDetails(const LinkKey& current);
-    const LinkGroup* findGroup(const LinkKey& key) const;
+    const LinkGroup* findGroup(const LinkKey& key);
     static std::optional<LinkKey> linkKey(const Value& v);
     void becameCurrent();
     void notifyDetails();
@@ -243,6 +248,8 @@ private:
     }
     void syncMaster();
     void readMasterValues();
+    // The master's fields of the link, by position (found once per layout of the master).
+    const std::vector<int>& masterColumns();
     void firstWhenUsed();
     std::string orderKey() const;
     std::string statementsKey() const;
@@ -285,6 +292,9 @@ private:
     std::vector<int> detailCols_;
     std::vector<std::string> detailLinkNames_, masterFields_;
     std::vector<Value> masterValues_;
+    std::vector<int> masterCols_;
+    std::uint64_t masterColsLayout_ = 0;  // the master's layout that masterCols_ belongs to
+    std::uint64_t layout_ = 0;            // this table's fields as last loaded, unique per load
     std::vector<Table*> details_;
 
     std::vector<Row> window_, spare_;

@@ -657,6 +657,32 @@ TEST(Cursor, DetailsOfABatchOfMastersStayCurrent) {
     EXPECT_EQ(q.field("N").asInteger(), 0);
 }
 
+// The master's link field found again after the master's columns moved.
+TEST(Cursor, DetailFollowsItsMasterAfterTheMastersColumnsMoved) {
+    Folder f;
+    TableDef etazDef = linkedDef("ETAZ", FieldType::Alpha);
+    etazDef.fields.insert(etazDef.fields.begin(), F("POZN", FieldType::Alpha, 10));
+    f.db->createTable("ETAZ", etazDef);
+    f.db->createTable("DREVINA", linkedDef("DR_ZKR", FieldType::Alpha));
+    Table etaz(f.path(), "ETAZ.DB"), dr(f.path(), "DREVINA.DB");
+    etaz.open();
+    dr.open();
+    for (int e = 1; e <= 3; ++e) {
+        addRows(etaz, {{"p", e, 100 + e, "1"}});
+        addRows(dr, {{e * 10, e, "D" + std::to_string(e)}});
+    }
+    dr.setMaster(&etaz);
+    auto dreviny = [&] {
+        std::vector<std::string> v;
+        for (etaz.first(); !etaz.eof(); etaz.next()) v.push_back(column(dr, "DR_ZKR").at(0));
+        return v;
+    };
+    const std::vector<std::string> ocekavane{"D1", "D2", "D3"};
+    EXPECT_EQ(dreviny(), ocekavane);
+    f.db->dropFields("ETAZ", {"POZN"});  // ID moves to the first column, VAZBA to the second
+    EXPECT_EQ(dreviny(), ocekavane);
+}
+
 // Rows read ahead in a read of the folder serve the next reads while nobody
 // else writes, and are read again in the first read after another program
 // (here another connection to the folder) wrote.
