@@ -137,9 +137,9 @@ void Nacitani::NactiNavrhy() {
     std::size_t n = 0;
     for (t.first(); !t.eof(); t.next(), ++n) {
         if (n == navrhy.size()) navrhy.emplace_back();
-        std::vector<db::Value>& r = navrhy[n];
-        r.resize(sloupcu);
-        for (std::size_t i = 0; i < sloupcu; ++i) r[i] = t.value(static_cast<int>(i));
+        // Copied over the previous storey's values, which keep their buffers.
+        const db::Value* hodnoty = t.currentValues();
+        navrhy[n].assign(hodnoty, hodnoty + sloupcu);
     }
     const int pole = Pole(t, "N_Druh_vykonu");
     if (pole < 0) return;
