@@ -167,8 +167,45 @@ TObecnyLesniPrvek* jakoLesniPrvek(TElement* clen) {
 }
 }  // namespace
 
+void TObecnyLesniPrvek::SetBylEditovan(bool editovan) {
+    bylEditovan_ = editovan;
+    if (!editovan) return;
+    zmenaPod_ = true;
+    for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i) oznacZmenuVlastnika(GetOwner(i));
+}
+
+void TObecnyLesniPrvek::oznacZmenuVlastnika(TEntity* vlastnik) {
+    auto* v = fw::elementAs<TObecnyLesniPrvek>(vlastnik);
+    if (!v || v->zmenaPod_) return;
+    v->zmenaPod_ = true;
+    for (int i = 0, pocet = v->GetOwnersCount(); i < pocet; ++i) oznacZmenuVlastnika(v->GetOwner(i));
+}
+
+// A member joins: a new part, a deleted one moved to its set, or a part
+// moved elsewhere, all of which the next save of the owner must look at.
+void TObecnyLesniPrvek::AddOwner(TEntity* owner) {
+    TOwnerEntity::AddOwner(owner);
+    oznacZmenuVlastnika(owner);
+}
+
+void TObecnyLesniPrvek::InsertOwner(int index, TEntity* owner) {
+    TOwnerEntity::InsertOwner(index, owner);
+    oznacZmenuVlastnika(owner);
+}
+
+bool TObecnyLesniPrvek::ZapomenUlozeneZmeny() {
+    if (!zmenaPod_) return false;
+    bool zustava = bylEditovan_ || BylNoveVytvoren() || MaSmazany();
+    // An attribute set holds attributes only, which are no forest elements.
+    if (&classInfo() != &TVlastnostiMN::staticClass())
+        for (TElement* clen : Members())
+            if (auto* p = fw::elementAs<TObecnyLesniPrvek>(clen); p && p->ZapomenUlozeneZmeny()) zustava = true;
+    zmenaPod_ = zustava;
+    return zustava;
+}
+
 bool TObecnyLesniPrvek::BylEditovanNeboNoveVytvorenRekurz() {
-    if (JeFantom()) return false;
+    if (!zmenaPod_ || JeFantom()) return false;
     if (bylEditovan_ || BylNoveVytvoren()) return true;
     for (TElement* clen : Members())
         if (auto* p = jakoLesniPrvek(clen); p && p->BylEditovanNeboNoveVytvorenRekurz()) return true;
@@ -178,7 +215,7 @@ bool TObecnyLesniPrvek::BylEditovanNeboNoveVytvorenRekurz() {
 bool TObecnyLesniPrvek::MaSmazany() { return false; }
 
 bool TObecnyLesniPrvek::MaSmazanyRekurz() {
-    if (BylNoveVytvoren()) return false;
+    if (!zmenaPod_ || BylNoveVytvoren()) return false;
     if (MaSmazany()) return true;
     for (TElement* clen : Members())
         if (auto* p = jakoLesniPrvek(clen); p && p->MaSmazanyRekurz()) return true;

@@ -92,7 +92,21 @@ public:
 
     bool BylNoveVytvoren() const { return Puvodni_oznaceni == NovyPrvekZnacka; }
     bool GetBylEditovan() const { return bylEditovan_; }
-    void SetBylEditovan(bool editovan) { bylEditovan_ = editovan; }
+    // An edit also marks the forest owners above the element (ZmenaPod).
+    void SetBylEditovan(bool editovan);
+    // Whether the element or a forest member below it may be edited, new or
+    // hold deleted parts.  The mark is set when the element is made, when it
+    // is marked edited and when it takes a member (a new or deleted part
+    // joins a set that way), and it climbs the forest owners; it goes only
+    // through ZapomenUlozeneZmeny.  An element without it has nothing of that
+    // kind at or below it, so the walks that look for changes pass it by.
+    bool ZmenaPod() const { return zmenaPod_; }
+    // After the element's subtree has been saved: drops the mark of every
+    // marked branch where nothing is edited, new or deleted any more, and
+    // answers whether the element keeps its mark.
+    bool ZapomenUlozeneZmeny();
+    void AddOwner(TEntity* owner) override;
+    void InsertOwner(int index, TEntity* owner) override;
     // Edited or new, or so is some forest member (recursively); an element
     // that is a phantom counts as neither.
     bool BylEditovanNeboNoveVytvorenRekurz();
@@ -167,8 +181,13 @@ protected:
 
 private:
     fw::Weak<TVlastnostiMN> vlastnosti_;
+    // Marks the owner and the forest owners above it (ZmenaPod), up to the
+    // first one that has the mark already: its owners have it too.
+    static void oznacZmenuVlastnika(TEntity* vlastnik);
+
     std::uint8_t druhZdroje_ = NeznamyZdroj;
     bool bylEditovan_ = false;
+    bool zmenaPod_ = true;
 };
 
 // The attribute set of the element (null for other elements or when it has

@@ -9,6 +9,7 @@
 // Vazba), so a later save of the same tree finds every row again.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "forest/base/LesniFunkce.h"
 #include "forest/db/dtbles98.h"
@@ -89,12 +90,15 @@ class Ukladani {
 public:
     Ukladani(TOvr98& m, bool bezBarev) : m(m), bez(bezBarev) {}
 
-    // Runs the body as one transaction of the data folder (see the file's head).
+    // Runs the body as one transaction of the data folder (see the file's
+    // head); a body that writes nothing (`zapisuje` false) runs without one.
     template <class F>
-    bool Transakce(TOddeleni& odd, F&& telo);
+    bool Transakce(TOddeleni& odd, bool zapisuje, F&& telo);
 
     void Cely(TOddeleni& odd);
     bool Zmeny(TOddeleni& odd);
+    // Whether Zmeny has anything to write for the compartment.
+    bool MaZmeny(TOddeleni& odd) { return odd.GetBylEditovan() || zmenen(odd); }
 
     // --- Row writers (the current row of the element's table)
     void ZapisODD(TOddeleni& o);
@@ -633,10 +637,12 @@ void Ukladani::Cely(TOddeleni& odd) {
 // Whether the element or a forest member below it is edited or new (when
 // `editace`; not looked for below a phantom), or holds deleted parts (not
 // looked for at or below a new element).  The walk ends at the first such
-// element.  Attribute sets hold only attributes, which neither test looks at.
-// The classes are told by the class chain (JakoTrida), not by run-time type
-// information: the walk passes every element of the compartment.
+// element, and passes by the branches without the change mark (ZmenaPod),
+// where there is none.  Attribute sets hold only attributes, which neither
+// test looks at.  The classes are told by the class chain (JakoTrida), not by
+// run-time type information.
 bool Ukladani::zmenenPod(TObecnyLesniPrvek& p, bool editace) {
+    if (!p.ZmenaPod()) return false;
     const bool novy = p.BylNoveVytvoren();
     editace = editace && !p.JeFantom();
     if (editace && (novy || p.GetBylEditovan())) return true;
@@ -977,7 +983,7 @@ void Ukladani::obnovTabulky() {
 }
 
 template <class F>
-bool Ukladani::Transakce(TOddeleni& odd, F&& telo) {
+bool Ukladani::Transakce(TOddeleni& odd, bool zapisuje, F&& telo) {
     // The database the data tables write through.
     std::shared_ptr<db::Database> data = m.TB_ODD.active() ? m.TB_ODD.database() : nullptr;
     if (!data) data = db::Database::open(m.JmenoDatabaze(TOvr98::Databaze::Data));
@@ -997,21 +1003,24 @@ bool Ukladani::Transakce(TOddeleni& odd, F&& telo) {
     {
         Pravidla pravidla{m};
         m.OdpojPravidlaUkladani();
-        db::Transaction tx(*data);
+        // A compartment with nothing to write only reads: it takes no
+        // transaction, whose commit would sync the folder's files for nothing.
+        std::optional<db::Transaction> tx;
+        if (zapisuje) tx.emplace(*data);
         // The counters the new rows take are written once, before the commit.
         OdlozeneCitace citace(m.TB_ID);
         try {
             telo();
             citace.Zapis();
-            tx.commit();
+            if (tx) tx->commit();
             ok = true;
         } catch (const Nahlaseno&) {
         } catch (const std::exception& chyba) {
             ui::message(chyba.what());
         }
-        if (!ok) {
+        if (!ok && tx) {
             try {
-                tx.rollback();
+                tx->rollback();
             } catch (const std::exception&) {
             }
         }
@@ -1028,6 +1037,9 @@ bool Ukladani::Transakce(TOddeleni& odd, F&& telo) {
     // The deleted rows are gone from the tables: their twins are emptied.
     for (auto& mn : dvojce_)
         if (TLesniMnozina* x = mn.get()) x->FreeAll();
+    // The rows match the tree now: the next save of the changes looks only
+    // at what is still edited or is changed from here on.
+    odd.ZapomenUlozeneZmeny();
     prubeh(odd, "Koncim UlozOddeleni_DB98 " + std::to_string(odd.GetODD()));
     return true;
 }
@@ -1037,14 +1049,14 @@ bool Ukladani::Transakce(TOddeleni& odd, F&& telo) {
 bool UlozOddeleni_DB98(TOddeleni& oddeleni, TOvr98& modul, bool BezBarev) {
     gen98::Ukladani u(modul, BezBarev);
     if (prubehUkladani()) prubehUkladani()(oddeleni, "V UlozOddeleni_DB98 " + std::to_string(oddeleni.GetODD()));
-    return u.Transakce(oddeleni, [&] { u.Cely(oddeleni); });
+    return u.Transakce(oddeleni, true, [&] { u.Cely(oddeleni); });
 }
 
 bool UlozZmeny_DB98(TOddeleni& oddeleni, TOvr98& modul, bool BezBarev) {
     if (oddeleni.RId == -1) return UlozOddeleni_DB98(oddeleni, modul, BezBarev);
     gen98::Ukladani u(modul, BezBarev);
     bool nalezen = true;
-    const bool ok = u.Transakce(oddeleni, [&] {
+    const bool ok = u.Transakce(oddeleni, u.MaZmeny(oddeleni), [&] {
         if (!modul.NajdiRadekOddeleni(oddeleni)) {
             nalezen = false;
             ui::message(" Nepodařilo se mi nastavit oddělení " + std::to_string(oddeleni.GetODD()) +

@@ -445,6 +445,35 @@ TEST_F(LesObec, EditaceASmazaneRekurzivne) {
     EXPECT_TRUE(koren.BylEditovanNeboNoveVytvorenRekurz());
 }
 
+TEST_F(LesObec, ZnackaZmenyVedeKeZmenamIPoUlozeni) {
+    TObecnyLesniPrvek koren;
+    auto* dite = new TTestRadek();
+    auto* vnouce = new TTestRadek();
+    koren.AddElement(dite);
+    dite->AddElement(vnouce);
+    // A saved tree without changes loses its marks.
+    EXPECT_TRUE(koren.ZmenaPod());
+    EXPECT_FALSE(koren.ZapomenUlozeneZmeny());
+    EXPECT_FALSE(dite->ZmenaPod());
+    EXPECT_FALSE(vnouce->ZmenaPod());
+    // An edit marks the way up, and an edit still set keeps it after a save.
+    vnouce->SetBylEditovan(true);
+    EXPECT_TRUE(koren.ZmenaPod());
+    EXPECT_TRUE(koren.BylEditovanNeboNoveVytvorenRekurz());
+    EXPECT_TRUE(koren.ZapomenUlozeneZmeny());
+    EXPECT_TRUE(dite->ZmenaPod());
+    vnouce->SetBylEditovan(false);
+    EXPECT_FALSE(koren.ZapomenUlozeneZmeny());
+    EXPECT_FALSE(koren.BylEditovanNeboNoveVytvorenRekurz());
+    // A member taken below (a new part, a deleted one) marks the way up.
+    auto* smazany = new TTestRadek();
+    smazany->Smazany = true;
+    vnouce->AddElement(smazany);
+    EXPECT_TRUE(koren.ZmenaPod());
+    EXPECT_TRUE(koren.MaSmazanyRekurz());
+    EXPECT_TRUE(koren.ZapomenUlozeneZmeny());
+}
+
 TEST_F(LesObec, HledaniPresVlastniky) {
     TObecnyLesniPrvek jednotka;
     TTestMN mn;

@@ -1,5 +1,8 @@
 // Loading and saving compartments, the unit header and the code lists of a
 // generation-98 data set, on data sets founded from the templates.
+#include <sqlite3.h>
+
+#include <functional>
 #include <map>
 #include <set>
 
@@ -628,10 +631,11 @@ TEST_F(Gen98Zmeny, ADeletedStandLeavesNoRowOfItsSubtree) {
 }
 
 TEST_F(Gen98Zmeny, AFailureAtTheLastSpeciesLeavesTheDataSetAsItWas) {
+    TDrevina* sm = e()->DrevinaDlePoradi(0);
     TDrevina* bk = e()->DrevinaDlePoradi(1);
     const auto rid = bk->RId;
-    e()->DrevinaDlePoradi(0)->ZAST = 1;
-    e()->DrevinaDlePoradi(0)->SetBylEditovan(true);
+    sm->ZAST = 1;
+    sm->SetBylEditovan(true);
     bk->VYB_STR = "příliš dlouhé";  // wider than the column
     bk->SetBylEditovan(true);
     TPorost* por = odd_->Dilec()->Porost();
@@ -642,9 +646,74 @@ TEST_F(Gen98Zmeny, AFailureAtTheLastSpeciesLeavesTheDataSetAsItWas) {
     EXPECT_EQ(bk->RId, rid);
     EXPECT_EQ(por->PorostniSkupina()->RId, -1);
     EXPECT_TRUE(por->PorostniSkupina()->BylNoveVytvoren());
-    // After the failure the module still writes.
+    // After the failure the module still writes, and writes all the failed
+    // save had to: nothing was forgotten.
     bk->VYB_STR = "1";
     EXPECT_TRUE(UlozZmeny_DB98(*odd_, *m_, false));
+    EXPECT_NE(por->PorostniSkupina()->RId, -1);
+    db::Table dr(data().string(), "DREVINA.DB");
+    dr.setIndexFieldNames("ID");
+    dr.open();
+    ASSERT_TRUE(dr.findKey({sm->RId}));
+    EXPECT_EQ(dr.field("ZAST").asInteger(), 1);
+}
+
+TEST_F(Gen98Zmeny, ChangesMadeAfterASaveOfTheChangesAreFoundByTheNext) {
+    e()->DrevinaDlePoradi(0)->ZAST = 60;
+    e()->DrevinaDlePoradi(0)->SetBylEditovan(true);
+    ASSERT_TRUE(UlozZmeny_DB98(*odd_, *m_, false));
+    e()->DrevinaDlePoradi(0)->SetBylEditovan(false);
+    ASSERT_TRUE(UlozZmeny_DB98(*odd_, *m_, false));
+    struct Pripad {
+        const char* co;
+        std::function<void()> zmena;
+        std::set<std::string> tabulky;  // the tables with rows new or changed
+    };
+    const std::vector<Pripad> pripady = {
+        {"an edited species",
+         [&] {
+             e()->DrevinaDlePoradi(1)->ZAST = 35;
+             e()->DrevinaDlePoradi(1)->SetBylEditovan(true);
+         },
+         {"DREVINA"}},
+        {"a new damage",
+         [&] {
+             e()->DrevinaDlePoradi(1)->SetBylEditovan(false);
+             e()->DrevinaDlePoradi(1)->PoskozeniMN()->NovyPrvek("6");
+             e()->DrevinaDlePoradi(1)->Poskozeni()->SetPOSKOZ_D(6);
+         },
+         {"POSKOZ"}},
+        {"a deleted damage", [&] { OdeberRadek(e()->DrevinaDlePoradi(0)->Poskozeni()); }, {}},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.co);
+        const auto pred = vypis(data());
+        p.zmena();
+        ASSERT_TRUE(UlozZmeny_DB98(*odd_, *m_, false));
+        const auto po = vypis(data());
+        std::set<std::string> tabulky;
+        for (const auto& z : nove(pred, po)) tabulky.insert(z.substr(0, z.find(':')));
+        EXPECT_EQ(tabulky, p.tabulky);
+        if (p.tabulky.empty()) EXPECT_EQ(po.at("POSKOZ").size() + 1, pred.at("POSKOZ").size());
+    }
+}
+
+TEST_F(Gen98Zmeny, ACompartmentWithNothingToSaveTakesNoTransaction) {
+    // Another program holds the data set's write lock: a transaction would
+    // wait for it, a save of no changes only reads.
+    sqlite3* jiny = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data() / db::kTablesFileName).c_str(), &jiny, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(jiny, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(UlozZmeny_DB98(*odd_, *m_, false));
+    // An unknown link is told all the same.
+    odd_->Vazba = 77;
+    EXPECT_FALSE(UlozZmeny_DB98(*odd_, *m_, false));
+    sqlite3_exec(jiny, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(jiny);
+    EXPECT_EQ(vypis(data()), pred_);
+    ASSERT_FALSE(zpravy().empty());
+    EXPECT_NE(zpravy().back().find("Nepodařilo se mi nastavit oddělení 5"), std::string::npos);
 }
 
 // --- Code lists ------------------------------------------------------------------------------------
