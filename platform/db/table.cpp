@@ -1107,6 +1107,24 @@ bool sameStoredValue(const Value& a, const Value& b) {
     return false;
 }
 
+// Stores `v` in the slot as setValue stores it in a field of the type (see
+// toFieldValue), keeping the slot's text buffer: a text that fits the field
+// and a whole number in a local integer field are taken as they are, every
+// other value is converted (and checked) by toFieldValue.
+void storeFieldValue(Value& slot, const Value& v, const FieldDef& def, std::string_view where) {
+    if (const std::string* s = v.textPtr(); s && !s->empty() && (def.type == FieldType::Memo ||
+        (def.type == FieldType::Alpha && (def.size <= 0 || s->size() <= static_cast<std::size_t>(def.size))))) {
+        slot.assignText(*s);
+        return;
+    }
+    if (v.kind() == Value::Kind::Integer && def.type == FieldType::Integer && def.size == 0 &&
+        v.integer() >= INT32_MIN && v.integer() <= INT32_MAX) {
+        slot.assignInteger(v.integer());
+        return;
+    }
+    slot = toFieldValue(v, def, where);
+}
+
 }  // namespace
 
 void Table::setValue(int index, const Value& v) {
@@ -1357,6 +1375,48 @@ void Table::insert() {
 }
 
 void Table::append() { insert(); }
+
+void Table::appendRow(std::span<const Value> values) {
+    if (beforeInsert || onNewRecord || afterInsert || master_ || !fieldEvents_.empty() ||
+        values.size() > static_cast<std::size_t>(stored_)) {
+        append();
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!values[i].isNull()) setValue(static_cast<int>(i), values[i]);
+        post();
+        return;
+    }
+    // What insert() does when no event or master link is set.
+    requireWritable();
+    catchUp();
+    checkBrowse();
+    ensureFresh();
+    edit_.rowid = 0;
+    edit_.values.resize(fields_.size());
+    changed_.assign(fields_.size(), false);
+    state_ = TableState::Insert;
+    // What setValue() does for each value given, in field order: the row
+    // after the post swaps its buffers with the window's, so a run of
+    // appends writes each text into a buffer of an earlier row.  A value
+    // that does not fit its field stops the row as setValue would, with the
+    // fields before it set and the rest empty.
+    std::size_t i = 0;
+    try {
+        for (; i < values.size(); ++i) {
+            Value& slot = edit_.values[i];
+            if (values[i].isNull()) {
+                slot.assignNull();
+                continue;
+            }
+            storeFieldValue(slot, values[i], fields_[i], label_);
+            changed_[i] = !slot.isNull();
+        }
+    } catch (...) {
+        for (; i < edit_.values.size(); ++i) edit_.values[i].assignNull();
+        throw;
+    }
+    for (; i < edit_.values.size(); ++i) edit_.values[i].assignNull();
+    post();
+}
 
 void Table::edit() {
     requireWritable();

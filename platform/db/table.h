@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -147,6 +148,14 @@ public:
     // empty table it inserts).  post writes the row; cancel drops the changes.
     void insert();
     void append();
+    // append(), setValue() of every field whose value is not null (values
+    // are given for the first fields in field order, a null leaves its field
+    // as append left it), then post(): the same conversions, checks, events
+    // and errors, and on an error the table is left as those steps leave it.
+    // For a writer of many rows: a table whose insert events, master link or
+    // field change events watch the steps takes them one by one; any other
+    // fills the new row in its reused buffers without the per-field calls.
+    void appendRow(std::span<const Value> values);
     void edit();
     void post();
     void cancel();

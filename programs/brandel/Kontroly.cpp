@@ -96,6 +96,12 @@ void VytvorTabulkuChyb(db::Table& tabulka) {
 
 struct PoleTabulkyChyb {
     int odd, dil, por, skup, etaz, cisKont, poznamka;
+    // Whether the table has every field, in this order: a row then goes to it
+    // as one appendRow of the values in `radek`.
+    bool vPoradi;
+    // The values of the row being written, one per field up to Poznamka; kept
+    // from row to row so that their texts keep their buffers.
+    mutable std::vector<db::Value> radek;
 
     explicit PoleTabulkyChyb(db::Table& t)
         : odd(t.fieldIndex("Odd")),
@@ -104,7 +110,11 @@ struct PoleTabulkyChyb {
           skup(t.fieldIndex("Skup")),
           etaz(t.fieldIndex("Etaz")),
           cisKont(t.fieldIndex("CisKont")),
-          poznamka(t.fieldIndex("Poznamka")) {}
+          poznamka(t.fieldIndex("Poznamka")),
+          vPoradi(0 <= odd && odd < dil && dil < por && por < skup && skup < etaz && etaz < cisKont &&
+                  cisKont < poznamka) {
+        if (vPoradi) radek.resize(static_cast<std::size_t>(poznamka) + 1);
+    }
 };
 
 namespace {
@@ -116,50 +126,101 @@ std::string orez(std::string_view text, int sirka) {
     return txt::substr(text, 0, static_cast<std::size_t>(sirka));
 }
 
+// The same into a value of the row, reusing its text buffer.
+void NastavOrez(db::Value& hodnota, std::string_view text, int sirka) {
+    if (text.size() <= static_cast<std::size_t>(sirka)) hodnota.assignText(text);
+    else hodnota.assignText(txt::substr(text, 0, static_cast<std::size_t>(sirka)));
+}
+
+// One finding as the walk down the current elements finds it.
+struct NalezChyby {
+    std::optional<std::int32_t> odd;
+    // Dil, Por, Skup, Etaz: each down to the depth, absent below it or past
+    // a missing element.
+    std::array<std::optional<std::string_view>, 4> klice;
+    // The message, or the "...=NIL" text of a missing element.
+    std::string_view poznamka;
+};
+
+NalezChyby NajdiChybu(TOddeleni* oddeleni, int hloubka, std::string_view zprava) {
+    NalezChyby n;
+    n.poznamka = zprava;
+    if (!oddeleni) {
+        n.poznamka = "Oddeleni=NIL";
+        return n;
+    }
+    n.odd = oddeleni->GetODD();
+    if (hloubka < 1) return n;
+    TDilecMN* dilce = oddeleni->DilecMN();
+    TDilec* dilec = dilce ? dilce->Dilec() : nullptr;
+    if (!dilec) {
+        n.poznamka = "Dilec=NIL";
+        return n;
+    }
+    n.klice[0] = dilec->GetDIL();
+    if (hloubka < 2) return n;
+    TPorostMN* porosty = dilec->PorostMNKdyzJe();
+    TPorost* porost = porosty ? porosty->Porost() : nullptr;
+    if (!porost) {
+        n.poznamka = "Porost=NIL";
+        return n;
+    }
+    n.klice[1] = porost->GetPOR();
+    if (hloubka < 3) return n;
+    TPorostniSkupinaMN* skupiny = porost->PorostniSkupinaMNKdyzJe();
+    TPorostniSkupina* skupina = skupiny ? skupiny->PorostniSkupina() : nullptr;
+    if (!skupina) {
+        n.poznamka = "porostniSkupina=NIL";
+        return n;
+    }
+    n.klice[2] = skupina->GetPSK();
+    if (hloubka < 4) return n;
+    TEtazMN* etaze = skupina->EtazMNKdyzJe();
+    TEtaz* etaz = etaze ? etaze->Etaz() : nullptr;
+    if (!etaz) {
+        n.poznamka = "Etaz =NIL";
+        return n;
+    }
+    n.klice[3] = etaz->GetETAZ();
+    return n;
+}
+
 void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, const PoleTabulkyChyb& pole, int cislo, int hloubka,
                 std::string_view zprava) {
-    // A field the table lacks is named as before.  A text goes to the table
-    // as it was cut, without another copy.
+    const NalezChyby n = NajdiChybu(oddeleni, hloubka, zprava);
+    constexpr std::array<int, 4> sirky{SirkaDil, SirkaPor, SirkaSkup, SirkaEtaz};
+    if (pole.vPoradi) {
+        // The fields the finding leaves empty are null in the row, which
+        // appendRow does not set.
+        std::vector<db::Value>& r = pole.radek;
+        const std::array<int, 4> mista{pole.dil, pole.por, pole.skup, pole.etaz};
+        if (n.odd) r[static_cast<std::size_t>(pole.odd)].assignInteger(*n.odd);
+        else r[static_cast<std::size_t>(pole.odd)].assignNull();
+        for (std::size_t k = 0; k < mista.size(); ++k) {
+            db::Value& hodnota = r[static_cast<std::size_t>(mista[k])];
+            if (n.klice[k]) NastavOrez(hodnota, *n.klice[k], sirky[k]);
+            else hodnota.assignNull();
+        }
+        r[static_cast<std::size_t>(pole.cisKont)].assignInteger(cislo);
+        NastavOrez(r[static_cast<std::size_t>(pole.poznamka)], n.poznamka, SirkaPoznamka);
+        chyby.appendRow(r);
+        return;
+    }
+    // A table without every field, or with them in another order: field by
+    // field, a field the table lacks named as before.
     auto nastav = [&](int i, const char* jmeno, db::Value hodnota) {
         if (i >= 0) chyby.setValue(i, hodnota);
         else chyby.field(jmeno).setValue(hodnota);
     };
-    auto text = [&](int i, const char* jmeno, std::string_view hodnota, int sirka) {
-        nastav(i, jmeno, db::Value(orez(hodnota, sirka)));
-    };
     chyby.append();
-    auto konec = [&](std::string_view zaver) {
-        nastav(pole.cisKont, "CisKont", db::Value(static_cast<long long>(cislo)));
-        text(pole.poznamka, "Poznamka", zaver, SirkaPoznamka);
-        chyby.post();
-    };
-    if (!oddeleni) return konec("Oddeleni=NIL");
-    nastav(pole.odd, "Odd", db::Value(static_cast<long long>(oddeleni->GetODD())));
-    if (hloubka >= 1) {
-        TDilecMN* dilce = oddeleni->DilecMN();
-        TDilec* dilec = dilce ? dilce->Dilec() : nullptr;
-        if (!dilec) return konec("Dilec=NIL");
-        text(pole.dil, "Dil", dilec->GetDIL(), SirkaDil);
-        if (hloubka >= 2) {
-            TPorostMN* porosty = dilec->PorostMNKdyzJe();
-            TPorost* porost = porosty ? porosty->Porost() : nullptr;
-            if (!porost) return konec("Porost=NIL");
-            text(pole.por, "Por", porost->GetPOR(), SirkaPor);
-            if (hloubka >= 3) {
-                TPorostniSkupinaMN* skupiny = porost->PorostniSkupinaMNKdyzJe();
-                TPorostniSkupina* skupina = skupiny ? skupiny->PorostniSkupina() : nullptr;
-                if (!skupina) return konec("porostniSkupina=NIL");
-                text(pole.skup, "Skup", skupina->GetPSK(), SirkaSkup);
-                if (hloubka >= 4) {
-                    TEtazMN* etaze = skupina->EtazMNKdyzJe();
-                    TEtaz* etaz = etaze ? etaze->Etaz() : nullptr;
-                    if (!etaz) return konec("Etaz =NIL");
-                    text(pole.etaz, "Etaz", etaz->GetETAZ(), SirkaEtaz);
-                }
-            }
-        }
-    }
-    konec(zprava);
+    if (n.odd) nastav(pole.odd, "Odd", db::Value(static_cast<long long>(*n.odd)));
+    const std::array<std::pair<int, const char*>, 4> klice{
+        {{pole.dil, "Dil"}, {pole.por, "Por"}, {pole.skup, "Skup"}, {pole.etaz, "Etaz"}}};
+    for (std::size_t k = 0; k < klice.size(); ++k)
+        if (n.klice[k]) nastav(klice[k].first, klice[k].second, db::Value(orez(*n.klice[k], sirky[k])));
+    nastav(pole.cisKont, "CisKont", db::Value(static_cast<long long>(cislo)));
+    nastav(pole.poznamka, "Poznamka", db::Value(orez(n.poznamka, SirkaPoznamka)));
+    chyby.post();
 }
 
 }  // namespace

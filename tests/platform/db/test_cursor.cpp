@@ -816,3 +816,72 @@ TEST(Cursor, DetailsReadAheadGiveEachMasterItsRows) {
         EXPECT_EQ(masters, kEtazi);
     }
 }
+
+// A row appended whole stores, converts and fails as the same row appended
+// field by field: the same error, the same state and row after it, the same
+// rows in the table.
+TEST(Cursor, AppendRowActsAsAppendSetValueAndPost) {
+    Folder f;
+    TableDef d = simpleDef();
+    d.fields[1].size = 5;
+    d.fields.push_back(F("CISLO", FieldType::Float));
+    d.fields.push_back(F("POZN", FieldType::Memo));
+    f.db->createTable("CELE", d);
+    f.db->createTable("POLI", d);
+    Table cele(f.path(), "CELE.DB"), poli(f.path(), "POLI.DB");
+    cele.open();
+    poli.open();
+    const Value nic;
+    const std::vector<std::vector<Value>> radky = {
+        {1, "abc", 1.5, "m"},
+        {2, "", nic, std::string(300, 'x')},        // an empty text is an empty field
+        {3, "abcdef", 2.0},                         // too long: the row stops at POPIS
+        {4, "čáűěš", "1,5", "a"},                   // five characters of ten bytes fit
+        {5, "x", "1,5x"},                           // not a number
+        {static_cast<long long>(1) << 40, "y"},     // beyond a long integer
+        {1, "dup"},                                 // a repeated key
+        {"6", nic, nic, nic},
+    };
+    auto chyba = [](auto&& krok) {
+        try {
+            krok();
+        } catch (const DbError& e) {
+            std::string s = e.what();
+            return s.substr(s.find(':'));  // without the table's name
+        }
+        return std::string();
+    };
+    for (const auto& r : radky) {
+        SCOPED_TRACE(r[0].text());
+        const std::string c = chyba([&] { cele.appendRow(r); });
+        const std::string p = chyba([&] {
+            poli.append();
+            for (std::size_t i = 0; i < r.size(); ++i)
+                if (!r[i].isNull()) poli.setValue(static_cast<int>(i), r[i]);
+            poli.post();
+        });
+        EXPECT_EQ(c, p);
+        EXPECT_EQ(cele.state(), poli.state());
+        for (int i = 0; i < cele.fieldCount(); ++i) EXPECT_EQ(cele.value(i), poli.value(i)) << i;
+        cele.cancel();
+        poli.cancel();
+    }
+    for (const char* pole : {"KOD", "POPIS", "CISLO", "POZN"}) EXPECT_EQ(column(cele, pole), column(poli, pole));
+    EXPECT_EQ(cele.recordCount(), 4);
+}
+
+// A table whose insert or field events watch the steps of an append runs them.
+TEST(Cursor, AppendRowRunsTheEventsOfTheSteps) {
+    Folder f;
+    f.db->createTable("PS", simpleDef());
+    Table t(f.path(), "PS.DB");
+    std::vector<std::string> log;
+    t.onNewRecord = [](Table& tb) { tb.field("POPIS").setString("nový"); };
+    t.setOnFieldChange("KOD", [&](Table& tb) { log.push_back("kod " + tb.field("KOD").asString()); });
+    t.afterPost = [&](Table&) { log.push_back("po"); };
+    t.open();
+    t.appendRow(std::vector<Value>{1, Value()});
+    t.appendRow(std::vector<Value>{2, "b"});
+    EXPECT_EQ(column(t, "POPIS"), (std::vector<std::string>{"nový", "b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"kod 1", "po", "kod 2", "po"}));
+}
