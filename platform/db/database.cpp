@@ -184,6 +184,7 @@ Database::Database(stdfs::path folder, bool readOnly, bool immutable, bool folde
       folderWritable_(folderWritable) {}
 
 Database::~Database() {
+    tableNamesStmt_.reset();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -321,10 +322,13 @@ sqlite3* Database::connection(bool create) {
 std::vector<std::string> Database::tableNames() {
     std::vector<std::string> names;
     if (!db_ && !exists()) return names;
-    detail::Stmt st(connection(),
-                    "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
-                    "ESCAPE '\\' ORDER BY name",
-                    file().string());
+    if (!tableNamesStmt_)
+        tableNamesStmt_ = std::make_unique<detail::Stmt>(
+            connection(),
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\' ORDER BY name",
+            file().string());
+    detail::Stmt& st = *tableNamesStmt_;
     detail::ResetGuard g(st);
     while (st.step()) names.push_back(st.column(0).text());
     return names;

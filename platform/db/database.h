@@ -24,6 +24,10 @@ struct sqlite3;
 
 namespace platform::db {
 
+namespace detail {
+class Stmt;
+}
+
 // --- Named databases ---------------------------------------------------------------
 
 struct DatabaseAlias {
@@ -174,6 +178,9 @@ private:
     bool immutable_ = false;
     bool folderWritable_ = false;
     sqlite3* db_ = nullptr;
+    // The listing of the table names, prepared once for the connection: every
+    // opening of a cursor or a query looks its tables up by name.
+    std::unique_ptr<detail::Stmt> tableNamesStmt_;
     int atomicDepth_ = 0;
     std::vector<bool> atomicOwn_;  // per level: a transaction of its own, else a savepoint
     bool userTransaction_ = false;

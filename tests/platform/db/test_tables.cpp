@@ -128,6 +128,23 @@ TEST(Tables, CreateReplaceEmptyAndDelete) {
     EXPECT_FALSE(f.db->tableExists("T"));
 }
 
+// The names listed again after another program created and dropped tables
+// of the folder.
+TEST(Tables, TableNamesFollowOtherProgramsChanges) {
+    Folder f;
+    f.db->createTable("T", navrhDef());
+    EXPECT_EQ(f.db->tableNames(), std::vector<std::string>{"T"});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((f.dir / "tables.sqlite").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE U (A INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(f.db->tableNames(), (std::vector<std::string>{"T", "U"}));
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE T", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_FALSE(f.db->tableExists("t"));
+    EXPECT_EQ(f.db->findTable("u"), "U");
+}
+
 TEST(Tables, AddAndDropColumnsKeepTheRows) {
     Folder f;
     f.db->createTable("PS", navrhDef());
