@@ -1117,10 +1117,11 @@ void storeFieldValue(Value& slot, const Value& v, const FieldDef& def, std::stri
         slot.assignText(*s);
         return;
     }
-    if (v.kind() == Value::Kind::Integer && def.type == FieldType::Integer && def.size == 0 &&
-        v.integer() >= INT32_MIN && v.integer() <= INT32_MAX) {
-        slot.assignInteger(v.integer());
-        return;
+    if (v.kind() == Value::Kind::Integer && def.type == FieldType::Integer && def.size == 0) {
+        if (const std::int64_t i = v.integer(); i >= INT32_MIN && i <= INT32_MAX) {
+            slot.assignInteger(i);
+            return;
+        }
     }
     slot = toFieldValue(v, def, where);
 }
