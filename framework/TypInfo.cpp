@@ -84,12 +84,13 @@ void releaseAliveBlock(AliveBlock* block) {
 
 std::uint64_t handleOf(const TPersistent* object) {
     if (!object) return 0;
-    if (!object->handle_) {
+    AliveBlock* block = aliveBlockOf(object);
+    if (!block->handle) {
         HandleTable& table = handles();
-        object->handle_ = table.next++;
-        table.objects.emplace(object->handle_, const_cast<TPersistent*>(object));
+        block->handle = table.next++;
+        table.objects.emplace(block->handle, const_cast<TPersistent*>(object));
     }
-    return object->handle_;
+    return block->handle;
 }
 
 TPersistent* objectOfHandle(std::uint64_t handle, const ClassInfo* fitting) {
@@ -320,8 +321,8 @@ int ClassInfo::indexOfProp(std::string_view name) const {
 // --- TPersistent ----------------------------------------------------------------------
 
 TPersistent::~TPersistent() {
-    if (handle_) fw::handles().objects.erase(handle_);
     if (alive_) {
+        if (alive_->handle) fw::handles().objects.erase(alive_->handle);
         alive_->alive = false;
         fw::releaseAliveBlock(alive_);
     }

@@ -93,10 +93,13 @@ public:
 // --- Liveness -----------------------------------------------------------------
 
 // Shared between an object and the weak references to it; the object clears
-// `alive` when it is destroyed, the last holder frees the block.
+// `alive` when it is destroyed, the last holder frees the block.  The block
+// also keeps the object's handle (see handleOf), which few objects get, so
+// the objects themselves need no room for it.
 struct AliveBlock {
     std::uint32_t refs = 1;
     bool alive = true;
+    std::uint64_t handle = 0;  // 0 until a handle is issued
 
     // Made for most elements, so kept in the elements' memory beside them.
     static void* operator new(std::size_t size) { return AllocateElement(size); }
@@ -439,9 +442,7 @@ public:
 
 private:
     friend fw::AliveBlock* fw::aliveBlockOf(const TPersistent*);
-    friend std::uint64_t fw::handleOf(const TPersistent*);
-    mutable fw::AliveBlock* alive_ = nullptr;
-    mutable std::uint64_t handle_ = 0;
+    mutable fw::AliveBlock* alive_ = nullptr;  // made on first need (weak reference or handle)
 };
 
 // In the body of a class: its metadata functions (leaves the access public).
