@@ -91,6 +91,9 @@ private:
     // Set once destruction has begun (Dying).  Declared beside ID, it takes
     // the room ID leaves before the next 8-byte field.
     bool dying_ = false;
+    // TEntity's: whether its member list has been made (TEntity::HasList).
+    // Kept in the same room rather than in a slot of its own in TEntity.
+    bool hasList_ = false;
 
 public:
 
@@ -359,7 +362,6 @@ private:
     int CountBelow();
 
     std::vector<TElement*> members_;
-    bool hasList_ = false;
 };
 
 class TNameEntity : public TEntity {
