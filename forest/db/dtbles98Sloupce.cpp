@@ -155,6 +155,7 @@ const std::vector<Barva>& Sloupce98::Barvy(const db::Table& t, SkupinaBarev skup
 // --- Single values ---------------------------------------------------------------------------
 
 std::int64_t Cele(const db::Value& v) {
+    if (const std::int64_t* n = v.integerPtr()) return *n;
     switch (v.kind()) {
         case db::Value::Kind::Integer: return v.integer();
         case db::Value::Kind::Float: return platform::text::roundHalfEvenToInt(v.real());

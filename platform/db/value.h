@@ -87,6 +87,9 @@ public:
     // significant digits.
     std::string text() const;
     const std::string* textPtr() const { return std::get_if<std::string>(&v_); }
+    // The whole number held; null for any other kind (read without a call
+    // where many values are read).
+    const std::int64_t* integerPtr() const { return std::get_if<std::int64_t>(&v_); }
 
     // In-place assignment that keeps a text's buffer (used when rows are read
     // into reused buffers).
