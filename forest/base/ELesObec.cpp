@@ -542,7 +542,11 @@ void TLesniMnozina::AddElement(TElement* element) {
         zprava("Prvek " + vUvozovkach(element->GetName()) + " neni typem pro mnozinu " + vUvozovkach(GetName()));
         return;
     }
-    SetAktualniPrvek(element);
+    // The element is current while it is added; the label recorded as the
+    // previous one is its own, taken once it is a member (the last line), so
+    // the label of the element current before is not worked out here.
+    ZajistiClenove();
+    aktualni_ = element;
     const std::string jmeno = element->GetName();
     if (!zacinaPredponou(jmeno, PredponaName)) element->SetName(PredponaName + " " + jmeno);
     if (NechavatJenJedenPrvek) {
@@ -598,7 +602,10 @@ void TLesniMnozina::NovyPrvek(const std::string& jmeno) {
         delete prvek;
         return;
     }
-    SetAktualniPrvek(prvek);
+    // The add ends by making its element current with the element's own label
+    // as the previous one; only an add that left another current is followed
+    // by a second selection.
+    if (aktualni_.get() != prvek) SetAktualniPrvek(prvek);
 }
 
 void TLesniMnozina::NovyPrvekVzdy(const std::string& jmeno) {
