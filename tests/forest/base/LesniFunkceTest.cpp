@@ -48,7 +48,8 @@ TEST_F(LesniFunkce, CisteniTextu) {
     over("JenCisloSCarkou", [](auto& s) { return JenCisloSCarkou(s); },
          {{" 1.5 kg", "1,5"}, {"", ""}, {"   ", ""}, {"-2,5x", "-2,5"}, {"1.000.5", "1,000,5"}});
     over("UpravKodNa3Znaky", [](auto& s) { return UpravKodNa3Znaky(s); },
-         {{"", "   "}, {"a", "A  "}, {" b c", "BC "}, {"abcd", "ABCD"}, {"č", "Č  "}});
+         {{"", "   "}, {"a", "A  "}, {" b c", "BC "}, {"abcd", "ABCD"}, {"č", "Č  "}, {"b~1z", "B~1Z"},
+          {" ž k", "ŽK "}, {"Sm ", "SM "}});
     over("ZdvojApostrofy", [](auto& s) { return ZdvojApostrofy(s); },
          {{"O'Neil", "O''Neil"}, {"konec'", "konec''"}, {"bez", "bez"}, {"''", "''''"}});
 
