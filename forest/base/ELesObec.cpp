@@ -590,7 +590,10 @@ void TLesniMnozina::SetJmenoAktualnihoPrvku(const std::string& jmeno) {
 
 void TLesniMnozina::NovyPrvek(const std::string& jmeno) {
     const std::string cele = PredponaName + " " + jmeno;
-    if (FindByName(cele)) {
+    // A set without members has none of the name: the look-up (which
+    // upper-cases the name) is left out.
+    ZajistiClenove();
+    if (MemberCount() != 0 && FindByName(cele)) {
         SetAktualniPrvek(nullptr);
         return;
     }
