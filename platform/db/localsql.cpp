@@ -244,7 +244,8 @@ Resolved resolve(const std::shared_ptr<Database>& defaultDb, const std::string& 
         r.table = Database::tableNameOf(spelled);
         return r;
     }
-    if (looksLikePath(spelled)) {
+    const bool path = looksLikePath(spelled);
+    if (path) {
         auto loc = Database::locate(defaultDb ? defaultDb->folder().string() : std::string(),
                                     spelled, readOnly);
         r.db = loc.db;
@@ -254,13 +255,14 @@ Resolved resolve(const std::shared_ptr<Database>& defaultDb, const std::string& 
             throw DbError("SQL: tabulka " + spelled + " bez databáze nebo cesty.");
         r.db = defaultDb;
         r.table = Database::tableNameOf(spelled);
-        // A bare name that is no table (a WITH name) is left to SQLite.
-        if (!hasFileExtension(spelled) && !r.db->tableExists(r.table)) {
-            r.db = nullptr;
-            return r;
-        }
     }
+    // One listing of the tables finds the stored name; a bare name that is no
+    // table (a WITH name) is left to SQLite.
     auto stored = r.db->findTable(r.table);
+    if (!stored && !path && !hasFileExtension(spelled)) {
+        r.db = nullptr;
+        return r;
+    }
     if (!stored) throw DbError("Tabulka " + r.db->label(r.table) + " neexistuje.");
     r.table = *stored;
     return r;
