@@ -1,5 +1,6 @@
 #include "exchange/LesFerum.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -48,23 +49,23 @@ public:
         // The native file of a path and its key are found once (the letter
         // case of every name is looked up on disk) and taken again while that
         // file is there: a reader asks for the same path once per compartment.
+        // One stat of the file tells that it is still there, its size and time.
         Cesta& c = cesty_[std::string(cesta)];
-        if (c.soubor.empty() || !stdfs::is_regular_file(c.soubor, ec)) {
+        struct stat st {};
+        if (c.soubor.empty() || !JeSoubor(c.soubor, st)) {
             c = {};
             stdfs::path nativni = platform::fs::toNative(cesta);
-            if (!stdfs::is_regular_file(nativni, ec))
-                throw db::DbError(std::string(cesta) + ": soubor neexistuje.");
+            if (!JeSoubor(nativni, st)) throw db::DbError(std::string(cesta) + ": soubor neexistuje.");
             c.klic = stdfs::weakly_canonical(nativni, ec).string();
             c.soubor = std::move(nativni);
         }
         const stdfs::path soubor = c.soubor;
         const std::string klic = c.klic;
-        const auto velikost = stdfs::file_size(soubor, ec);
-        const auto cas = stdfs::last_write_time(soubor, ec);
-        if (ec) throw db::DbError(std::string(cesta) + ": " + ec.message());
+        const auto velikost = static_cast<std::uintmax_t>(st.st_size);
+        const auto cas = st.st_mtim;
         Ulozena& u = tabulky_[klic];
         if (u.jmeno.empty()) u.jmeno = "F" + std::to_string(tabulky_.size());
-        if (!u.platna || u.velikost != velikost || u.cas != cas) {
+        if (!u.platna || u.velikost != velikost || u.cas.tv_sec != cas.tv_sec || u.cas.tv_nsec != cas.tv_nsec) {
             u.platna = false;
             nacti(soubor, u.jmeno);
             u.velikost = velikost;
@@ -79,6 +80,11 @@ public:
     }
 
 private:
+    // Whether the path names a regular file (after links); `st` gets its status.
+    static bool JeSoubor(const stdfs::path& soubor, struct stat& st) {
+        return ::stat(soubor.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
     struct Cesta {
         stdfs::path soubor;
         std::string klic;
@@ -86,7 +92,7 @@ private:
     struct Ulozena {
         std::string jmeno;
         std::uintmax_t velikost = 0;
-        stdfs::file_time_type cas{};
+        timespec cas{};
         bool platna = false;
     };
 
