@@ -67,6 +67,8 @@ public:
         if (u.jmeno.empty()) u.jmeno = "F" + std::to_string(tabulky_.size());
         if (!u.platna || u.velikost != velikost || u.cas.tv_sec != cas.tv_sec || u.cas.tv_nsec != cas.tv_nsec) {
             u.platna = false;
+            // The import writes in a transaction of its own.
+            UkonciCteni();
             nacti(soubor, u.jmeno);
             u.velikost = velikost;
             u.cas = cas;
@@ -75,14 +77,26 @@ public:
         // The store stays open for the queries that follow: a reader looks its
         // table up once per compartment, and each opening of the store would
         // read its schema again.
-        databaze();
+        db::Database& sklad = databaze();
+        if (drzeniCteni_ > 0) sklad.beginRead();
         return {slozka().string(), JmenoPoleSql(u.jmeno)};
+    }
+
+    // A hold of the read begins or ends (see DrzeniCteniFerumu); the read
+    // itself begins at the next look-up.
+    void Drz() { ++drzeniCteni_; }
+    void Pust() {
+        if (--drzeniCteni_ == 0) UkonciCteni();
     }
 
 private:
     // Whether the path names a regular file (after links); `st` gets its status.
     static bool JeSoubor(const stdfs::path& soubor, struct stat& st) {
         return ::stat(soubor.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
+    void UkonciCteni() {
+        if (databaze_) databaze_->endRead();
     }
 
     struct Cesta {
@@ -142,6 +156,7 @@ private:
     std::shared_ptr<db::Database> databaze_;
     std::map<std::string, Ulozena> tabulky_;
     std::map<std::string, Cesta> cesty_;
+    int drzeniCteni_ = 0;
 };
 
 SkladFerumu& sklad() {
@@ -238,6 +253,16 @@ void DrzeniKliceFerum::Zapis() {
     if (!klic_->ceka || !klic_->hodnota) return;
     ZapisDoIni(klic_->soubor, "DATABASE", "FERUM", *klic_->hodnota);
     klic_->ceka = false;
+}
+
+DrzeniCteniFerumu::DrzeniCteniFerumu() { sklad().Drz(); }
+
+DrzeniCteniFerumu::~DrzeniCteniFerumu() {
+    try {
+        sklad().Pust();
+    } catch (const std::exception&) {
+        // Ending a read of the private store only drops its lock.
+    }
 }
 
 TabulkaFerumuSql TabulkaFerumuProSql(std::string_view cestaTabulky) { return sklad().tabulka(cestaTabulky); }

@@ -114,6 +114,19 @@ private:
     Klic* predchozi_ = nullptr;
 };
 
+// Holds one read of the private store of the GIS tables for a run that looks
+// the tables up for every compartment (the checker), so that each look-up
+// does not take and drop the store's file lock for every statement.  A table
+// file that must be read (again) into the store ends the read first and
+// starts it anew after.  Holds may nest; the read ends with the outermost.
+class DrzeniCteniFerumu {
+public:
+    DrzeniCteniFerumu();
+    ~DrzeniCteniFerumu();
+    DrzeniCteniFerumu(const DrzeniCteniFerumu&) = delete;
+    DrzeniCteniFerumu& operator=(const DrzeniCteniFerumu&) = delete;
+};
+
 // Where SQL finds a GIS table file: the database (a folder) of the private
 // store and the table's name there, quoted as an identifier.  The file is
 // read when it is not held yet or its size or time changed since; DbError

@@ -323,6 +323,8 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
     // store the table's path each time; the path is kept in memory for the
     // walk and written to qdn.ini when it ends, before check 116 reads it.
     forest::DrzeniKliceFerum klicFerum;
+    // The same look-ups read the private store of the GIS tables in one read.
+    forest::DrzeniCteniFerumu cteniFerumu;
     DavkaChyb davka(chyby);
     while (!modul.TB_ODD.eof()) {
         stav("Nact xx " + modul.TB_ODD.field("ODD").asString());

@@ -252,6 +252,26 @@ TEST_F(FerumTest, TableReadAgainOnlyWhenTheFileChanged) {
     EXPECT_EQ(radky(r.Q_P0110()), (std::vector<std::string>{"c/1"}));
 }
 
+// Under a hold of the store's read a changed file is read again all the same,
+// and after the hold a new file is read in as before.
+TEST_F(FerumTest, TableReadAgainUnderAHoldOfTheRead) {
+    const stdfs::path s = tabulka("gis");
+    const std::string cesta = s.string() + "\\P0110.dbf";
+    ZapisDoIni(qdn(), "DATABASE", "FERUM", cesta);
+    tFerumNacti r;
+    {
+        DrzeniCteniFerumu cteni;
+        ASSERT_TRUE(r.VyhledejP0110(5, "", "", "", false, 0));
+        fptest::zapisTabulkuFerumu(s / "P0110.DBF", fptest::sloupceP0110(), {{"5", "c", "1", "1", "1", "1"}});
+        stdfs::last_write_time(s / "P0110.DBF", stdfs::last_write_time(s / "P0110.DBF") + std::chrono::seconds(2));
+        ASSERT_TRUE(r.VyhledejP0110(5, "", "", "", false, 0));
+        EXPECT_EQ(radky(r.Q_P0110()), (std::vector<std::string>{"c/1"}));
+    }
+    fptest::zapisTabulkuFerumu(s / "P0135.DBF", fptest::sloupceP0110(), {{"5", "d", "1", "1", "2", "1"}});
+    ASSERT_TRUE(r.VyhledejP0135(5, false));
+    EXPECT_EQ(radky(r.Q_P0135()), (std::vector<std::string>{"d/1"}));
+}
+
 TEST_F(FerumTest, GroupLabelsByThresholds) {
     NactiMezeTerFerum();
     EXPECT_EQ(MezeFerumu().SpodniMezBezlesi, 100);
