@@ -68,6 +68,9 @@ public:
     const std::string& indexFieldNames() const { return indexFieldNames_; }
     // The fields of the current order.
     std::vector<std::string> orderFields() const;
+    // The same as positions in fieldDefs(), for a caller that looks them up
+    // often (no names copied).
+    const std::vector<int>& orderColumns() const { return order_; }
 
     // Whether the table exists (nothing is opened or created).
     bool exists() const;
