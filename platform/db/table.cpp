@@ -1202,9 +1202,13 @@ bool Table::findKey(const std::vector<Value>& key) {
     prepareJump();
     std::vector<Value> k = convertKey(key, order_.size());
     std::vector<Value> binds;
+    binds.reserve(detailCols_.size() + k.size());
     std::uint64_t skey = stmtKey(static_cast<int>(Kind::FindExact), k.size(), nullMask(k));
+    // The statement of this key shape is looked up once; prepared before, it
+    // is only bound again.
+    const auto found = stmts_.find(skey);
+    const bool prepared = found != stmts_.end();
     std::string sql;
-    bool prepared = stmts_.count(skey) > 0;
     std::string filter = filterSql(binds, true, !prepared);
     std::string cond;
     for (std::size_t i = 0; i < k.size(); ++i) {
@@ -1213,12 +1217,13 @@ bool Table::findKey(const std::vector<Value>& key) {
             cond += quoteIdent(fields_[static_cast<std::size_t>(order_[i])].name) +
                     (k[i].isNull() ? " IS NULL" : " = ?");
         }
-        if (!k[i].isNull()) binds.push_back(k[i]);
+        if (!k[i].isNull()) binds.push_back(std::move(k[i]));
     }
     if (!prepared)
         sql = "SELECT " + selectList_ + " FROM " + quotedTable_ +
               (filter.empty() ? " WHERE " : filter + " AND ") + cond + orderSql(false) + " LIMIT ?";
-    if (fetch(stmt(skey, sql), binds, spare_, 1) == 0) return false;
+    detail::Stmt& st = prepared ? found->second : stmt(skey, sql);
+    if (fetch(st, binds, spare_, 1) == 0) return false;
     setWindow(spare_, 0, false, false);
     bof_ = eof_ = false;
     behind_ = false;
