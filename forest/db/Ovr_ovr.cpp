@@ -2,7 +2,6 @@
 // the counter table ID.DB, finding, appending and deleting the rows of one
 // element kind under the current parent row, and wiping a data set.
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -176,39 +175,6 @@ void TOvr98::PridejZvlSt() {
 
 // --- Finders ----------------------------------------------------------------------------------
 
-namespace {
-
-// The fields of a finder's key ("VAZBA;ODD;ID"), split as db::splitFieldList
-// splits them (blanks trimmed, empty names left out) but as views into the
-// finder's constant text, so a look-up copies no names.
-class PoleKlice {
-public:
-    explicit PoleKlice(std::string_view seznam) {
-        std::size_t od = 0;
-        while (od <= seznam.size()) {
-            std::size_t konec = seznam.find(';', od);
-            if (konec == std::string_view::npos) konec = seznam.size();
-            std::string_view jmeno = seznam.substr(od, konec - od);
-            while (!jmeno.empty() && mezera(jmeno.front())) jmeno.remove_prefix(1);
-            while (!jmeno.empty() && mezera(jmeno.back())) jmeno.remove_suffix(1);
-            if (!jmeno.empty()) {
-                if (pocet_ == jmena_.size()) throw std::logic_error("Klíč hledání má příliš mnoho polí: " + std::string(seznam));
-                jmena_[pocet_++] = jmeno;
-            }
-            od = konec + 1;
-        }
-    }
-    std::size_t size() const { return pocet_; }
-    std::string_view operator[](std::size_t i) const { return jmena_[i]; }
-
-private:
-    static bool mezera(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    std::array<std::string_view, 8> jmena_{};
-    std::size_t pocet_ = 0;
-};
-
-}  // namespace
-
 // Searches the key in the order of the finder; the caller's order is given back
 // and, on a hit, the found row is current in it.
 bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vector<db::Value>& klic,
@@ -218,7 +184,8 @@ bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vecto
     // every finder's key: the row is searched in the table's own order by
     // those, and the key's other fields are compared in the row found.  The
     // order is switched only when the table has another one.
-    const PoleKlice pole(poradi);
+    // Views into the finder's constant key text: a look-up copies no names.
+    const std::vector<std::string_view> pole = db::splitFieldListViews(poradi);
     const std::vector<int>& vlastni = tabulka.orderColumns();
     const std::vector<db::FieldDef>& definice = tabulka.fieldDefs();
     std::vector<db::Value> castKlice;

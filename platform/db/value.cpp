@@ -224,17 +224,22 @@ const FieldDef* TableDef::field(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<std::string> splitFieldList(std::string_view list) {
-    std::vector<std::string> out;
+std::vector<std::string_view> splitFieldListViews(std::string_view list) {
+    std::vector<std::string_view> out;
     std::size_t start = 0;
     while (start <= list.size()) {
         auto end = list.find(';', start);
         if (end == std::string_view::npos) end = list.size();
-        std::string piece = text::trim(list.substr(start, end - start));
+        const std::string_view piece = text::trimmed(list.substr(start, end - start));
         if (!piece.empty()) out.push_back(piece);
         start = end + 1;
     }
     return out;
+}
+
+std::vector<std::string> splitFieldList(std::string_view list) {
+    const std::vector<std::string_view> pieces = splitFieldListViews(list);
+    return {pieces.begin(), pieces.end()};
 }
 
 bool sameName(std::string_view a, std::string_view b) {

@@ -159,6 +159,8 @@ struct TableDef {
 
 // "A;B;C" to {"A","B","C"}: blanks around names dropped, empty pieces skipped.
 std::vector<std::string> splitFieldList(std::string_view list);
+// The same as views into `list`, for a caller that splits a constant list often.
+std::vector<std::string_view> splitFieldListViews(std::string_view list);
 
 // ASCII case-insensitive equality of names (field, table and index names).
 bool sameName(std::string_view a, std::string_view b);

@@ -336,7 +336,13 @@ std::string trimRight(std::string_view utf8) {
     return std::string(utf8.substr(0, n));
 }
 
-std::string trim(std::string_view utf8) { return trimRight(trimLeft(utf8)); }
+std::string_view trimmed(std::string_view utf8) {
+    while (!utf8.empty() && isBlank(utf8.front())) utf8.remove_prefix(1);
+    while (!utf8.empty() && isBlank(utf8.back())) utf8.remove_suffix(1);
+    return utf8;
+}
+
+std::string trim(std::string_view utf8) { return std::string(trimmed(utf8)); }
 
 bool isValidUtf8(std::string_view bytes) {
     std::size_t pos = 0;

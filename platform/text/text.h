@@ -29,6 +29,8 @@ std::string padLeft(std::string_view utf8, std::size_t width, char32_t fill = U'
 std::string trim(std::string_view utf8);
 std::string trimLeft(std::string_view utf8);
 std::string trimRight(std::string_view utf8);
+// The same as trim, as a view into the text.
+std::string_view trimmed(std::string_view utf8);
 bool isValidUtf8(std::string_view bytes);
 // Code points of the text (a byte of broken UTF-8 gives U+FFFD), and back.
 std::u32string toUtf32(std::string_view utf8);
