@@ -118,16 +118,6 @@ std::string DoplnZprava(std::string_view text, std::size_t width, char32_t c) {
 }
 
 std::string UpravKodNa3Znaky(std::string_view text) {
-    // A code of plain ASCII (the usual one) is upper-cased, stripped of its
-    // blanks and padded byte by byte; a byte is a character there.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out;
-        out.reserve(std::max<std::size_t>(text.size(), 3));
-        for (char c : text)
-            if (c != ' ') out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        if (out.size() < 3) out.append(3 - out.size(), ' ');
-        return out;
-    }
     return txt::padRight(BezMezer(txt::upper(text)), 3, U' ');
 }
 
