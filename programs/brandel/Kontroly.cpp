@@ -119,17 +119,17 @@ struct PoleTabulkyChyb {
 
 namespace {
 
-// The text cut to the width in characters; a text of no more bytes than
-// that fits as it is.
-std::string orez(std::string_view text, int sirka) {
-    if (text.size() <= static_cast<std::size_t>(sirka)) return std::string(text);
-    return txt::substr(text, 0, static_cast<std::size_t>(sirka));
-}
-
-// The same into a value of the row, reusing its text buffer.
+// The text cut to the width in characters into a value of the row, reusing
+// its text buffer; a text of no more bytes than that fits as it is.
 void NastavOrez(db::Value& hodnota, std::string_view text, int sirka) {
     if (text.size() <= static_cast<std::size_t>(sirka)) hodnota.assignText(text);
     else hodnota.assignText(txt::substr(text, 0, static_cast<std::size_t>(sirka)));
+}
+
+db::Value Orezany(std::string_view text, int sirka) {
+    db::Value hodnota;
+    NastavOrez(hodnota, text, sirka);
+    return hodnota;
 }
 
 // One finding as the walk down the current elements finds it.
@@ -217,9 +217,9 @@ void ZapisChybu(TOddeleni* oddeleni, db::Table& chyby, const PoleTabulkyChyb& po
     const std::array<std::pair<int, const char*>, 4> klice{
         {{pole.dil, "Dil"}, {pole.por, "Por"}, {pole.skup, "Skup"}, {pole.etaz, "Etaz"}}};
     for (std::size_t k = 0; k < klice.size(); ++k)
-        if (n.klice[k]) nastav(klice[k].first, klice[k].second, db::Value(orez(*n.klice[k], sirky[k])));
+        if (n.klice[k]) nastav(klice[k].first, klice[k].second, Orezany(*n.klice[k], sirky[k]));
     nastav(pole.cisKont, "CisKont", db::Value(static_cast<long long>(cislo)));
-    nastav(pole.poznamka, "Poznamka", db::Value(orez(n.poznamka, SirkaPoznamka)));
+    nastav(pole.poznamka, "Poznamka", Orezany(n.poznamka, SirkaPoznamka));
     chyby.post();
 }
 
