@@ -79,7 +79,7 @@ public:
         // read its schema again.
         db::Database& sklad = databaze();
         if (drzeniCteni_ > 0) sklad.beginRead();
-        return {slozka().string(), JmenoPoleSql(u.jmeno)};
+        return {slozka().string(), JmenoPoleSql(u.jmeno), databaze_};
     }
 
     // A hold of the read begins or ends (see DrzeniCteniFerumu); the read
@@ -324,6 +324,7 @@ void tFerumNacti::zkus(Druh druh, std::int32_t odd, const std::string& dil, cons
         q.clearParams();
         const TabulkaFerumuSql t = TabulkaFerumuProSql(hledanaCesta_);
         q.setDatabaseName(t.databaze);
+        q.setDatabase(t.sklad);
         std::string vyber = "where (ODDELENI=:odd)";
         q.setParam("odd", db::Value(odd));
         if (p0110 && uroven > 3) {
@@ -401,6 +402,7 @@ void tFerumNacti::vyhledejQ_P0110ODD() {
     try {
         const TabulkaFerumuSql t = TabulkaFerumuProSql(AdresarFerumu);
         q.setDatabaseName(t.databaze);
+        q.setDatabase(t.sklad);
         q.clearParams();
         q.setSql("select distinct ODDELENI  from " + t.tabulka);
         q.open();
@@ -417,6 +419,7 @@ void tFerumNacti::VyhledejQ_P0110BzlJineOstPoKatastrech(const std::string& odd, 
     try {
         const TabulkaFerumuSql t = TabulkaFerumuProSql(AdresarFerumu);
         q.setDatabaseName(t.databaze);
+        q.setDatabase(t.sklad);
         q.clearParams();
         q.setSql("Select * from " + t.tabulka);
         q.addLine("where ((ODDELENI=:odd)and(DILEC=:dil)and(POROST=:por)and(SKUPINA=:skup))");

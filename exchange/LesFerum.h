@@ -134,6 +134,9 @@ public:
 struct TabulkaFerumuSql {
     std::string databaze;
     std::string tabulka;
+    // The store itself, open: a query given it (Query::setDatabase) does not
+    // open the folder by its name for every statement.
+    std::shared_ptr<platform::db::Database> sklad;
 };
 TabulkaFerumuSql TabulkaFerumuProSql(std::string_view cestaTabulky);
 // A field name quoted as an SQL identifier.

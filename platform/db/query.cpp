@@ -28,7 +28,13 @@ void Query::setParam(std::string_view name, const Value& v) {
     params_.named.emplace_back(std::move(n), v);
 }
 
+void Query::setDatabaseName(std::string name) {
+    if (name != databaseName_) database_.reset();
+    databaseName_ = std::move(name);
+}
+
 std::shared_ptr<Database> Query::defaultDatabase() const {
+    if (database_) return database_;
     if (text::trim(databaseName_).empty()) return nullptr;
     return Database::open(databaseName_);
 }

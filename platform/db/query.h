@@ -20,8 +20,13 @@ public:
     // The database of table names written without a path: a database name or a folder.
     explicit Query(std::string databaseName) : databaseName_(std::move(databaseName)) {}
 
-    void setDatabaseName(std::string name) { databaseName_ = std::move(name); }
+    // Naming another database drops the Database given by setDatabase.
+    void setDatabaseName(std::string name);
     const std::string& databaseName() const { return databaseName_; }
+    // The open Database that the database name stands for: the statements
+    // run on it without opening the folder by name again, until another name
+    // is set.  For a caller that holds the Database and runs statements often.
+    void setDatabase(std::shared_ptr<Database> database) { database_ = std::move(database); }
 
     // The statement; setting it closes the query and keeps the parameters.
     void setSql(std::string sql);
@@ -59,6 +64,7 @@ private:
     void requireActive() const;
 
     std::string databaseName_;
+    std::shared_ptr<Database> database_;  // set by setDatabase, else opened by name per statement
     std::string sql_;
     detail::SqlParams params_;
     detail::ResultSet result_;

@@ -113,6 +113,26 @@ TEST(LocalSql, TablesOfTwoFolders) {
     EXPECT_EQ(t.recordCount(), 5);
 }
 
+// A query given its open Database runs there until another database is named.
+TEST(LocalSql, AGivenDatabaseServesUntilAnotherIsNamed) {
+    Folder a, b;
+    for (Folder* f : {&a, &b}) f->db->runSchema("CREATE TABLE T (N INTEGER);");
+    a.db->runSchema("INSERT INTO T VALUES (1);");
+    b.db->runSchema("INSERT INTO T VALUES (2);");
+    Query q;
+    q.setDatabaseName(a.path());
+    q.setDatabase(a.db);
+    q.setSql("SELECT N FROM T");
+    q.open();
+    EXPECT_EQ(column(q, "N"), (std::vector<std::string>{"1"}));
+    q.setDatabaseName(a.path());
+    q.open();
+    EXPECT_EQ(column(q, "N"), (std::vector<std::string>{"1"}));
+    q.setDatabaseName(b.path());
+    q.open();
+    EXPECT_EQ(column(q, "N"), (std::vector<std::string>{"2"}));
+}
+
 TEST(LocalSql, OtherFolderNamedWithUriCharacters) {
     Folder main;
     main.db->runSchema("CREATE TABLE ODDELENI (ID FLOAT, ODD INTEGER);");
