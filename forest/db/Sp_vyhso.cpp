@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/settings.h"
 #include "platform/text/regional.h"
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
@@ -233,9 +237,46 @@ std::optional<stdfs::path> VytvorNovyAdresar(const stdfs::path& aktualni, std::s
 
 VyberAdresareDialog::~VyberAdresareDialog() = default;
 
-stdfs::path StartovniAdresar(std::string_view start) {
+namespace {
+
+// The last absolute start text found to be a folder, with its native path and
+// the drive mapping it was found under.
+struct NalezenyStart {
+    std::string text;
+    stdfs::path adresar;
+    std::map<char, stdfs::path> jednotky;
+};
+
+// The native folder of an absolute start text when it is one.  Finding it
+// looks the letter case of every name up on disk; a reader of the GIS tables
+// asks for the same start once per compartment, so the folder found last is
+// taken again, after one look that it is still a folder, while the drives map
+// as they did.  A relative text depends on the working folder and is always
+// looked up.
+std::optional<stdfs::path> AdresarStartu(std::string_view start) {
+    static std::mutex zamek;
+    static NalezenyStart posledni;
+    const bool absolutni = start.front() == '/' || start.front() == '\\' || (start.size() >= 2 && start[1] == ':');
+    const auto& jednotky = platform::SuiteSettings::current().drives;
+    if (absolutni) {
+        std::lock_guard<std::mutex> z(zamek);
+        if (posledni.text == start && posledni.jednotky == jednotky && jeAdresar(posledni.adresar))
+            return posledni.adresar;
+    }
     stdfs::path s = nativni(start);
-    if (!platform::text::trim(start).empty() && jeAdresar(s)) return s;
+    if (!jeAdresar(s)) return std::nullopt;
+    if (absolutni) {
+        std::lock_guard<std::mutex> z(zamek);
+        posledni = {std::string(start), s, jednotky};
+    }
+    return s;
+}
+
+}  // namespace
+
+stdfs::path StartovniAdresar(std::string_view start) {
+    if (!platform::text::trim(start).empty())
+        if (auto s = AdresarStartu(start)) return *s;
     stdfs::path c = nativni("C:\\");
     return jeAdresar(c) ? c : stdfs::path("/");
 }

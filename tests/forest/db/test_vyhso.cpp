@@ -2,6 +2,7 @@
 // set from the templates and the folder routines.
 #include "tests/forest/db/gen98_fixture.h"
 #include "forest/base/SouborModelu.h"
+#include "platform/fs/settings.h"
 #include "platform/text/text.h"
 #include "tests/platform/unprivileged.h"
 
@@ -75,6 +76,24 @@ TEST_F(Vyhso, AFolderWithoutADataSetIsChosenButNotListed) {
 TEST_F(Vyhso, AStartFolderThatDoesNotExistStartsAtDriveC) {
     EXPECT_EQ(forest::StartovniAdresar((dir_.path() / "neni").string()), forest::StartovniAdresar("C:\\"));
     EXPECT_EQ(forest::StartovniAdresar(dir_.path().string()), dir_.path());
+}
+
+// A start folder found once is looked up afresh when it is gone or its
+// drive maps elsewhere.
+TEST_F(Vyhso, AStartFolderFollowsItsFolderAndDrive) {
+    struct Jednotky {
+        std::map<char, stdfs::path> puvodni = platform::SuiteSettings::current().drives;
+        ~Jednotky() { platform::SuiteSettings::current().drives = puvodni; }
+    } jednotky;
+    for (const char* d : {"a", "b"}) stdfs::create_directories(dir_.path() / d / "Data");
+    auto& mapa = platform::SuiteSettings::current().drives;
+    mapa['X'] = dir_.path() / "a";
+    EXPECT_EQ(forest::StartovniAdresar("X:\\DATA"), dir_.path() / "a" / "Data");
+    EXPECT_EQ(forest::StartovniAdresar("X:\\DATA"), dir_.path() / "a" / "Data");
+    mapa['X'] = dir_.path() / "b";
+    EXPECT_EQ(forest::StartovniAdresar("X:\\DATA"), dir_.path() / "b" / "Data");
+    stdfs::remove_all(dir_.path() / "b" / "Data");
+    EXPECT_EQ(forest::StartovniAdresar("X:\\DATA"), forest::StartovniAdresar("C:\\"));
 }
 
 TEST_F(Vyhso, AFreeFolderNameCountsOnFromOne) {
