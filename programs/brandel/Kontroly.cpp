@@ -243,12 +243,12 @@ void Kontext::Zapis(int cislo, int hloubka, std::string_view zprava) const {
 bool Kontext::JeVCiselniku(TabulkaCiselniku tabulka, std::string_view pole, std::string_view hodnota,
                            Prazdna prazdna) const {
     if (hodnota.empty()) return prazdna == Prazdna::Projde;
-    std::tuple<int, std::string, std::string> klic{static_cast<int>(tabulka), std::string(pole), std::string(hodnota)};
+    const std::tuple<int, std::string_view, std::string_view> klic{static_cast<int>(tabulka), pole, hodnota};
     if (pamet)
         if (auto it = pamet->ciselniky.find(klic); it != pamet->ciselniky.end()) return it->second;
     tciselnik* hub = oddeleni.Ciselnik();
     const bool je = hub && JeHodnotaVTabulce(hub->Tabulka(tabulka), pole, hodnota, true, prazdna == Prazdna::Projde);
-    if (pamet) pamet->ciselniky.emplace(std::move(klic), je);
+    if (pamet) pamet->ciselniky.emplace(std::tuple<int, std::string, std::string>(klic), je);
     return je;
 }
 

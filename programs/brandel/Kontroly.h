@@ -142,8 +142,9 @@ struct PametBehu {
     // The hub whose answers are kept; a compartment under another hub starts
     // afresh.
     const void* ciselnik = nullptr;
-    // Code-list answers by table, field and value.
-    std::map<std::tuple<int, std::string, std::string>, bool> ciselniky;
+    // Code-list answers by table, field and value (found by views of the
+    // field and value, without copies).
+    std::map<std::tuple<int, std::string, std::string>, bool, std::less<>> ciselniky;
     // The stand-category table's answers for an element that takes the
     // unit's rows (its compartment has none of its own): the categories and
     // organisation levels of a stand, the nature protection of a stand group.
