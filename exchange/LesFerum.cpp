@@ -15,6 +15,7 @@
 #include "framework/E_Class.h"
 #include "platform/db/database.h"
 #include "platform/db/dbf.h"
+#include "platform/db/locks.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -38,7 +39,8 @@ namespace {
 class SkladFerumu {
 public:
     ~SkladFerumu() {
-        // The connection goes before its folder.
+        // The locks and the connection go before their folder.
+        zamky_.clear();
         databaze_.reset();
         std::error_code ec;
         if (!slozka_.empty()) stdfs::remove_all(slozka_, ec);
@@ -78,7 +80,10 @@ public:
         // table up once per compartment, and each opening of the store would
         // read its schema again.
         db::Database& sklad = databaze();
-        if (drzeniCteni_ > 0) sklad.beginRead();
+        if (drzeniCteni_ > 0) {
+            sklad.beginRead();
+            DrzZamek(sklad, u.jmeno);
+        }
         return {slozka().string(), JmenoPoleSql(u.jmeno), databaze_};
     }
 
@@ -96,7 +101,23 @@ private:
     }
 
     void UkonciCteni() {
+        zamky_.clear();
         if (databaze_) databaze_->endRead();
+    }
+
+    // Within a hold of the read the table keeps a lock of its own as well, so
+    // that a statement on it takes and drops its lock as a count, without
+    // opening the store's lock file and setting a byte of it every time.  A
+    // lock that cannot be taken is left to the statements, which meet the
+    // error as before.
+    void DrzZamek(db::Database& sklad, const std::string& jmeno) {
+        if (zamky_.count(jmeno)) return;
+        try {
+            zamky_.emplace(jmeno, db::detail::TableLock(sklad.folder(), jmeno, db::detail::LockMode::Access,
+                                                        sklad.lockFiles(), sklad.label(jmeno)));
+        } catch (const std::exception&) {
+            // the statements lock the table themselves
+        }
     }
 
     struct Cesta {
@@ -157,6 +178,8 @@ private:
     std::map<std::string, Ulozena> tabulky_;
     std::map<std::string, Cesta> cesty_;
     int drzeniCteni_ = 0;
+    // The locks held with the read, by table.
+    std::map<std::string, db::detail::TableLock> zamky_;
 };
 
 SkladFerumu& sklad() {
