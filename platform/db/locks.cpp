@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/db/value.h"
 
@@ -25,6 +26,8 @@ struct FolderLocks {
     int fd = -1;
     std::string lockFile;
     std::map<std::string, Counts> tables;
+    // The folder paths, as given, that were found to lead to this folder.
+    std::vector<std::string> spellings;
 };
 
 std::mutex& registryMutex() {
@@ -35,6 +38,23 @@ std::mutex& registryMutex() {
 std::map<std::string, FolderLocks>& registry() {
     static std::map<std::string, FolderLocks> r;
     return r;
+}
+
+// The canonical key of each absolute folder path given to a lock while its
+// folder is in the registry: a program that runs many short statements in a
+// folder finds the key once instead of resolving the path for every
+// statement.  (A relative path depends on the working folder and is always
+// resolved.)
+std::map<std::string, std::string>& keysByPath() {
+    static std::map<std::string, std::string> k;
+    return k;
+}
+
+// Drops the folder's entry, closing its lock file, and forgets its paths.
+void eraseFolder(std::map<std::string, FolderLocks>::iterator it) {
+    if (it->second.fd >= 0) close(it->second.fd);
+    for (const auto& path : it->second.spellings) keysByPath().erase(path);
+    registry().erase(it);
 }
 
 off_t lockOffset(const std::string& upperTable) {
@@ -77,7 +97,14 @@ std::string canonicalKey(const std::filesystem::path& folder) {
 
 TableLock::TableLock(const std::filesystem::path& folder, std::string_view table, LockMode mode,
                      bool useFile, std::string_view displayName) {
-    std::string key = canonicalKey(folder);
+    const std::string& path = folder.native();
+    std::string key;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        if (auto known = keysByPath().find(path); known != keysByPath().end()) key = known->second;
+    }
+    // A path not known is resolved outside the registry's lock.
+    if (key.empty()) key = canonicalKey(folder);
     std::string upper = upperName(table);
     std::lock_guard<std::mutex> lock(registryMutex());
     auto& entry = registry()[key];
@@ -85,10 +112,7 @@ TableLock::TableLock(const std::filesystem::path& folder, std::string_view table
     auto cleanup = [&] {
         if (counts.shared == 0 && counts.exclusive == 0 && counts.schema == 0)
             entry.tables.erase(upper);
-        if (entry.tables.empty()) {
-            if (entry.fd >= 0) close(entry.fd);
-            registry().erase(key);
-        }
+        if (entry.tables.empty()) eraseFolder(registry().find(key));
     };
 
     if (mode == LockMode::Exclusive && (counts.shared > 0 || counts.exclusive > 0)) {
@@ -146,6 +170,7 @@ TableLock::TableLock(const std::filesystem::path& folder, std::string_view table
             counts.fileLevel = want;
         }
     }
+    if (folder.is_absolute() && keysByPath().emplace(path, key).second) entry.spellings.push_back(path);
     key_ = std::move(key);
     table_ = std::move(upper);
     mode_ = mode;
@@ -195,10 +220,7 @@ void TableLock::release() {
             if (counts.shared == 0 && counts.exclusive == 0 && counts.schema == 0)
                 entry.tables.erase(t);
         }
-        if (entry.tables.empty()) {
-            if (entry.fd >= 0) close(entry.fd);
-            registry().erase(it);
-        }
+        if (entry.tables.empty()) eraseFolder(it);
     }
     key_.clear();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "helpers.h"
+#include "platform/db/locks.h"
 #include "platform/db/query.h"
 #include "tests/platform/unprivileged.h"
 
@@ -341,6 +342,21 @@ TEST(Tables, ExclusiveOpenConflictsInsideTheProgram) {
     EXPECT_THROW(again.open(), LockError);
     excl.close();
     again.open();
+}
+
+// A folder path locked again after its folder's locks all went is resolved
+// afresh: a link moved meanwhile leads the lock to the new folder's lock file.
+TEST(Tables, ALinkMovedBetweenLocksLeadsToTheNewFolder) {
+    fptest::TempDir dir;
+    for (const char* d : {"a", "b"}) stdfs::create_directory(dir / d);
+    const stdfs::path link = dir / "data";
+    stdfs::create_directory_symlink(dir / "a", link);
+    detail::TableLock(link, "T", detail::LockMode::Shared, true, "T").release();
+    EXPECT_TRUE(stdfs::exists(dir / "a" / "tables.lock"));
+    stdfs::remove(link);
+    stdfs::create_directory_symlink(dir / "b", link);
+    detail::TableLock lock(link, "T", detail::LockMode::Shared, true, "T");
+    EXPECT_TRUE(stdfs::exists(dir / "b" / "tables.lock"));
 }
 
 namespace {
