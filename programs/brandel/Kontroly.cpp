@@ -304,15 +304,21 @@ void Proved(const Kontrola& radek, Kontext& k) {
     if (!k.JeVCiselniku(radek.tabulka, radek.pole, hodnota, radek.prazdna)) k.Zapis(Sablona(radek.zprava, {hodnota}));
 }
 
-// Every check of the level in the set, on the element.
-void Spust(Uroven uroven, Kontext& k, TLesniPrvek* prvek) {
-    k.prvek = prvek;
-    const auto poradi = PoradiKontrol(uroven);
-    const RadkyUrovne& radky = Radky(uroven);
-    for (std::size_t i = 0; i < poradi.size(); ++i) {
-        if (radky[i].empty() || !k.Ma(poradi[i])) continue;
-        for (const Kontrola* r : radky[i]) Proved(*r, k);
+// The rows of each level whose number is in the set, in the level's order.
+// The driver's set stays the same for the whole call, so each number is
+// asked once per call instead of once per element.
+using RadkySady = std::array<std::vector<const Kontrola*>, PocetUrovni>;
+
+RadkySady VyberRadky(const TMnozinaKontrol& mnozina) {
+    RadkySady vybrane;
+    for (int u = 0; u < PocetUrovni; ++u) {
+        const auto poradi = PoradiKontrol(static_cast<Uroven>(u));
+        const RadkyUrovne& radky = Radky(static_cast<Uroven>(u));
+        auto& v = vybrane[static_cast<std::size_t>(u)];
+        for (std::size_t i = 0; i < poradi.size(); ++i)
+            if (!radky[i].empty() && mnozina.Obsahuje(poradi[i])) v.insert(v.end(), radky[i].begin(), radky[i].end());
     }
+    return vybrane;
 }
 
 // One number of the level.
@@ -350,13 +356,13 @@ bool VyberPrvek(TLesniMnozina& mnozina, TElement* clen) {
 class Pruchod {
 public:
     Pruchod(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina, PametBehu& pamet)
-        : k_{oddeleni, chyby, mnozina}, pole_(chyby) {
+        : k_{oddeleni, chyby, mnozina}, pole_(chyby), radky_(VyberRadky(mnozina)) {
         k_.pamet = &pamet;
         k_.poleChyb = &pole_;
     }
 
     void Oddeleni() {
-        Spust(Uroven::Oddeleni, k_, &k_.oddeleni);
+        Spust(Uroven::Oddeleni, &k_.oddeleni);
         TDilecMN* dilce = k_.oddeleni.DilecMN();
         for (TDilec* dil : Cleny<TDilec>(dilce)) {
             if (!VyberJmenem(*dilce, dil, dil->GetDIL())) {
@@ -364,13 +370,19 @@ public:
                 continue;
             }
             k_.dilec = dil;
-            Spust(Uroven::Dilec, k_, dil);
+            Spust(Uroven::Dilec, dil);
             Dilec(*dil);
         }
     }
 
 private:
     void Chyba999(int hloubka, std::string_view text) { k_.Zapis(999, hloubka, text); }
+
+    // Every check of the level in the set, on the element.
+    void Spust(Uroven uroven, TLesniPrvek* prvek) {
+        k_.prvek = prvek;
+        for (const Kontrola* r : radky_[static_cast<std::size_t>(uroven)]) Proved(*r, k_);
+    }
 
     void Dilec(TDilec& dil) {
         TPorostMN* porosty = dil.PorostMNKdyzJe();
@@ -380,7 +392,7 @@ private:
                 continue;
             }
             k_.porost = por;
-            Spust(Uroven::Porost, k_, por);
+            Spust(Uroven::Porost, por);
             Porost(*por);
         }
     }
@@ -393,7 +405,7 @@ private:
                 continue;
             }
             k_.pozemek = o;
-            Spust(Uroven::Ostatni, k_, o);
+            Spust(Uroven::Ostatni, o);
         }
         TJinyPozemekMN* jine = por.JinyPozemekMNKdyzJe();
         for (TJinyPozemek* j : Cleny<TJinyPozemek>(jine)) {
@@ -402,7 +414,7 @@ private:
                 continue;
             }
             k_.pozemek = j;
-            Spust(Uroven::JinyPozemek, k_, j);
+            Spust(Uroven::JinyPozemek, j);
         }
         TBezlesiMN* bezlesi = por.BezlesiMNKdyzJe();
         for (TBezlesi* b : Cleny<TBezlesi>(bezlesi)) {
@@ -411,7 +423,7 @@ private:
                 continue;
             }
             k_.pozemek = b;
-            Spust(Uroven::Bezlesi, k_, b);
+            Spust(Uroven::Bezlesi, b);
         }
         k_.pozemek = nullptr;
         TKategorie1MN* kategorie = por.Kategorie1MN();
@@ -421,7 +433,7 @@ private:
                 continue;
             }
             k_.kategorie = kat;
-            Spust(Uroven::Kategorie, k_, kat);
+            Spust(Uroven::Kategorie, kat);
         }
         k_.kategorie = nullptr;
         TPorostniSkupinaMN* skupiny = por.PorostniSkupinaMNKdyzJe();
@@ -431,7 +443,7 @@ private:
                 continue;
             }
             k_.skupina = psk;
-            Spust(Uroven::PorostniSkupina, k_, psk);
+            Spust(Uroven::PorostniSkupina, psk);
             Skupina(*psk);
         }
         k_.skupina = nullptr;
@@ -445,7 +457,7 @@ private:
                 continue;
             }
             k_.etaz = etaz;
-            Spust(Uroven::Etaz, k_, etaz);
+            Spust(Uroven::Etaz, etaz);
             Etaz(*etaz);
         }
         k_.etaz = nullptr;
@@ -460,7 +472,7 @@ private:
                 continue;
             }
             k_.drevina = dr;
-            Spust(Uroven::Drevina, k_, dr);
+            Spust(Uroven::Drevina, dr);
             Chranene(etaz, *dr);
             TPoskozeniMN* poskozeni = dr->PoskozeniMNKdyzJe();
             for (TPoskozeni* p : Cleny<TPoskozeni>(poskozeni)) {
@@ -469,7 +481,7 @@ private:
                     continue;
                 }
                 k_.poskozeni = p;
-                Spust(Uroven::Poskozeni, k_, p);
+                Spust(Uroven::Poskozeni, p);
             }
             k_.poskozeni = nullptr;
         }
@@ -481,7 +493,7 @@ private:
                 continue;
             }
             k_.zalesneni = z;
-            Spust(Uroven::Zalesneni, k_, z);
+            Spust(Uroven::Zalesneni, z);
         }
         k_.zalesneni = nullptr;
     }
@@ -512,6 +524,7 @@ private:
 
     Kontext k_;
     PoleTabulkyChyb pole_;
+    const RadkySady radky_;
 };
 
 // Holds a read of every folder whose tables the hub has open, other than the
