@@ -40,26 +40,41 @@ namespace {
 
 double sekundy(double od) { return forest::CasVlaknaCPU() - od; }
 
-// The GIS area table (a row of 1 ha per stand group) and harvest table (a
-// row of 0.5 ha for the first group of each compartment) of the unit, so
-// that the GIS comparison finds every compartment and asks nothing more.
-void ZapisGisTabulky(const stdfs::path& slozka, const std::vector<forest::OznaceniSkupiny98>& skupiny) {
+// The GIS area table (a row per stand group and per row of non-stocked or
+// other land, with its area as the registered area and area P0) and harvest
+// table (the thinning of the first thinned group of each compartment), so
+// that the GIS comparison finds every compartment and the unit agrees with
+// them.
+void ZapisGisTabulky(const stdfs::path& slozka, const forest::VysledekSyntezy98& celek) {
     using platform::db::FieldType;
     std::vector<fptest::SloupecFerumu> sloupce{{"ODDELENI", FieldType::Integer, 4}, {"DILEC", FieldType::Alpha, 2},
                                                {"POROST", FieldType::Alpha, 2},     {"SKUPINA", FieldType::Alpha, 12},
                                                {"CISLO", FieldType::Integer, 8},    {"PLOCHA", FieldType::Float, 10, 4}};
     std::vector<std::vector<std::string>> plochy, tezby;
-    for (const auto& s : skupiny) {
-        std::vector<std::string> r{std::to_string(s.odd), s.dil, s.por, s.psk, std::to_string(plochy.size() + 1), "1"};
-        plochy.push_back(r);
-        if (tezby.empty() || tezby.back()[0] != r[0]) {
-            r.back() = "0.5";
-            r.push_back("1");
+    auto plocha = [&](std::int32_t odd, const std::string& dil, const std::string& por, const std::string& skupina,
+                      double ha) {
+        plochy.push_back({std::to_string(odd), dil, por, skupina, std::to_string(plochy.size() + 1),
+                          std::to_string(ha), std::to_string(ha)});
+        return plochy.back();
+    };
+    std::size_t pozemek = 0;
+    for (const auto& s : celek.skupiny) {
+        auto r = plocha(s.odd, s.dil, s.por, s.psk, s.plocha);
+        if (s.plochaProbirky > 0 && (tezby.empty() || tezby.back()[0] != r[0])) {
+            r[5] = std::to_string(s.plochaProbirky);
+            r[6] = "31006";  // the hatching of a thinning
             tezby.push_back(r);
         }
+        // The stand's land rows after its groups.
+        for (; pozemek < celek.pozemky.size(); ++pozemek) {
+            const auto& p = celek.pozemky[pozemek];
+            if (p.odd != s.odd || p.dil != s.dil || p.por != s.por) break;
+            plocha(p.odd, p.dil, p.por, p.cislo, p.plocha);
+        }
     }
+    sloupce.push_back({"VYMERA", FieldType::Float, 10, 4});
     fptest::zapisTabulkuFerumu(slozka / "P0110.DBF", sloupce, plochy);
-    sloupce.push_back({"KOD_SRF", FieldType::Integer, 6});
+    sloupce.back() = {"KOD_SRF", FieldType::Integer, 6};
     fptest::zapisTabulkuFerumu(slozka / "P0135.DBF", sloupce, tezby);
 }
 
@@ -72,6 +87,7 @@ struct Prostredi {
     Prostredi() {
         stdfs::remove_all(koren);
         forest::PripravAdresarProgramu(program, FP_BIN_DIR);
+        forest::NaplnCiselnikyProgramu(program);
         ui = platform::ui::installScripted();
         fw::registerFramework();
         forest::registerELesObec();
@@ -90,7 +106,7 @@ struct Prostredi {
             forest::ParametrySyntezy98 p;
             p.porostu = porostu;
             const auto vysledek = forest::VytvorSyntetickyCelek98(slozka, stdfs::path(FP_BIN_DIR) / "PRAZDDATA", p);
-            ZapisGisTabulky(slozka.parent_path() / "gis", vysledek.skupiny);
+            ZapisGisTabulky(slozka.parent_path() / "gis", vysledek);
         }
         // The run asks once for the folder of each GIS table.
         for (int i = 0; i < 2; ++i) ui->answer((slozka.parent_path() / "gis").string());

@@ -26,12 +26,17 @@ constexpr double kPocatek2 = 1100000;
 const std::vector<FieldDef>& PoleDET() {
     static const std::vector<FieldDef> pole{{"CISLO", FieldType::Integer, 11}, {"LHC", FieldType::Alpha, 6},
                                             {"ODDELENI", FieldType::Alpha, 3},  {"DILEC", FieldType::Alpha, 2},
-                                            {"POROST", FieldType::Alpha, 2},    {"SKUPINA", FieldType::Alpha, 3}};
+                                            {"POROST", FieldType::Alpha, 2},    {"SKUPINA", FieldType::Alpha, 8}};
     return pole;
 }
 
+// The labels without their blanks, as a map's attribute table holds them
+// (a group " 2 / 9 " as "2/9").
 std::vector<Value> RadekDET(int cislo, std::int32_t lhcKod, const OznaceniSkupiny98& s) {
-    const auto t = [](const std::string& v) { return Value(platform::text::trim(v)); };
+    const auto t = [](std::string v) {
+        std::erase(v, ' ');
+        return Value(v);
+    };
     return {Value(cislo), Value(std::to_string(lhcKod)), Value(std::to_string(s.odd)), t(s.dil), t(s.por), t(s.psk)};
 }
 
