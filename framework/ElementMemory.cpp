@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <thread>
 
 // AddressSanitizer is announced by GCC through the macro, by Clang through
 // the feature test.
@@ -37,13 +39,18 @@ void* ObtainChunk() {
 
 }  // namespace
 
+void BlockPool::Lock::lock() noexcept {
+    while (taken_.exchange(true, std::memory_order_acquire))
+        while (taken_.load(std::memory_order_relaxed)) std::this_thread::yield();
+}
+
 BlockPool::~BlockPool() {
     for (void* chunk : chunks_) ::munmap(chunk, kChunkSize);
 }
 
 void* BlockPool::Allocate(std::size_t size) {
     const std::size_t cls = ClassOf(size);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lock_);
     if (FreeBlock* block = free_[cls]) {
         free_[cls] = block->next;
         return block;
@@ -63,12 +70,12 @@ void* BlockPool::Allocate(std::size_t size) {
 
 void BlockPool::Release(void* block, std::size_t size) noexcept {
     const std::size_t cls = ClassOf(size);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lock_);
     free_[cls] = ::new (block) FreeBlock{free_[cls]};
 }
 
 std::size_t BlockPool::ChunkCount() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lock_);
     return chunks_.size();
 }
 

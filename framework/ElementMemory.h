@@ -19,8 +19,8 @@
 // every element in a build with AddressSanitizer, which finds use after free
 // and overflows of elements only in memory it hands out itself.
 #include <array>
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <vector>
 
 namespace fw {
@@ -59,7 +59,21 @@ private:
         FreeBlock* next;
     };
 
-    std::mutex mutex_;
+    // The lock of the lists and the newest chunk.  It is held for a few
+    // instructions at a time and a loader takes blocks from one thread, so
+    // it is mostly free: taking it is then one atomic exchange and giving it
+    // back one store (a std::mutex costs two library calls more per block).
+    // A thread that finds it taken yields until it is given back.
+    class Lock {
+    public:
+        void lock() noexcept;
+        void unlock() noexcept { taken_.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> taken_{false};
+    };
+
+    Lock lock_;
     std::array<FreeBlock*, kLargestClass / kGranule> free_{};  // one list per class
     char* unused_ = nullptr;  // the part of the newest chunk not handed out yet
     char* end_ = nullptr;
