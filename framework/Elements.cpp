@@ -201,56 +201,84 @@ bool TNameElement::IsNameStored() const { return !name_.empty(); }
 namespace fw {
 
 void OwnerList::dropDestroyed() {
-    std::erase_if(owners_, [](const Weak<TEntity>& w) { return w.dangling(); });
+    std::erase_if(*many_, [](const Weak<TEntity>& w) { return w.dangling(); });
+}
+
+OwnerList::Entries& OwnerList::toMany() {
+    if (!many_) {
+        many_ = std::make_unique<Entries>();
+        if (one_.isSet()) many_->push_back(std::move(one_));
+        one_.reset();
+    }
+    return *many_;
 }
 
 int OwnerList::count() {
     prune();
-    return static_cast<int>(owners_.size());
+    if (many_) return static_cast<int>(many_->size());
+    return one_.isSet() ? 1 : 0;
 }
 
 TEntity* OwnerList::at(int index) {
     prune();
-    if (index < 0 || index >= static_cast<int>(owners_.size())) return nullptr;
-    return owners_[static_cast<std::size_t>(index)].get();
+    if (!many_) return index == 0 ? one_.get() : nullptr;
+    if (index < 0 || index >= static_cast<int>(many_->size())) return nullptr;
+    return (*many_)[static_cast<std::size_t>(index)].get();
 }
 
 bool OwnerList::entryIsNull(int index) {
+    // In place only a live owner is kept (prune drops a destroyed one).
     prune();
-    return index >= 0 && index < static_cast<int>(owners_.size()) &&
-           !owners_[static_cast<std::size_t>(index)].get();
+    if (!many_) return false;
+    return index >= 0 && index < static_cast<int>(many_->size()) && !(*many_)[static_cast<std::size_t>(index)].get();
+}
+
+void OwnerList::add(TEntity* owner) {
+    if (!many_ && !one_.isSet() && owner) {
+        one_ = owner;
+        return;
+    }
+    toMany().emplace_back(owner);
 }
 
 void OwnerList::insert(int index, TEntity* owner) {
     prune();
     if (index == 0) {
-        owners_.emplace_back(owner);
+        add(owner);
         return;
     }
-    if (index < 0 || index > static_cast<int>(owners_.size())) throw EListError(listIndexError(index));
-    owners_.insert(owners_.begin() + index, Weak<TEntity>(owner));
+    if (index < 0 || index > count()) throw EListError(listIndexError(index));
+    Entries& entries = toMany();
+    entries.insert(entries.begin() + index, Weak<TEntity>(owner));
 }
 
 void OwnerList::remove(TEntity* owner) {
     prune();
-    auto it = std::find_if(owners_.begin(), owners_.end(),
-                           [owner](const Weak<TEntity>& w) { return w.get() == owner; });
-    if (it != owners_.end()) owners_.erase(it);
+    if (!many_) {
+        if (one_.isSet() && one_.get() == owner) one_.reset();
+        return;
+    }
+    auto it = std::find_if(many_->begin(), many_->end(), [owner](const Weak<TEntity>& w) { return w.get() == owner; });
+    if (it != many_->end()) many_->erase(it);
 }
 
 bool OwnerList::has(const TEntity* owner) {
     prune();
-    return std::any_of(owners_.begin(), owners_.end(),
-                       [owner](const Weak<TEntity>& w) { return w.get() == owner; });
+    if (!many_) return one_.isSet() && one_.get() == owner;
+    return std::any_of(many_->begin(), many_->end(), [owner](const Weak<TEntity>& w) { return w.get() == owner; });
 }
 
 TEntity* OwnerList::last() {
     prune();
-    return owners_.empty() ? nullptr : owners_.back().get();
+    if (!many_) return one_.get();
+    return many_->empty() ? nullptr : many_->back().get();
 }
 
 void OwnerList::dropLast() {
-    if (!owners_.empty()) owners_.pop_back();
+    if (!many_)
+        one_.reset();
+    else if (!many_->empty())
+        many_->pop_back();
 }
 
 }  // namespace fw

@@ -241,28 +241,42 @@ public:
     TEntity* at(int index);  // null outside the list or for a null entry
     bool entryIsNull(int index);
     void insert(int index, TEntity* owner);
-    void add(TEntity* owner) { owners_.emplace_back(owner); }
+    void add(TEntity* owner);
     void remove(TEntity* owner);
     bool has(const TEntity* owner);
     bool empty() { return count() == 0; }
     TEntity* last();
     void dropLast();
-    void clear() { owners_.clear(); }
+    void clear() {
+        one_.reset();
+        many_.reset();
+    }
 
 private:
+    using Entries = std::vector<Weak<TEntity>>;
     // An owner that has been destroyed is no longer an owner.  Owners are
     // seldom destroyed before their members and the lists are short, so
     // every read checks the list in place and only a list holding such an
     // owner is rewritten.
     void prune() {
-        for (const Weak<TEntity>& owner : owners_)
+        if (!many_) {
+            if (one_.dangling()) one_.reset();
+            return;
+        }
+        for (const Weak<TEntity>& owner : *many_)
             if (owner.dangling()) {
                 dropDestroyed();
                 return;
             }
     }
     void dropDestroyed();
-    std::vector<Weak<TEntity>, ElementAllocator<Weak<TEntity>>> owners_;
+    // The entries in the vector, which from then on holds the list.
+    Entries& toMany();
+    // Almost every element has a single owner, kept in place; a list of
+    // any other shape (a second entry, a null entry) moves into a vector of
+    // its own and stays there.
+    Weak<TEntity> one_;             // the entry while many_ is null; not set when the list is empty
+    std::unique_ptr<Entries> many_;  // every entry, once made
 };
 }  // namespace fw
 

@@ -149,6 +149,9 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     // True for a reference that was set and whose object is gone.
     bool dangling() const { return block_ && !block_->alive; }
+    // True for a reference set to an object, whether or not it is alive;
+    // false for one never set or set to null.
+    bool isSet() const { return block_ != nullptr; }
     void swap(Weak& other) noexcept {
         std::swap(ptr_, other.ptr_);
         std::swap(block_, other.block_);
