@@ -152,41 +152,69 @@ void TOrg_UrovenMN::NovyPrvek(const std::string& jmeno) {
 
 TLesniPrvek::TLesniPrvek() { Puvodni_oznaceni = std::string(NovyPrvekZnacka); }
 
+namespace {
+// The names come as literals, mostly the same literal: its address answers
+// before the characters are compared.
+bool stejneJmeno(std::string_view a, std::string_view b) {
+    return (a.data() == b.data() && a.size() == b.size()) || a == b;
+}
+}  // namespace
+
+TEntity* TLesniPrvek::drzena(std::string_view jmeno) const {
+    for (const DrzenaMnozinaPrvku& d : mnoziny_)
+        if (stejneJmeno(d.jmeno, jmeno)) return d.mnozina.get();
+    return nullptr;
+}
+
+void TLesniPrvek::DrzMnozinu(std::string_view jmeno, TEntity* mnozina) {
+    for (DrzenaMnozinaPrvku& d : mnoziny_)
+        if (stejneJmeno(d.jmeno, jmeno)) {
+            d.mnozina = mnozina;
+            return;
+        }
+    mnoziny_.push_back({jmeno, mnozina});
+}
+
+bool TLesniPrvek::MaRadky(std::string_view jmeno) const {
+    TEntity* m = drzena(jmeno);
+    return m && m->MemberCount() > 0;
+}
+
 template <class M>
-M* TLesniPrvek::NajdiMnozinu(fw::Weak<M>& ref, std::string_view jmeno) {
-    if (M* mnozina = ref.get()) return mnozina;
+M* TLesniPrvek::NajdiMnozinu(std::string_view jmeno) {
+    if (M* mnozina = DrzenaMnozina<M>(jmeno)) return mnozina;
     for (TElement* clen : Members())
         if (auto* mnozina = JakoTrida<M>(clen); mnozina && mnozina->GetName() == jmeno) {
-            ref = mnozina;
+            DrzMnozinu(jmeno, mnozina);
             return mnozina;
         }
     return nullptr;
 }
 
 template <class M>
-M* TLesniPrvek::ZajistiMnozinu(fw::Weak<M>& ref, std::string_view jmeno) {
-    if (M* mnozina = NajdiMnozinu(ref, jmeno)) return mnozina;
+M* TLesniPrvek::ZajistiMnozinu(std::string_view jmeno) {
+    if (M* mnozina = NajdiMnozinu<M>(jmeno)) return mnozina;
     auto* mnozina = new M();
     mnozina->SetName(std::string(jmeno));
-    ref = mnozina;
+    DrzMnozinu(jmeno, mnozina);
     TEntity::AddElement(mnozina);
     return mnozina;
 }
 
-TKategorie1MN* TLesniPrvek::Kategorie1MN() { return ZajistiMnozinu(kategorie_, "Kategorie1MN"); }
-TZvlStMN* TLesniPrvek::ZvlStMN() { return ZajistiMnozinu(zvlSt_, "ZvlStMN"); }
-TOrg_UrovenMN* TLesniPrvek::Org_UrovenMN() { return ZajistiMnozinu(orgUrovne_, "Org_UrovenMN"); }
-TKategorie1MN* TLesniPrvek::SmazanyKategorie1MN() { return ZajistiMnozinu(smazaneKategorie_, "SmazanyKategorie1MN"); }
-TZvlStMN* TLesniPrvek::SmazanyZvlStMN() { return ZajistiMnozinu(smazaneZvlSt_, "SmazanyZvlStMN"); }
-TOrg_UrovenMN* TLesniPrvek::SmazanyOrg_UrovenMN() { return ZajistiMnozinu(smazaneOrgUrovne_, "SmazanyOrg_UrovenMN"); }
+TKategorie1MN* TLesniPrvek::Kategorie1MN() { return ZajistiMnozinu<TKategorie1MN>("Kategorie1MN"); }
+TZvlStMN* TLesniPrvek::ZvlStMN() { return ZajistiMnozinu<TZvlStMN>("ZvlStMN"); }
+TOrg_UrovenMN* TLesniPrvek::Org_UrovenMN() { return ZajistiMnozinu<TOrg_UrovenMN>("Org_UrovenMN"); }
+TKategorie1MN* TLesniPrvek::SmazanyKategorie1MN() { return ZajistiMnozinu<TKategorie1MN>("SmazanyKategorie1MN"); }
+TZvlStMN* TLesniPrvek::SmazanyZvlStMN() { return ZajistiMnozinu<TZvlStMN>("SmazanyZvlStMN"); }
+TOrg_UrovenMN* TLesniPrvek::SmazanyOrg_UrovenMN() { return ZajistiMnozinu<TOrg_UrovenMN>("SmazanyOrg_UrovenMN"); }
 TKategorie1* TLesniPrvek::Kategorie1DlePoradi(int i) { return Kategorie1MN()->DlePoradi(i); }
 TZvlSt* TLesniPrvek::ZvlStDlePoradi(int i) { return ZvlStMN()->DlePoradi(i); }
 
 TCiselVamir* TLesniPrvek::ciselVamir() { return JakoTrida<TCiselVamir>(ciselVamirOwnEnt()); }
 
 bool TLesniPrvek::MaSmazany() {
-    return TObecnyLesniPrvek::MaSmazany() || MaRadky(smazaneKategorie_) || MaRadky(smazaneZvlSt_) ||
-           MaRadky(smazaneOrgUrovne_);
+    return TObecnyLesniPrvek::MaSmazany() || MaRadky("SmazanyKategorie1MN") || MaRadky("SmazanyZvlStMN") ||
+           MaRadky("SmazanyOrg_UrovenMN");
 }
 
 bool TLesniPrvek::JeFantom() { return naZadost_ && !drziData(*this); }
@@ -216,9 +244,9 @@ void TLesniPrvek::AddElement(TElement* element) {
 
 TLesniMnozina* TLesniPrvek::SmazanaDvojce(TLesniMnozina* ziva) {
     if (!ziva) return nullptr;
-    if (ziva == kategorie_.get()) return SmazanyKategorie1MN();
-    if (ziva == zvlSt_.get()) return SmazanyZvlStMN();
-    if (ziva == orgUrovne_.get()) return SmazanyOrg_UrovenMN();
+    if (ziva == DrzenaMnozina<TKategorie1MN>("Kategorie1MN")) return SmazanyKategorie1MN();
+    if (ziva == DrzenaMnozina<TZvlStMN>("ZvlStMN")) return SmazanyZvlStMN();
+    if (ziva == DrzenaMnozina<TOrg_UrovenMN>("Org_UrovenMN")) return SmazanyOrg_UrovenMN();
     return nullptr;
 }
 
@@ -277,17 +305,17 @@ TFPole* TLesniSlozenyPrvek::PoleKatastru() {
 
 // --- TLesniPlosnyPrvek and the land rows ------------------------------------------------------
 
-TNasobny_VlastnikMN* TLesniPlosnyPrvek::CISLO_TELmn() { return ZajistiMnozinu(cisloTel_, "CISLO_TELmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::EVL_KODmn() { return ZajistiMnozinu(evl_, "EVL_KODmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::NPP_KODmn() { return ZajistiMnozinu(npp_, "NPP_KODmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::NPR_KODmn() { return ZajistiMnozinu(npr_, "NPR_KODmn"); }
-TNasobny_VlastnikMN* TLesniPlosnyPrvek::CISLO_TELmnKdyzJe() { return NajdiMnozinu(cisloTel_, "CISLO_TELmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::EVL_KODmnKdyzJe() { return NajdiMnozinu(evl_, "EVL_KODmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::NPP_KODmnKdyzJe() { return NajdiMnozinu(npp_, "NPP_KODmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::NPR_KODmnKdyzJe() { return NajdiMnozinu(npr_, "NPR_KODmn"); }
+TNasobny_VlastnikMN* TLesniPlosnyPrvek::CISLO_TELmn() { return ZajistiMnozinu<TNasobny_VlastnikMN>("CISLO_TELmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::EVL_KODmn() { return ZajistiMnozinu<TNasobny_LongIntMN>("EVL_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::NPP_KODmn() { return ZajistiMnozinu<TNasobny_LongIntMN>("NPP_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::NPR_KODmn() { return ZajistiMnozinu<TNasobny_LongIntMN>("NPR_KODmn"); }
+TNasobny_VlastnikMN* TLesniPlosnyPrvek::CISLO_TELmnKdyzJe() { return NajdiMnozinu<TNasobny_VlastnikMN>("CISLO_TELmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::EVL_KODmnKdyzJe() { return NajdiMnozinu<TNasobny_LongIntMN>("EVL_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::NPP_KODmnKdyzJe() { return NajdiMnozinu<TNasobny_LongIntMN>("NPP_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::NPR_KODmnKdyzJe() { return NajdiMnozinu<TNasobny_LongIntMN>("NPR_KODmn"); }
 TPorost* TLesniPlosnyPrvek::OwnerPorost() { return vlastnikTridy<TPorost>(this); }
 
-TCastParcelyMN* TLesniPlosnyNeporostniPrvek::CastParcelyMN() { return ZajistiMnozinu(castiParcel_, "CastParcelyMN"); }
+TCastParcelyMN* TLesniPlosnyNeporostniPrvek::CastParcelyMN() { return ZajistiMnozinu<TCastParcelyMN>("CastParcelyMN"); }
 
 TCastParcely* TLesniPlosnyNeporostniPrvek::ZajistiCastParcely() {
     return vzdy<TCastParcely>(CastParcelyMN(), true);
@@ -298,7 +326,7 @@ TCastParcely* TLesniPlosnyNeporostniPrvek::ZajistiCastParcely() {
 TLHC::TLHC() = default;
 
 TOddeleniMN* TLHC::OddeleniMN() {
-    TOddeleniMN* mnozina = ZajistiMnozinu(oddeleni_, "OddeleniMN");
+    TOddeleniMN* mnozina = ZajistiMnozinu<TOddeleniMN>("OddeleniMN");
     mnozina->NechavatJenJedenPrvek = true;
     return mnozina;
 }
@@ -385,9 +413,9 @@ TDilecMN* TOddeleni::DilecMN() {
     int krok = 0;
     try {
         krok = 1;
-        if (TDilecMN* mnozina = dilce_.get()) return mnozina;
+        if (TDilecMN* mnozina = DrzenaMnozina<TDilecMN>("DilecMN")) return mnozina;
         krok = 2;
-        TDilecMN* mnozina = ZajistiMnozinu(dilce_, "DilecMN");
+        TDilecMN* mnozina = ZajistiMnozinu<TDilecMN>("DilecMN");
         krok = 5;
         return mnozina;
     } catch (const std::exception&) {
@@ -396,7 +424,7 @@ TDilecMN* TOddeleni::DilecMN() {
     }
 }
 
-TDilecMN* TOddeleni::SmazanyDilecMN() { return ZajistiMnozinu(smazaneDilce_, "SmazanyDilecMN"); }
+TDilecMN* TOddeleni::SmazanyDilecMN() { return ZajistiMnozinu<TDilecMN>("SmazanyDilecMN"); }
 
 TDilec* TOddeleni::Dilec() {
     TDilecMN* mnozina = DilecMN();
@@ -454,10 +482,10 @@ void TOddeleni::NastavAktualniNaPrvni() {
     }
 }
 
-bool TOddeleni::MaSmazany() { return TLesniSlozenyPrvek::MaSmazany() || MaRadky(smazaneDilce_); }
+bool TOddeleni::MaSmazany() { return TLesniSlozenyPrvek::MaSmazany() || MaRadky("SmazanyDilecMN"); }
 
 TLesniMnozina* TOddeleni::SmazanaDvojce(TLesniMnozina* ziva) {
-    if (ziva && ziva == dilce_.get()) return SmazanyDilecMN();
+    if (ziva && ziva == DrzenaMnozina<TDilecMN>("DilecMN")) return SmazanyDilecMN();
     return TLesniSlozenyPrvek::SmazanaDvojce(ziva);
 }
 
@@ -475,16 +503,16 @@ std::string TDilec::CeleOznaceniKratce() {
     return odd ? std::to_string(odd->GetODD()) + dil_ : dil_;
 }
 
-TPorostMN* TDilec::PorostMN() { return ZajistiMnozinu(porosty_, "PorostMN"); }
-TPorostMN* TDilec::PorostMNKdyzJe() { return NajdiMnozinu(porosty_, "PorostMN"); }
-TPorostMN* TDilec::SmazanyPorostMN() { return ZajistiMnozinu(smazanePorosty_, "SmazanyPorostMN"); }
+TPorostMN* TDilec::PorostMN() { return ZajistiMnozinu<TPorostMN>("PorostMN"); }
+TPorostMN* TDilec::PorostMNKdyzJe() { return NajdiMnozinu<TPorostMN>("PorostMN"); }
+TPorostMN* TDilec::SmazanyPorostMN() { return ZajistiMnozinu<TPorostMN>("SmazanyPorostMN"); }
 TPorost* TDilec::Porost() { return PorostMN()->Porost(); }
 TPorost* TDilec::PorostDlePoradi(int i) { return PorostMN()->DlePoradi(i); }
 
-bool TDilec::MaSmazany() { return TLesniSlozenyPrvek::MaSmazany() || MaRadky(smazanePorosty_); }
+bool TDilec::MaSmazany() { return TLesniSlozenyPrvek::MaSmazany() || MaRadky("SmazanyPorostMN"); }
 
 TLesniMnozina* TDilec::SmazanaDvojce(TLesniMnozina* ziva) {
-    if (ziva && ziva == porosty_.get()) return SmazanyPorostMN();
+    if (ziva && ziva == DrzenaMnozina<TPorostMN>("PorostMN")) return SmazanyPorostMN();
     return TLesniSlozenyPrvek::SmazanaDvojce(ziva);
 }
 
@@ -505,23 +533,23 @@ std::string TPorost::CeleOznaceniKratce() {
     return dil ? dil->CeleOznaceniKratce() + por_ : por_;
 }
 
-TStringListElement* TPorost::POR_TEXT() { return ZajistiMnozinu(text_, "POR_TEXT"); }
+TStringListElement* TPorost::POR_TEXT() { return ZajistiMnozinu<TStringListElement>("POR_TEXT"); }
 
-TPorostniSkupinaMN* TPorost::PorostniSkupinaMN() { return ZajistiMnozinu(skupiny_, "PorostniSkupinaMN"); }
-TBezlesiMN* TPorost::BezlesiMN() { return ZajistiMnozinu(bezlesi_, "BezlesiMN"); }
-TOstatniMN* TPorost::OstatniMN() { return ZajistiMnozinu(ostatni_, "OstatniMN"); }
-TJinyPozemekMN* TPorost::JinyPozemekMN() { return ZajistiMnozinu(jinePozemky_, "JinyPozemekMN"); }
-TPorostniSkupinaMN* TPorost::PorostniSkupinaMNKdyzJe() { return NajdiMnozinu(skupiny_, "PorostniSkupinaMN"); }
-TBezlesiMN* TPorost::BezlesiMNKdyzJe() { return NajdiMnozinu(bezlesi_, "BezlesiMN"); }
-TOstatniMN* TPorost::OstatniMNKdyzJe() { return NajdiMnozinu(ostatni_, "OstatniMN"); }
-TJinyPozemekMN* TPorost::JinyPozemekMNKdyzJe() { return NajdiMnozinu(jinePozemky_, "JinyPozemekMN"); }
+TPorostniSkupinaMN* TPorost::PorostniSkupinaMN() { return ZajistiMnozinu<TPorostniSkupinaMN>("PorostniSkupinaMN"); }
+TBezlesiMN* TPorost::BezlesiMN() { return ZajistiMnozinu<TBezlesiMN>("BezlesiMN"); }
+TOstatniMN* TPorost::OstatniMN() { return ZajistiMnozinu<TOstatniMN>("OstatniMN"); }
+TJinyPozemekMN* TPorost::JinyPozemekMN() { return ZajistiMnozinu<TJinyPozemekMN>("JinyPozemekMN"); }
+TPorostniSkupinaMN* TPorost::PorostniSkupinaMNKdyzJe() { return NajdiMnozinu<TPorostniSkupinaMN>("PorostniSkupinaMN"); }
+TBezlesiMN* TPorost::BezlesiMNKdyzJe() { return NajdiMnozinu<TBezlesiMN>("BezlesiMN"); }
+TOstatniMN* TPorost::OstatniMNKdyzJe() { return NajdiMnozinu<TOstatniMN>("OstatniMN"); }
+TJinyPozemekMN* TPorost::JinyPozemekMNKdyzJe() { return NajdiMnozinu<TJinyPozemekMN>("JinyPozemekMN"); }
 TPorostniSkupinaMN* TPorost::SmazanyPorostniSkupinaMN() {
-    return ZajistiMnozinu(smazaneSkupiny_, "SmazanyPorostniSkupinaMN");
+    return ZajistiMnozinu<TPorostniSkupinaMN>("SmazanyPorostniSkupinaMN");
 }
-TBezlesiMN* TPorost::SmazanyBezlesiMN() { return ZajistiMnozinu(smazaneBezlesi_, "SmazanyBezlesiMN"); }
-TOstatniMN* TPorost::SmazanyOstatniMN() { return ZajistiMnozinu(smazaneOstatni_, "SmazanyOstatniMN"); }
+TBezlesiMN* TPorost::SmazanyBezlesiMN() { return ZajistiMnozinu<TBezlesiMN>("SmazanyBezlesiMN"); }
+TOstatniMN* TPorost::SmazanyOstatniMN() { return ZajistiMnozinu<TOstatniMN>("SmazanyOstatniMN"); }
 TJinyPozemekMN* TPorost::SmazanyJinyPozemekMN() {
-    return ZajistiMnozinu(smazaneJinePozemky_, "SmazanyJinyPozemekMN");
+    return ZajistiMnozinu<TJinyPozemekMN>("SmazanyJinyPozemekMN");
 }
 TPorostniSkupina* TPorost::PorostniSkupina() { return PorostniSkupinaMN()->PorostniSkupina(); }
 TBezlesi* TPorost::Bezlesi() { return BezlesiMN()->Bezlesi(); }
@@ -533,16 +561,16 @@ TJinyPozemek* TPorost::JinyPozemekDlePoradi(int i) { return JinyPozemekMN()->Dle
 TOstatni* TPorost::OstatniDlePoradi(int i) { return OstatniMN()->DlePoradi(i); }
 
 bool TPorost::MaSmazany() {
-    return TLesniSlozenyPrvek::MaSmazany() || MaRadky(smazaneSkupiny_) || MaRadky(smazaneBezlesi_) ||
-           MaRadky(smazaneOstatni_) || MaRadky(smazaneJinePozemky_);
+    return TLesniSlozenyPrvek::MaSmazany() || MaRadky("SmazanyPorostniSkupinaMN") || MaRadky("SmazanyBezlesiMN") ||
+           MaRadky("SmazanyOstatniMN") || MaRadky("SmazanyJinyPozemekMN");
 }
 
 TLesniMnozina* TPorost::SmazanaDvojce(TLesniMnozina* ziva) {
     if (!ziva) return nullptr;
-    if (ziva == skupiny_.get()) return SmazanyPorostniSkupinaMN();
-    if (ziva == bezlesi_.get()) return SmazanyBezlesiMN();
-    if (ziva == ostatni_.get()) return SmazanyOstatniMN();
-    if (ziva == jinePozemky_.get()) return SmazanyJinyPozemekMN();
+    if (ziva == DrzenaMnozina<TPorostniSkupinaMN>("PorostniSkupinaMN")) return SmazanyPorostniSkupinaMN();
+    if (ziva == DrzenaMnozina<TBezlesiMN>("BezlesiMN")) return SmazanyBezlesiMN();
+    if (ziva == DrzenaMnozina<TOstatniMN>("OstatniMN")) return SmazanyOstatniMN();
+    if (ziva == DrzenaMnozina<TJinyPozemekMN>("JinyPozemekMN")) return SmazanyJinyPozemekMN();
     return TLesniSlozenyPrvek::SmazanaDvojce(ziva);
 }
 
@@ -608,18 +636,18 @@ std::int32_t TPorostniSkupina::CelZakmZEtazi() {
     return static_cast<std::int32_t>(soucet);
 }
 
-TEtazMN* TPorostniSkupina::EtazMN() { return ZajistiMnozinu(etaze_, "EtazMN"); }
-TEtazMN* TPorostniSkupina::EtazMNKdyzJe() { return NajdiMnozinu(etaze_, "EtazMN"); }
-TEtazMN* TPorostniSkupina::SmazanyEtazMN() { return ZajistiMnozinu(smazaneEtaze_, "SmazanyEtazMN"); }
-TCastParcelyMN* TPorostniSkupina::CastParcelyMN() { return ZajistiMnozinu(castiParcel_, "CastParcelyMN"); }
+TEtazMN* TPorostniSkupina::EtazMN() { return ZajistiMnozinu<TEtazMN>("EtazMN"); }
+TEtazMN* TPorostniSkupina::EtazMNKdyzJe() { return NajdiMnozinu<TEtazMN>("EtazMN"); }
+TEtazMN* TPorostniSkupina::SmazanyEtazMN() { return ZajistiMnozinu<TEtazMN>("SmazanyEtazMN"); }
+TCastParcelyMN* TPorostniSkupina::CastParcelyMN() { return ZajistiMnozinu<TCastParcelyMN>("CastParcelyMN"); }
 TEtaz* TPorostniSkupina::Etaz() { return EtazMN()->Etaz(); }
 TEtaz* TPorostniSkupina::EtazDlePoradi(int i) { return EtazMN()->DlePoradi(i); }
 TCastParcely* TPorostniSkupina::ZajistiCastParcely() { return vzdy<TCastParcely>(CastParcelyMN(), true); }
 
-bool TPorostniSkupina::MaSmazany() { return TLesniPlosnyPrvek::MaSmazany() || MaRadky(smazaneEtaze_); }
+bool TPorostniSkupina::MaSmazany() { return TLesniPlosnyPrvek::MaSmazany() || MaRadky("SmazanyEtazMN"); }
 
 TLesniMnozina* TPorostniSkupina::SmazanaDvojce(TLesniMnozina* ziva) {
-    if (ziva && ziva == etaze_.get()) return SmazanyEtazMN();
+    if (ziva && ziva == DrzenaMnozina<TEtazMN>("EtazMN")) return SmazanyEtazMN();
     return TLesniPlosnyPrvek::SmazanaDvojce(ziva);
 }
 
@@ -634,18 +662,18 @@ std::string TEtaz::CeleOznaceni() {
     return (psk ? psk->CeleOznaceni() : std::string()) + " Etáž: " + etaz_;
 }
 
-TDrevinaMN* TEtaz::DrevinaMN() { return ZajistiMnozinu(dreviny_, "DrevinaMN"); }
-TDrevinaMN* TEtaz::DrevinaMNKdyzJe() { return NajdiMnozinu(dreviny_, "DrevinaMN"); }
-TZalesneniMN* TEtaz::ZalesneniMN() { return ZajistiMnozinu(zalesneni_, "ZalesneniMN"); }
-TZalesneniMN* TEtaz::SmazanyZalesneniMN() { return ZajistiMnozinu(smazaneZalesneni_, "SmazanyZalesneniMN"); }
-TDrevinaMN* TEtaz::SmazanyDrevinaMN() { return ZajistiMnozinu(smazaneDreviny_, "SmazanyDrevinaMN"); }
+TDrevinaMN* TEtaz::DrevinaMN() { return ZajistiMnozinu<TDrevinaMN>("DrevinaMN"); }
+TDrevinaMN* TEtaz::DrevinaMNKdyzJe() { return NajdiMnozinu<TDrevinaMN>("DrevinaMN"); }
+TZalesneniMN* TEtaz::ZalesneniMN() { return ZajistiMnozinu<TZalesneniMN>("ZalesneniMN"); }
+TZalesneniMN* TEtaz::SmazanyZalesneniMN() { return ZajistiMnozinu<TZalesneniMN>("SmazanyZalesneniMN"); }
+TDrevinaMN* TEtaz::SmazanyDrevinaMN() { return ZajistiMnozinu<TDrevinaMN>("SmazanyDrevinaMN"); }
 TDrevina* TEtaz::Drevina() { return DrevinaMN()->Drevina(); }
 TZalesneni* TEtaz::Zalesneni() { return ZalesneniMN()->Zalesneni(); }
 TDrevina* TEtaz::DrevinaDlePoradi(int i) { return DrevinaMN()->DlePoradi(i); }
 TZalesneni* TEtaz::ZalesneniDlePoradi(int i) { return ZalesneniMN()->DlePoradi(i); }
 
 TRadekLHEvidenceMN* TEtaz::RadekLHEvidenceMN() {
-    if (TRadekLHEvidenceMN* mnozina = evidence_.get()) return mnozina;
+    if (auto* mnozina = DrzenaMnozina<TRadekLHEvidenceMN>("RadekLHEvidenceMN")) return mnozina;
     TPorostniSkupina* psk = OwnerPorostniSkupina();
     TPorost* por = psk ? psk->OwnerPorost() : nullptr;
     TDilec* dil = por ? por->OwnerDilec() : nullptr;
@@ -655,7 +683,7 @@ TRadekLHEvidenceMN* TEtaz::RadekLHEvidenceMN() {
                              (psk ? psk->GetPSK() : std::string()) + etaz_;
     auto* mnozina = new TRadekLHEvidenceMN();
     mnozina->SetName("RadekLHEvidenceMN");
-    evidence_ = mnozina;
+    DrzMnozinu("RadekLHEvidenceMN", mnozina);
     TEntity::AddElement(mnozina);
     TLHC* lhc = odd ? odd->OwnerLHC() : nullptr;
     TRadekLHEvidenceMN* celek = lhc ? lhc->LHEvidenceMN() : nullptr;
@@ -670,13 +698,13 @@ TRadekLHEvidenceMN* TEtaz::RadekLHEvidenceMN() {
 }
 
 bool TEtaz::MaSmazany() {
-    return TLesniPrvek::MaSmazany() || MaRadky(smazaneZalesneni_) || MaRadky(smazaneDreviny_);
+    return TLesniPrvek::MaSmazany() || MaRadky("SmazanyZalesneniMN") || MaRadky("SmazanyDrevinaMN");
 }
 
 TLesniMnozina* TEtaz::SmazanaDvojce(TLesniMnozina* ziva) {
     if (!ziva) return nullptr;
-    if (ziva == zalesneni_.get()) return SmazanyZalesneniMN();
-    if (ziva == dreviny_.get()) return SmazanyDrevinaMN();
+    if (ziva == DrzenaMnozina<TZalesneniMN>("ZalesneniMN")) return SmazanyZalesneniMN();
+    if (ziva == DrzenaMnozina<TDrevinaMN>("DrevinaMN")) return SmazanyDrevinaMN();
     return TLesniPrvek::SmazanaDvojce(ziva);
 }
 
@@ -747,16 +775,16 @@ std::string TDrevina::CeleOznaceni() {
     return (etaz ? etaz->CeleOznaceni() : std::string()) + " Drev: " + drZkr_;
 }
 
-TPoskozeniMN* TDrevina::PoskozeniMN() { return ZajistiMnozinu(poskozeni_, "PoskozeniMN"); }
-TPoskozeniMN* TDrevina::PoskozeniMNKdyzJe() { return NajdiMnozinu(poskozeni_, "PoskozeniMN"); }
-TPoskozeniMN* TDrevina::SmazanyPoskozeniMN() { return ZajistiMnozinu(smazanaPoskozeni_, "SmazanyPoskozeniMN"); }
+TPoskozeniMN* TDrevina::PoskozeniMN() { return ZajistiMnozinu<TPoskozeniMN>("PoskozeniMN"); }
+TPoskozeniMN* TDrevina::PoskozeniMNKdyzJe() { return NajdiMnozinu<TPoskozeniMN>("PoskozeniMN"); }
+TPoskozeniMN* TDrevina::SmazanyPoskozeniMN() { return ZajistiMnozinu<TPoskozeniMN>("SmazanyPoskozeniMN"); }
 TPoskozeni* TDrevina::Poskozeni() { return PoskozeniMN()->Poskozeni(); }
 TPoskozeni* TDrevina::PoskozeniDlePoradi(int i) { return PoskozeniMN()->DlePoradi(i); }
 
-bool TDrevina::MaSmazany() { return TLesniPrvek::MaSmazany() || MaRadky(smazanaPoskozeni_); }
+bool TDrevina::MaSmazany() { return TLesniPrvek::MaSmazany() || MaRadky("SmazanyPoskozeniMN"); }
 
 TLesniMnozina* TDrevina::SmazanaDvojce(TLesniMnozina* ziva) {
-    if (ziva && ziva == poskozeni_.get()) return SmazanyPoskozeniMN();
+    if (ziva && ziva == DrzenaMnozina<TPoskozeniMN>("PoskozeniMN")) return SmazanyPoskozeniMN();
     return TLesniPrvek::SmazanaDvojce(ziva);
 }
 

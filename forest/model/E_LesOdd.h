@@ -386,23 +386,36 @@ protected:
     virtual std::span<const char* const> SeznamAtributu() const { return {}; }
     virtual bool AtributyOchrany() const { return false; }
 
-    // The set of the reference: the one it holds, else the member of that
-    // name and class (a loaded tree), else a new one added as a member.
+    // The member sets an element reaches through its getters are kept by
+    // the name of the getter's set ("DrevinaMN"), given as a literal.
+    //
+    // The set kept under the name, else the member of that name and class
+    // (a loaded tree), which is then kept, else a new one added as a member.
     template <class M>
-    M* ZajistiMnozinu(fw::Weak<M>& ref, std::string_view jmeno);
+    M* ZajistiMnozinu(std::string_view jmeno);
     // The same without creating one: null when the element has none.
     template <class M>
-    M* NajdiMnozinu(fw::Weak<M>& ref, std::string_view jmeno);
+    M* NajdiMnozinu(std::string_view jmeno);
+    // Only the set kept under the name (no member is looked at); null when
+    // none is kept or it has been freed.
     template <class M>
-    static bool MaRadky(const fw::Weak<M>& ref) {
-        M* m = ref.get();
-        return m && m->MemberCount() > 0;
+    M* DrzenaMnozina(std::string_view jmeno) const {
+        return static_cast<M*>(drzena(jmeno));
     }
+    // Keeps the set under the name (one the element made by other means).
+    void DrzMnozinu(std::string_view jmeno, TEntity* mnozina);
+    // Whether the set kept under the name has rows.
+    bool MaRadky(std::string_view jmeno) const;
 
 private:
-    fw::Weak<TKategorie1MN> kategorie_, smazaneKategorie_;
-    fw::Weak<TZvlStMN> zvlSt_, smazaneZvlSt_;
-    fw::Weak<TOrg_UrovenMN> orgUrovne_, smazaneOrgUrovne_;
+    TEntity* drzena(std::string_view jmeno) const;
+    // An element holds few of the many sets its class may have, so the
+    // kept sets take room only when there are some.
+    struct DrzenaMnozinaPrvku {
+        std::string_view jmeno;
+        fw::Weak<TEntity> mnozina;
+    };
+    std::vector<DrzenaMnozinaPrvku, fw::ElementAllocator<DrzenaMnozinaPrvku>> mnoziny_;
     bool naZadost_ = false;
 };
 
@@ -597,10 +610,6 @@ public:
     void SetCISLO_TEL_XML(const std::string& text);
     void SetCISLO_TEL_Lom(const std::string& text);
     void PridejCisloVlastnika(const std::string& text);
-
-private:
-    fw::Weak<TNasobny_VlastnikMN> cisloTel_;
-    fw::Weak<TNasobny_LongIntMN> evl_, npp_, npr_;
 };
 
 // Non-stocked land, other land and other areas.
@@ -616,9 +625,6 @@ public:
     // The current parcel part: the current one, else the first, else a new "Vzdy".
     TCastParcely* ZajistiCastParcely();
 
-private:
-    fw::Weak<TCastParcelyMN> castiParcel_;
-public:
     // MAJ_DRUH and MAJ_KOD as six characters ("100023").
     std::string VLASTNIK() const;
     void SetVLASTNIK(const std::string& vlastnik);
@@ -712,7 +718,6 @@ public:
     TBezlesi* AktualniBezlesiKdyzJe();
 
 private:
-    fw::Weak<TOddeleniMN> oddeleni_;
     fw::Weak<TRadekLHEvidenceMN> evidence_;
 };
 
@@ -753,7 +758,6 @@ public:
 
 private:
     std::int32_t odd_ = 0;
-    fw::Weak<TDilecMN> dilce_, smazaneDilce_;
 };
 
 class TDilec : public TLesniSlozenyPrvek {
@@ -779,7 +783,6 @@ public:
 
 private:
     std::string dil_;
-    fw::Weak<TPorostMN> porosty_, smazanePorosty_;
 };
 
 class TPorost : public TLesniSlozenyPrvek {
@@ -900,11 +903,6 @@ public:
 
 private:
     std::string por_;
-    fw::Weak<TPorostniSkupinaMN> skupiny_, smazaneSkupiny_;
-    fw::Weak<TBezlesiMN> bezlesi_, smazaneBezlesi_;
-    fw::Weak<TOstatniMN> ostatni_, smazaneOstatni_;
-    fw::Weak<TJinyPozemekMN> jinePozemky_, smazaneJinePozemky_;
-    fw::Weak<TStringListElement> text_;
 };
 
 class TPorostniSkupina : public TLesniPlosnyPrvek {
@@ -977,8 +975,6 @@ public:
 
 private:
     std::string psk_;
-    fw::Weak<TEtazMN> etaze_, smazaneEtaze_;
-    fw::Weak<TCastParcelyMN> castiParcel_;
 };
 
 class TEtaz : public TLesniPrvek {
@@ -1114,9 +1110,6 @@ public:
 
 private:
     std::string etaz_;
-    fw::Weak<TDrevinaMN> dreviny_, smazaneDreviny_;
-    fw::Weak<TZalesneniMN> zalesneni_, smazaneZalesneni_;
-    fw::Weak<TRadekLHEvidenceMN> evidence_;
 };
 
 class TDrevina : public TLesniPrvek {
@@ -1225,7 +1218,6 @@ public:
 
 private:
     std::string drZkr_;
-    fw::Weak<TPoskozeniMN> poskozeni_, smazanaPoskozeni_;
 };
 
 class TPoskozeni : public TLesniPrvek {

@@ -92,6 +92,16 @@ TEST_F(PlanTree, SetsAreCreatedOnDemandAsNamedMembers) {
     EXPECT_EQ(zal->GetName(), "ZalesneniMN");
     EXPECT_EQ(etaz.ZalesneniMN(), zal);
     EXPECT_EQ(zal->PredponaName, "ZAL");
+
+    // A set freed through the element is not handed out again.
+    etaz.FreeElement(zal);
+    EXPECT_EQ(etaz.MemberCount(), pred);
+    TZalesneniMN* nova = etaz.ZalesneniMN();
+    ASSERT_NE(nova, nullptr);
+    EXPECT_EQ(etaz.MemberCount(), pred + 1);
+    EXPECT_EQ(etaz.IndexOf(nova), static_cast<int>(pred));
+    etaz.FreeElement(etaz.DrevinaMN());
+    EXPECT_EQ(etaz.DrevinaMNKdyzJe(), nullptr);
 }
 
 TEST_F(PlanTree, VzdyWalkersCreateOneChainAndFindItAgain) {
