@@ -527,13 +527,17 @@ private:
     const RadkySady radky_;
 };
 
+}  // namespace
+
 // Holds a read of every folder whose tables the hub has open, other than the
-// error table's, while the checks of one compartment run: their look-ups
-// then take each folder's lock once instead of once per statement.  Other
-// programs' writes to those folders wait at most for one compartment.
-class CteniCiselniku {
-public:
-    CteniCiselniku(const tciselnik* hub, const db::Database* chyby) {
+// error table's, while the checks run: their look-ups then take each
+// folder's lock once instead of once per statement.  A run keeps the reads
+// from one compartment to the next as long as its findings wait for their
+// commit, so other programs' writes to those folders wait at most as long as
+// their writes to the error table's folder.
+struct CteniCiselnikuBehu {
+    // Adds the folders of the tables the hub has open now that are not held yet.
+    void Dopln(const tciselnik* hub, const db::Database* chyby) {
         if (!hub) return;
         for (int i = 0; i < PocetTabulekCiselniku; ++i) {
             const TTabulka& t = hub->NastavenaTabulka(static_cast<TabulkaCiselniku>(i));
@@ -555,9 +559,8 @@ private:
     std::vector<std::unique_ptr<db::ReadTransaction>> cteni_;
 };
 
-}  // namespace
-
 void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKontrol& mnozina) {
+    // The reads end with the memory, before the call returns.
     PametBehu pamet;
     KontrolujOddeleni(oddeleni, chyby, mnozina, pamet);
 }
@@ -581,7 +584,8 @@ void KontrolujOddeleni(TOddeleni& oddeleni, db::Table& chyby, const TMnozinaKont
         ~Konec() { ctenarGisTabulek = nullptr; }
     } konec;
     try {
-        CteniCiselniku cteni(hub, databaze.get());
+        if (!pamet.cteniCiselniku) pamet.cteniCiselniku = std::make_shared<CteniCiselnikuBehu>();
+        pamet.cteniCiselniku->Dopln(hub, databaze.get());
         Pruchod(oddeleni, chyby, kopie, pamet).Oddeleni();
     } catch (...) {
         // The rows written before the error stay.

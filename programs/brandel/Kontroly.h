@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <span>
@@ -136,6 +137,10 @@ struct Kontext;
 // The positions of the error table's fields (Kontroly.cpp).
 struct PoleTabulkyChyb;
 
+// The reads of the code-list folders held while compartments are checked
+// (Kontroly.cpp).
+struct CteniCiselnikuBehu;
+
 // What a run keeps from one compartment to the next: nothing a check reads
 // from the code lists or the management-set tables changes during a run.
 struct PametBehu {
@@ -159,6 +164,10 @@ struct PametBehu {
     // is not in the table; else its rotation, regeneration period and
     // regeneration start, each absent when the table lacks the field.
     std::map<std::string, std::optional<std::array<std::optional<std::int64_t>, 3>>> radkyHS;
+    // The reads of the code-list folders that the checks of a compartment
+    // hold, kept here for the next compartments until the run drops them
+    // (with each commit of its findings); null when none are kept.
+    std::shared_ptr<CteniCiselnikuBehu> cteniCiselniku;
 };
 
 // One row of the catalogue.
@@ -236,7 +245,8 @@ std::string Sablona(std::string_view sablona, std::initializer_list<std::string_
 // by a check commits the rows written so far and then passes on.
 void KontrolujOddeleni(forest::TOddeleni& oddeleni, platform::db::Table& chyby, const TMnozinaKontrol& mnozina);
 // The same, keeping the answers of the code lists and the management-set
-// tables in `pamet` for the next compartments of the run.
+// tables in `pamet` for the next compartments of the run, and the reads of
+// the code-list folders until the caller drops them (pamet.cteniCiselniku).
 void KontrolujOddeleni(forest::TOddeleni& oddeleni, platform::db::Table& chyby, const TMnozinaKontrol& mnozina,
                        PametBehu& pamet);
 

@@ -248,7 +248,9 @@ namespace {
 // committed after the compartment that makes it older than Delka, so other
 // programs' writes to the folder wait little longer than for one compartment;
 // an error commits the rows written so far before it passes on.  When the
-// folder is in a transaction already, the driver leaves it as it is.
+// folder is in a transaction already, the driver leaves it as it is.  The
+// reads of the code-list folders that the checks hold last as long as such a
+// transaction, and only for one compartment when there is none.
 class DavkaChyb {
 public:
     static constexpr std::chrono::milliseconds Delka{250};
@@ -278,6 +280,8 @@ public:
         otevrena_ = false;
         databaze_->commit();
     }
+    // Whether a transaction is open (none after a commit).
+    bool Otevrena() const { return otevrena_; }
 
 private:
     std::shared_ptr<platform::db::Database> databaze_;
@@ -337,11 +341,13 @@ void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform:
         davka.Zacni();
         KontrolujOddeleni(*oddeleni, chyby, mnozina, pamet);
         davka.PoOddeleni();
+        if (!davka.Otevrena()) pamet.cteniCiselniku.reset();
         PtatSeNaP0135() = false;
         stav("");
         lhc->OddeleniMN()->FreeElement(oddeleni);
     }
     davka.Dokonci();
+    pamet.cteniCiselniku.reset();
     klicFerum.Zapis();
 
     if ((prostredi.mnozina ? prostredi.mnozina() : TMnozinaKontrol::Vse()).Obsahuje(116)) Kontrola116(chyby, modul);

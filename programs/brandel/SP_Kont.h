@@ -84,7 +84,8 @@ struct ProstrediBehu {
 // compartment loaded into the unit, checked and freed, then check 116 when
 // it is in the set, and "Kontroly provedeny".  The findings of several
 // compartments share one transaction of the error table's folder, committed
-// once it is a quarter of a second old.  An error raised while loading or
+// once it is a quarter of a second old; the reads the checks hold on the
+// folders of the code lists last as long.  An error raised while loading or
 // checking ends the run and passes on; the rows written so far stay.
 void ProvedKontroly(forest::TLesniCelek& celek, forest::TOvr98& modul, platform::db::Table& chyby,
                     const ProstrediBehu& prostredi);

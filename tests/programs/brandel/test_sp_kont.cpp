@@ -119,6 +119,16 @@ protected:
         }
     }
 
+    // How many folders of the unit's code-list tables are still in a read.
+    static int foldersInARead(forest::TLesniCelek& celek) {
+        int n = 0;
+        for (int i = 0; i < forest::PocetTabulekCiselniku; ++i) {
+            const auto& t = celek.Ciselnik()->NastavenaTabulka(static_cast<forest::TabulkaCiselniku>(i));
+            if (t && t->active() && t->database()->readVersion() != 0) ++n;
+        }
+        return n;
+    }
+
     std::vector<std::string> radky(platform::db::Table& t) {
         std::vector<std::string> v;
         for (t.first(); !t.eof(); t.next())
@@ -146,6 +156,7 @@ TEST_F(Beh, LoadsChecksAndFreesEveryCompartment) {
         };
         ProvedKontroly(celek, modul, chyby, p);
         EXPECT_EQ(celek.GetLHC()->OddeleniMN()->MemberCount(), 0u);
+        EXPECT_EQ(foldersInARead(celek), 0);
         EXPECT_EQ(celek.GetLHC()->LHC_KOD, 41);
     }
     // The table is recreated by every run.
@@ -178,7 +189,33 @@ TEST_F(Beh, AnErrorCommitsTheRowsWrittenBeforeIt) {
     };
     EXPECT_THROW(ProvedKontroly(celek, modul, chyby, p), std::runtime_error);
     EXPECT_FALSE(chyby.database()->inTransaction());
+    EXPECT_EQ(foldersInARead(celek), 0);
     EXPECT_THAT(radky(chyby), ElementsAre("3|B|2|Chybí předcházející dílec \"A\""));
+}
+
+// With the caller's transaction on the error table's folder the run has no
+// batch of its own, and the reads of the code-list folders end with each
+// compartment.
+TEST_F(Beh, WithoutABatchTheReadsEndWithEachCompartment) {
+    zapis({{3, {"B"}}, {5, {"A", "C"}}});
+    forest::TOvr98 modul;
+    platform::db::Table chyby;
+    forest::TLesniCelek celek;
+    auto slozka = platform::db::Database::open(modul.JmenoDatabaze(forest::TOvr98::Databaze::Data));
+    slozka->startTransaction();
+    std::vector<int> cteni;
+    ProstrediBehu p;
+    p.stav = [&](const std::string& s) {
+        if (s.rfind("Nact xx", 0) == 0) cteni.push_back(foldersInARead(celek));
+    };
+    p.mnozina = [] {
+        TMnozinaKontrol m;
+        m.Pridej(2);
+        return m;
+    };
+    ProvedKontroly(celek, modul, chyby, p);
+    slozka->commit();
+    EXPECT_THAT(cteni, ElementsAre(0, 0));
 }
 
 // Check 116: compartments 1, 2 and 3 of the GIS table against 1 and 3 of the
