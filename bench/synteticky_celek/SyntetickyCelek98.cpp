@@ -144,6 +144,7 @@ const std::vector<Ciselnik>& CiselnikyCelku() {
 
 // The values a planner enters for a stand, group, storey and land row.
 constexpr const char* LesniOblast = "16";
+constexpr const char* ChybnaLesniOblast = "99";  // in no code list
 constexpr const char* Sdruzeni = "N";
 constexpr std::int32_t Urad = 203707;  // the district office: 200000 and the code of the ORP
 constexpr std::int32_t Katastry[] = {656372, 656381, 656399};
@@ -318,7 +319,10 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const stdfs::path& slozkaDat, const st
                     z.radek("POROST", *por, dilId, {"ZVL_STATUS", "OLH"}, [&](db::Table& t) {
                         t.field("MAJ_DRUH").setInteger(DruhVlastnictvi(majetek));
                         t.field("OLH").setInteger(HospodarMajetku(majetek));
-                        t.field("LES_OBL").setString(LesniOblast);
+                        // Every 50th stand carries a forest region the code
+                        // list lacks: a plan handed to the checker is rarely
+                        // free of faults, and the run keeps writing error rows.
+                        t.field("LES_OBL").setString(v.porostu % 50 == 0 ? ChybnaLesniOblast : LesniOblast);
                         t.field("SDR_POR").setString(Sdruzeni);
                         t.field("ORG_UROVEN1").setInteger(1);
                         t.field("ORG_UROVEN2").setInteger(revir);

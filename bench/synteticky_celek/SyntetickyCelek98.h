@@ -7,7 +7,8 @@
 // fields a plan must fill carry codes of the code lists (the program
 // folder's ones filled by NaplnCiselnikyProgramu, the unit's own written
 // into "MRV" with the management-set decision tables), and the values agree
-// with each other (areas, stocks, storey and group labels).  The rows are
+// with each other (areas, stocks, storey and group labels); one deliberate
+// fault is kept, a forest region no code list has in every 50th stand.  The rows are
 // written straight into the tables, so the data set does not depend on the
 // savers it is used to measure.  The same seed and size always give the
 // same data set.
