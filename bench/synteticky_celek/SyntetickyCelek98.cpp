@@ -398,11 +398,12 @@ VysledekSyntezy98 VytvorSyntetickyCelek98(const stdfs::path& slozkaDat, const st
                         setinZbyva -= setin;
                         zakmeneniZbyva -= e->ZAKM;
                         const double plochaEtaze = setin / 100.0;
-                        // The main storey is thinned and a storey of 11 to 30
+                        // The main storey is thinned and a storey of 11 to 25
                         // years cleaned, each over the whole group; other
-                        // storeys get no intervention.
+                        // storeys get no intervention (about five proposal
+                        // rows per stand).
                         const bool probirka = e->VEK > 30;
-                        const bool prorezavka = !probirka && e->VEK > 10;
+                        const bool prorezavka = e->VEK > 10 && e->VEK <= 25;
                         if (probirka) e->TV_P = plochaSkupiny;
                         const std::int32_t etazId = z.radek("ETAZ", *e, pskId, {"Rok_zjisteni_zasoby"}, [&](db::Table& t) {
                             t.field("HS").setInteger(HospodarskySoubor);
