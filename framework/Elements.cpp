@@ -343,6 +343,10 @@ TEntity::~TEntity() {
 
 void TEntity::LinkAt(std::size_t position, TElement* element) {
     hasList_ = true;
+    // The smallest block of the C library's allocator holds three pointers:
+    // the first member takes room for three, which spares the second and
+    // third member a move of the list each and costs no memory.
+    if (members_.capacity() == 0) members_.reserve(3);
     members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(position), element);
     if (element) element->memberOf_.push_back(this);
 }
