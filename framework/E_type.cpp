@@ -47,7 +47,7 @@ std::string charText(char c) {
 
 template <class T>
 T* withName(T* element, const TElement& source) {
-    if (auto* named = dynamic_cast<const TNameElement*>(&source)) element->SetName(named->OwnName());
+    if (auto* named = dynamic_cast<const TNameElement*>(&source)) element->SetName(std::string(named->OwnName()));
     return element;
 }
 

@@ -71,6 +71,38 @@ private:
 };
 }  // namespace fw
 
+namespace fw {
+// The name of a named element or entity in 16 bytes, where a std::string
+// takes 32: names are short labels ("DR SM", "DrevinaMN"), so up to 15
+// bytes are kept in place and only a longer name takes a string of its own.
+// Elements are not copied, and neither is their name.
+class CompactName {
+public:
+    CompactName() = default;
+    explicit CompactName(std::string_view text) { assign(text); }
+    ~CompactName() { release(); }
+    CompactName(const CompactName&) = delete;
+    CompactName& operator=(const CompactName&) = delete;
+
+    void assign(std::string_view text);
+    std::string_view view() const;
+    bool empty() const { return view().empty(); }
+    std::size_t size() const { return view().size(); }
+
+private:
+    static constexpr std::size_t kInPlace = 15;
+    static constexpr unsigned char kApart = 0xFF;
+    bool apart() const { return static_cast<unsigned char>(bytes_[kInPlace]) == kApart; }
+    std::string* longName() const;
+    void release();
+
+    // In place: the characters, and their count in the last byte.  A longer
+    // name: the address of its string in the first eight bytes, kApart in
+    // the last.
+    alignas(std::string*) char bytes_[16] = {};
+};
+}  // namespace fw
+
 class TElement : public TPersistent {
     FP_CLASS(TElement, TPersistent)
 public:
@@ -220,17 +252,17 @@ class TNameElement : public TElement {
     FP_CLASS(TNameElement, TElement)
 public:
     TNameElement() = default;
-    explicit TNameElement(std::string name) : name_(std::move(name)) {}
+    explicit TNameElement(std::string_view name) : name_(name) {}
 
     int GetSize() override;
     std::string GetName() const override;
     void SetName(const std::string& name) override;
     bool IsNameStored() const override;
     // The element's own name, empty when unnamed.
-    const std::string& OwnName() const { return name_; }
+    std::string_view OwnName() const { return name_.view(); }
 
 private:
-    std::string name_;
+    fw::CompactName name_;
 };
 
 namespace fw {
@@ -382,16 +414,16 @@ class TNameEntity : public TEntity {
     FP_CLASS(TNameEntity, TEntity)
 public:
     TNameEntity() = default;
-    explicit TNameEntity(std::string name) : name_(std::move(name)) {}
+    explicit TNameEntity(std::string_view name) : name_(name) {}
 
     int GetSize() override;
     std::string GetName() const override;
     void SetName(const std::string& name) override;
     bool IsNameStored() const override;
-    const std::string& OwnName() const { return name_; }
+    std::string_view OwnName() const { return name_.view(); }
 
 private:
-    std::string name_;
+    fw::CompactName name_;
 };
 
 class TOwnerEntity : public TNameEntity {

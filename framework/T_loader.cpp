@@ -510,7 +510,7 @@ TLoader::TLoader() : TTool(std::string(fw::kLegacyDefaultName)) {}
 
 void TLoader::DoExecute() {
     TTool::DoExecute();
-    const std::string name = OwnName();
+    const std::string name(OwnName());
     if (name.empty()) throw EBadStreamName("Chybné jméno streamu : " + name + " !");
     const std::optional<std::string> bytes = fileBytes(name);
     if (!bytes) throw EBadStream("Soubor " + name + " neexistuje!");

@@ -598,7 +598,7 @@ void TSaver::DoExecute() {
     TTool::DoExecute();
     TElement* input = GetInput();
     if (!input) return;
-    const std::string name = OwnName();
+    const std::string name(OwnName());
     const std::filesystem::path file = nativeFile(name);
     fw::ModelWriter writer(name);
     writeFile(file, writer.WriteLegacy(input));

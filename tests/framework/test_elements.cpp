@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include "fixture.h"
 #include "framework/E_type.h"
@@ -178,6 +179,28 @@ TEST_F(Elements, NamesDefaultToTheClassName) {
     EXPECT_EQ(entity.GetName(), "TNameEntity");
     entity.SetName("N");
     EXPECT_TRUE(entity.IsNameStored());
+}
+
+TEST_F(Elements, NamesOfEveryLengthAreKeptAndReplaced) {
+    const std::string kratke = "DR SM", patnact = "123456789012345", delsi = "1234567890123456",
+                      dlouhe = "SmazanyPorostniSkupinaMN a mnohem delší jméno";
+    // Each name in turn after each other one: in place, at the limit, apart.
+    for (const std::string& prvni : {kratke, patnact, delsi, dlouhe})
+        for (const std::string& druhe : {std::string(), kratke, patnact, delsi, dlouhe}) {
+            TNameEntity entity(prvni);
+            EXPECT_EQ(entity.OwnName(), prvni);
+            entity.SetName(druhe);
+            EXPECT_EQ(entity.OwnName(), druhe) << prvni << " -> " << druhe;
+            EXPECT_EQ(entity.IsNameStored(), !druhe.empty());
+        }
+    // A part of the name itself, shorter or still long.
+    for (const std::string& jmeno : {patnact, delsi, dlouhe}) {
+        fw::CompactName nazev(jmeno);
+        nazev.assign(nazev.view().substr(3));
+        EXPECT_EQ(nazev.view(), jmeno.substr(3));
+        nazev.assign(nazev.view().substr(1, 2));
+        EXPECT_EQ(nazev.view(), jmeno.substr(4, 2));
+    }
 }
 
 TEST_F(Elements, WholeCountAndWholeSizeMarkEveryElementOnce) {
