@@ -205,8 +205,11 @@ TKategorie1MN* TLesniPrvek::Kategorie1MN() { return ZajistiMnozinu<TKategorie1MN
 TZvlStMN* TLesniPrvek::ZvlStMN() { return ZajistiMnozinu<TZvlStMN>("ZvlStMN"); }
 TOrg_UrovenMN* TLesniPrvek::Org_UrovenMN() { return ZajistiMnozinu<TOrg_UrovenMN>("Org_UrovenMN"); }
 TKategorie1MN* TLesniPrvek::SmazanyKategorie1MN() { return ZajistiMnozinu<TKategorie1MN>("SmazanyKategorie1MN"); }
+TKategorie1MN* TLesniPrvek::SmazanyKategorie1MNKdyzJe() { return NajdiMnozinu<TKategorie1MN>("SmazanyKategorie1MN"); }
 TZvlStMN* TLesniPrvek::SmazanyZvlStMN() { return ZajistiMnozinu<TZvlStMN>("SmazanyZvlStMN"); }
+TZvlStMN* TLesniPrvek::SmazanyZvlStMNKdyzJe() { return NajdiMnozinu<TZvlStMN>("SmazanyZvlStMN"); }
 TOrg_UrovenMN* TLesniPrvek::SmazanyOrg_UrovenMN() { return ZajistiMnozinu<TOrg_UrovenMN>("SmazanyOrg_UrovenMN"); }
+TOrg_UrovenMN* TLesniPrvek::SmazanyOrg_UrovenMNKdyzJe() { return NajdiMnozinu<TOrg_UrovenMN>("SmazanyOrg_UrovenMN"); }
 TKategorie1* TLesniPrvek::Kategorie1DlePoradi(int i) { return Kategorie1MN()->DlePoradi(i); }
 TZvlSt* TLesniPrvek::ZvlStDlePoradi(int i) { return ZvlStMN()->DlePoradi(i); }
 
@@ -425,6 +428,7 @@ TDilecMN* TOddeleni::DilecMN() {
 }
 
 TDilecMN* TOddeleni::SmazanyDilecMN() { return ZajistiMnozinu<TDilecMN>("SmazanyDilecMN"); }
+TDilecMN* TOddeleni::SmazanyDilecMNKdyzJe() { return NajdiMnozinu<TDilecMN>("SmazanyDilecMN"); }
 
 TDilec* TOddeleni::Dilec() {
     TDilecMN* mnozina = DilecMN();
@@ -506,6 +510,7 @@ std::string TDilec::CeleOznaceniKratce() {
 TPorostMN* TDilec::PorostMN() { return ZajistiMnozinu<TPorostMN>("PorostMN"); }
 TPorostMN* TDilec::PorostMNKdyzJe() { return NajdiMnozinu<TPorostMN>("PorostMN"); }
 TPorostMN* TDilec::SmazanyPorostMN() { return ZajistiMnozinu<TPorostMN>("SmazanyPorostMN"); }
+TPorostMN* TDilec::SmazanyPorostMNKdyzJe() { return NajdiMnozinu<TPorostMN>("SmazanyPorostMN"); }
 TPorost* TDilec::Porost() { return PorostMN()->Porost(); }
 TPorost* TDilec::PorostDlePoradi(int i) { return PorostMN()->DlePoradi(i); }
 
@@ -546,11 +551,17 @@ TJinyPozemekMN* TPorost::JinyPozemekMNKdyzJe() { return NajdiMnozinu<TJinyPozeme
 TPorostniSkupinaMN* TPorost::SmazanyPorostniSkupinaMN() {
     return ZajistiMnozinu<TPorostniSkupinaMN>("SmazanyPorostniSkupinaMN");
 }
+TPorostniSkupinaMN* TPorost::SmazanyPorostniSkupinaMNKdyzJe() {
+    return NajdiMnozinu<TPorostniSkupinaMN>("SmazanyPorostniSkupinaMN");
+}
 TBezlesiMN* TPorost::SmazanyBezlesiMN() { return ZajistiMnozinu<TBezlesiMN>("SmazanyBezlesiMN"); }
+TBezlesiMN* TPorost::SmazanyBezlesiMNKdyzJe() { return NajdiMnozinu<TBezlesiMN>("SmazanyBezlesiMN"); }
 TOstatniMN* TPorost::SmazanyOstatniMN() { return ZajistiMnozinu<TOstatniMN>("SmazanyOstatniMN"); }
+TOstatniMN* TPorost::SmazanyOstatniMNKdyzJe() { return NajdiMnozinu<TOstatniMN>("SmazanyOstatniMN"); }
 TJinyPozemekMN* TPorost::SmazanyJinyPozemekMN() {
     return ZajistiMnozinu<TJinyPozemekMN>("SmazanyJinyPozemekMN");
 }
+TJinyPozemekMN* TPorost::SmazanyJinyPozemekMNKdyzJe() { return NajdiMnozinu<TJinyPozemekMN>("SmazanyJinyPozemekMN"); }
 TPorostniSkupina* TPorost::PorostniSkupina() { return PorostniSkupinaMN()->PorostniSkupina(); }
 TBezlesi* TPorost::Bezlesi() { return BezlesiMN()->Bezlesi(); }
 TJinyPozemek* TPorost::JinyPozemek() { return JinyPozemekMN()->JinyPozemek(); }
@@ -639,6 +650,7 @@ std::int32_t TPorostniSkupina::CelZakmZEtazi() {
 TEtazMN* TPorostniSkupina::EtazMN() { return ZajistiMnozinu<TEtazMN>("EtazMN"); }
 TEtazMN* TPorostniSkupina::EtazMNKdyzJe() { return NajdiMnozinu<TEtazMN>("EtazMN"); }
 TEtazMN* TPorostniSkupina::SmazanyEtazMN() { return ZajistiMnozinu<TEtazMN>("SmazanyEtazMN"); }
+TEtazMN* TPorostniSkupina::SmazanyEtazMNKdyzJe() { return NajdiMnozinu<TEtazMN>("SmazanyEtazMN"); }
 TCastParcelyMN* TPorostniSkupina::CastParcelyMN() { return ZajistiMnozinu<TCastParcelyMN>("CastParcelyMN"); }
 TEtaz* TPorostniSkupina::Etaz() { return EtazMN()->Etaz(); }
 TEtaz* TPorostniSkupina::EtazDlePoradi(int i) { return EtazMN()->DlePoradi(i); }
@@ -666,7 +678,9 @@ TDrevinaMN* TEtaz::DrevinaMN() { return ZajistiMnozinu<TDrevinaMN>("DrevinaMN");
 TDrevinaMN* TEtaz::DrevinaMNKdyzJe() { return NajdiMnozinu<TDrevinaMN>("DrevinaMN"); }
 TZalesneniMN* TEtaz::ZalesneniMN() { return ZajistiMnozinu<TZalesneniMN>("ZalesneniMN"); }
 TZalesneniMN* TEtaz::SmazanyZalesneniMN() { return ZajistiMnozinu<TZalesneniMN>("SmazanyZalesneniMN"); }
+TZalesneniMN* TEtaz::SmazanyZalesneniMNKdyzJe() { return NajdiMnozinu<TZalesneniMN>("SmazanyZalesneniMN"); }
 TDrevinaMN* TEtaz::SmazanyDrevinaMN() { return ZajistiMnozinu<TDrevinaMN>("SmazanyDrevinaMN"); }
+TDrevinaMN* TEtaz::SmazanyDrevinaMNKdyzJe() { return NajdiMnozinu<TDrevinaMN>("SmazanyDrevinaMN"); }
 TDrevina* TEtaz::Drevina() { return DrevinaMN()->Drevina(); }
 TZalesneni* TEtaz::Zalesneni() { return ZalesneniMN()->Zalesneni(); }
 TDrevina* TEtaz::DrevinaDlePoradi(int i) { return DrevinaMN()->DlePoradi(i); }
@@ -778,6 +792,7 @@ std::string TDrevina::CeleOznaceni() {
 TPoskozeniMN* TDrevina::PoskozeniMN() { return ZajistiMnozinu<TPoskozeniMN>("PoskozeniMN"); }
 TPoskozeniMN* TDrevina::PoskozeniMNKdyzJe() { return NajdiMnozinu<TPoskozeniMN>("PoskozeniMN"); }
 TPoskozeniMN* TDrevina::SmazanyPoskozeniMN() { return ZajistiMnozinu<TPoskozeniMN>("SmazanyPoskozeniMN"); }
+TPoskozeniMN* TDrevina::SmazanyPoskozeniMNKdyzJe() { return NajdiMnozinu<TPoskozeniMN>("SmazanyPoskozeniMN"); }
 TPoskozeni* TDrevina::Poskozeni() { return PoskozeniMN()->Poskozeni(); }
 TPoskozeni* TDrevina::PoskozeniDlePoradi(int i) { return PoskozeniMN()->DlePoradi(i); }
 

@@ -336,8 +336,13 @@ public:
     TZvlStMN* ZvlStMN();
     TOrg_UrovenMN* Org_UrovenMN();
     TKategorie1MN* SmazanyKategorie1MN();
+    // The deleted twins as they are, none made (null when the element has
+    // none), so for every ...MNKdyzJe beside a Smazany...MN getter.
+    TKategorie1MN* SmazanyKategorie1MNKdyzJe();
     TZvlStMN* SmazanyZvlStMN();
+    TZvlStMN* SmazanyZvlStMNKdyzJe();
     TOrg_UrovenMN* SmazanyOrg_UrovenMN();
+    TOrg_UrovenMN* SmazanyOrg_UrovenMNKdyzJe();
     TKategorie1* Kategorie1DlePoradi(int i);
     TZvlSt* ZvlStDlePoradi(int i);
     // The code-list container of the tree; null without one.
@@ -739,6 +744,7 @@ public:
     // Null after a failure (shown as "Chyba v dílecMN "<step>"").
     TDilecMN* DilecMN();
     TDilecMN* SmazanyDilecMN();
+    TDilecMN* SmazanyDilecMNKdyzJe();
     TDilec* Dilec();
     TDilec* DilecDlePoradi(int i);
     // The sub-compartment of the label; the current one stays current.
@@ -775,6 +781,7 @@ public:
     // The set when the element has one, none created (so for every ...KdyzJe set).
     TPorostMN* PorostMNKdyzJe();
     TPorostMN* SmazanyPorostMN();
+    TPorostMN* SmazanyPorostMNKdyzJe();
     TPorost* Porost();
     TPorost* PorostDlePoradi(int i);
 
@@ -886,9 +893,13 @@ public:
     TOstatniMN* OstatniMNKdyzJe();
     TJinyPozemekMN* JinyPozemekMNKdyzJe();
     TPorostniSkupinaMN* SmazanyPorostniSkupinaMN();
+    TPorostniSkupinaMN* SmazanyPorostniSkupinaMNKdyzJe();
     TBezlesiMN* SmazanyBezlesiMN();
+    TBezlesiMN* SmazanyBezlesiMNKdyzJe();
     TOstatniMN* SmazanyOstatniMN();
+    TOstatniMN* SmazanyOstatniMNKdyzJe();
     TJinyPozemekMN* SmazanyJinyPozemekMN();
+    TJinyPozemekMN* SmazanyJinyPozemekMNKdyzJe();
     TPorostniSkupina* PorostniSkupina();
     TBezlesi* Bezlesi();
     TJinyPozemek* JinyPozemek();
@@ -965,6 +976,7 @@ public:
     TEtazMN* EtazMN();
     TEtazMN* EtazMNKdyzJe();
     TEtazMN* SmazanyEtazMN();
+    TEtazMN* SmazanyEtazMNKdyzJe();
     TCastParcelyMN* CastParcelyMN();
     TEtaz* Etaz();
     TEtaz* EtazDlePoradi(int i);
@@ -1097,7 +1109,9 @@ public:
     TDrevinaMN* DrevinaMNKdyzJe();
     TZalesneniMN* ZalesneniMN();
     TZalesneniMN* SmazanyZalesneniMN();
+    TZalesneniMN* SmazanyZalesneniMNKdyzJe();
     TDrevinaMN* SmazanyDrevinaMN();
+    TDrevinaMN* SmazanyDrevinaMNKdyzJe();
     // The rows of the unit-wide management record that concern this storey.
     TRadekLHEvidenceMN* RadekLHEvidenceMN();
     TDrevina* Drevina();
@@ -1210,6 +1224,7 @@ public:
     TPoskozeniMN* PoskozeniMN();
     TPoskozeniMN* PoskozeniMNKdyzJe();
     TPoskozeniMN* SmazanyPoskozeniMN();
+    TPoskozeniMN* SmazanyPoskozeniMNKdyzJe();
     TPoskozeni* Poskozeni();
     TPoskozeni* PoskozeniDlePoradi(int i);
 

@@ -255,8 +255,10 @@ TEST_F(PlanTree, RemovedRowsGoToTheTwinOrAreFreed) {
     jakoNacteny(s.etaz);
     jakoNacteny(s.sm);
     EXPECT_FALSE(s.etaz->MaSmazany());
+    EXPECT_EQ(s.etaz->SmazanyDrevinaMNKdyzJe(), nullptr);  // looked for, not made
     OdeberRadek(s.sm);
     EXPECT_TRUE(s.etaz->MaSmazany());
+    EXPECT_EQ(s.etaz->SmazanyDrevinaMNKdyzJe(), s.etaz->SmazanyDrevinaMN());
     EXPECT_EQ(s.etaz->SmazanyDrevinaMN()->MemberCount(), 1u);
     EXPECT_EQ(s.etaz->DrevinaMN()->MemberCount(), 1u);
     EXPECT_NE(s.etaz->Drevina(), s.sm);
