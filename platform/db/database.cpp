@@ -185,6 +185,7 @@ Database::Database(stdfs::path folder, bool readOnly, bool immutable, bool folde
 
 Database::~Database() {
     tableNamesStmt_.reset();
+    for (auto& st : controlStmts_) st.reset();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -399,7 +400,7 @@ void Database::beginAtomic() {
     sqlite3* db = connection(true);
     bool own = sqlite3_get_autocommit(db) != 0;
     if (own)
-        detail::execSql(db, "BEGIN IMMEDIATE", file().string());
+        runControl(Control::BeginImmediate);
     else
         detail::execSql(db, "SAVEPOINT fp_atomic" + std::to_string(atomicDepth_), file().string());
     atomicOwn_.push_back(own);
@@ -411,21 +412,21 @@ void Database::endAtomic(bool ok) {
     sqlite3* db = db_;
     bool ownTransaction = atomicOwn_.back();
     atomicOwn_.pop_back();
-    std::string where = file().string();
     if (ownTransaction) {
         if (ok) {
             try {
-                detail::execSql(db, "COMMIT", where);
+                runControl(Control::Commit);
             } catch (...) {
-                detail::execSql(db, "ROLLBACK", where);
+                runControl(Control::Rollback);
                 noteSchemaChange();
                 throw;
             }
         } else {
-            if (!sqlite3_get_autocommit(db)) detail::execSql(db, "ROLLBACK", where);
+            if (!sqlite3_get_autocommit(db)) runControl(Control::Rollback);
             noteSchemaChange();
         }
     } else {
+        std::string where = file().string();
         std::string sp = "fp_atomic" + std::to_string(atomicDepth_);
         if (!ok) {
             detail::execSql(db, "ROLLBACK TO " + sp, where);
@@ -664,30 +665,43 @@ void Database::startTransaction() {
     sqlite3* db = connection(true);
     if (userTransaction_ || !sqlite3_get_autocommit(db))
         throw DbError(folder_.string() + ": transakce již běží.");
-    detail::execSql(db, "BEGIN IMMEDIATE", file().string());
+    runControl(Control::BeginImmediate);
     userTransaction_ = true;
 }
 
 void Database::commit() {
     if (!userTransaction_) throw DbError(folder_.string() + ": žádná transakce neběží.");
-    detail::execSql(db_, "COMMIT", file().string());
+    runControl(Control::Commit);
     userTransaction_ = false;
 }
 
 void Database::rollback() {
     if (!userTransaction_) throw DbError(folder_.string() + ": žádná transakce neběží.");
     userTransaction_ = false;
-    if (!sqlite3_get_autocommit(db_)) detail::execSql(db_, "ROLLBACK", file().string());
+    if (!sqlite3_get_autocommit(db_)) runControl(Control::Rollback);
     noteSchemaChange();
 }
 
 bool Database::inTransaction() const { return userTransaction_; }
 
+// Runs one of the statements that begin or end a transaction on the open
+// connection.  Each is prepared the first time it is needed and kept, so
+// that a small transaction does not parse its BEGIN and COMMIT every time;
+// an error is raised as sqlite3_exec's would be, naming the table store.
+void Database::runControl(Control which) {
+    static constexpr const char* kSql[] = {"BEGIN IMMEDIATE", "BEGIN", "COMMIT", "ROLLBACK"};
+    static_assert(std::size(kSql) == static_cast<std::size_t>(Control::Count));
+    auto& st = controlStmts_[static_cast<int>(which)];
+    if (!st) st = std::make_unique<detail::Stmt>(db_, kSql[static_cast<int>(which)], file().string());
+    detail::ResetGuard reset(*st);
+    st->step();
+}
+
 void Database::beginRead() {
     if (reading_ || !exists()) return;
     sqlite3* db = connection();
     if (!sqlite3_get_autocommit(db)) return;
-    detail::execSql(db, "BEGIN", file().string());
+    runControl(Control::BeginRead);
     reading_ = true;
     // SQLite's data version takes the read's lock and counts the commits of
     // other connections; it is kept one higher, so that 0 stays "unknown".
@@ -703,7 +717,7 @@ void Database::endRead() {
     reading_ = false;
     readVersion_ = 0;
     // A write made meanwhile went into this transaction: it is committed now.
-    if (!sqlite3_get_autocommit(db_)) detail::execSql(db_, "COMMIT", file().string());
+    if (!sqlite3_get_autocommit(db_)) runControl(Control::Commit);
 }
 
 void Database::runSchema(std::string_view sql) {

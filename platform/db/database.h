@@ -181,6 +181,12 @@ private:
     // The listing of the table names, prepared once for the connection: every
     // opening of a cursor or a query looks its tables up by name.
     std::unique_ptr<detail::Stmt> tableNamesStmt_;
+    // The statements that begin and end transactions, each prepared once for
+    // the connection: a program that saves many small transactions (one per
+    // compartment) runs them at every save.
+    enum class Control { BeginImmediate, BeginRead, Commit, Rollback, Count };
+    void runControl(Control which);
+    std::unique_ptr<detail::Stmt> controlStmts_[static_cast<int>(Control::Count)];
     int atomicDepth_ = 0;
     std::vector<bool> atomicOwn_;  // per level: a transaction of its own, else a savepoint
     bool userTransaction_ = false;
