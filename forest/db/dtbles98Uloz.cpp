@@ -728,7 +728,9 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
     }
     for (TDrevina* d : radky<TDrevina>(e.DrevinaMN())) {
         if (!zmenen(*d)) continue;
-        std::string stopa = "caj" + d->CeleOznaceni() + "**";
+        // The steps passed, for the message of a failure; the species' full
+        // designation heads them only then (it does not change in between).
+        std::string stopa;
         try {
             stopa += " 1";
             if (d->BylNoveVytvoren()) {
@@ -767,10 +769,10 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
             }
             stopa += " 20";
         } catch (const Nahlaseno&) {
-            ui::message(stopa);
+            ui::message("caj" + d->CeleOznaceni() + "**" + stopa);
             throw;
         } catch (const std::exception& chyba) {
-            ui::message(stopa + " " + chyba.what());
+            ui::message("caj" + d->CeleOznaceni() + "**" + stopa + " " + chyba.what());
             throw Nahlaseno{};
         }
     }

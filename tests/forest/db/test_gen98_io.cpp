@@ -2,6 +2,7 @@
 // generation-98 data set, on data sets founded from the templates.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -642,6 +643,10 @@ TEST_F(Gen98Zmeny, AFailureAtTheLastSpeciesLeavesTheDataSetAsItWas) {
     por->PorostniSkupinaMN()->NovyPrvek("2");
     por->PorostniSkupina()->SetPSK("2");
     EXPECT_FALSE(UlozZmeny_DB98(*odd_, *m_, false));
+    // The species is named in the message with the steps its save passed.
+    const auto z = zpravy();
+    EXPECT_NE(std::find(z.begin(), z.end(), "caj" + bk->CeleOznaceni() + "** 1 6 8"), z.end())
+        << testing::PrintToString(z);
     EXPECT_EQ(vypis(data()), pred_);
     EXPECT_EQ(bk->RId, rid);
     EXPECT_EQ(por->PorostniSkupina()->RId, -1);
