@@ -190,10 +190,14 @@ bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vecto
     const std::vector<db::FieldDef>& definice = tabulka.fieldDefs();
     std::vector<db::Value> castKlice;
     castKlice.reserve(vlastni.size());
+    // The key's fields by position in the table: those of the table's order
+    // are known from here, the others are looked up by name below.
+    std::vector<int> sloupce(pole.size(), -1);
     for (const int v : vlastni)
         for (std::size_t i = 0; i < pole.size() && i < klic.size(); ++i)
             if (db::sameName(pole[i], definice[static_cast<std::size_t>(v)].name)) {
                 castKlice.push_back(klic[i]);
+                sloupce[i] = v;
                 break;
             }
     if (!vlastni.empty() && castKlice.size() == vlastni.size()) {
@@ -201,7 +205,7 @@ bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vecto
             if (!tabulka.findKey(castKlice)) return false;
             bool shodny = true;
             for (std::size_t i = 0; i < pole.size() && i < klic.size() && shodny; ++i) {
-                const int f = tabulka.fieldIndex(pole[i]);
+                const int f = sloupce[i] >= 0 ? sloupce[i] : tabulka.fieldIndex(pole[i]);
                 if (f < 0) {
                     shodny = false;
                     break;

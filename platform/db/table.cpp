@@ -1192,9 +1192,15 @@ std::vector<Value> Table::convertKey(const std::vector<Value>& key, std::size_t 
     if (key.empty() || key.size() > maxFields)
         throw DbError(displayName() + ": klíč má " + std::to_string(key.size()) +
                       " hodnot, index " + std::to_string(maxFields) + " polí.");
+    // A value that does not convert is reported under displayName(), which
+    // for an open table is its label: taken as it is, not copied for every
+    // value of every key a finder looks up.
+    const std::string unopened = db_ ? std::string() : displayName();
+    const std::string_view where = db_ ? std::string_view(label_) : std::string_view(unopened);
     std::vector<Value> out;
+    out.reserve(key.size());
     for (std::size_t i = 0; i < key.size(); ++i)
-        out.push_back(toFieldValue(key[i], fields_[static_cast<std::size_t>(order_[i])], displayName()));
+        out.push_back(toFieldValue(key[i], fields_[static_cast<std::size_t>(order_[i])], where));
     return out;
 }
 
