@@ -1,6 +1,7 @@
 #pragma once
 // Sequential search of a table's field, record by record, and the pieces of
 // ';'-separated composite keys.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,15 @@ public:
     // record stays.
     int PocetShodnych(std::string_view value);
 };
+
+// TKSekvenFind::Najdi from the top (FromTop, ToBack off): the same answer and
+// the same current record afterwards (the found one, else the first one).
+// A plain table read while a read of its folder is held (Database::beginRead)
+// is walked once into an index of the field's texts, and further searches
+// take the row from there as long as the folder's read version, the table's
+// structure and this program's writes to it show no change; any other table
+// is searched record by record.
+bool NajdiOdZacatku(const std::shared_ptr<platform::db::Table>& table, std::string_view field,
+                    std::string_view value, bool caseSensitive);
 
 }  // namespace forest

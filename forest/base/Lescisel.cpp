@@ -147,11 +147,7 @@ std::string HodnotaZCiselniku(const TTabulka& table, std::string_view searchFiel
     if (!table->active()) table->open();
     const char* marker = "i1";
     try {
-        TKSekvenFind find;
-        find.DataSource = table.get();
-        find.DataField = std::string(searchField);
-        find.FindStyle = TFindStyle::FromTop;
-        if (find.Najdi(value, caseSensitive)) {
+        if (NajdiOdZacatku(table, searchField, value, caseSensitive)) {
             marker = "i2";
             std::string result = table->field(resultField).asString();
             marker = "i3";
@@ -171,11 +167,7 @@ bool JeHodnotaVTabulce(const TTabulka& table, std::string_view field, std::strin
     if (value.empty()) return resultForEmpty;
     if (!table) return false;
     if (!table->active()) table->open();
-    TKSekvenFind find;
-    find.DataSource = table.get();
-    find.DataField = std::string(field);
-    find.FindStyle = TFindStyle::FromTop;
-    return find.Najdi(value, caseSensitive);
+    return NajdiOdZacatku(table, field, value, caseSensitive);
 }
 
 std::int32_t KategorieNaCislo(std::string_view code) {

@@ -146,6 +146,90 @@ TEST_F(CiselnikTest, JeHodnotaVTabulce) {
     EXPECT_FALSE(JeHodnotaVTabulce(nullptr, "KOD", "5S", false, true));
 }
 
+// The cursor as a search left it, for comparing two ways of searching.
+std::string stavKurzoru(db::Table& t, bool nalezeno) {
+    return std::string(nalezeno ? "nalezeno " : "nenalezeno ") + (t.bof() ? "bof " : "") + (t.eof() ? "eof " : "") +
+           (t.eof() ? std::string() : t.field("KOD").asString() + "/" + t.field("POPIS").asString());
+}
+
+// While a read of the folder is held the search from the top takes its row
+// from an index of the table: the same answer and the same current row as
+// the walk row by row, in the table's order, with a range set, and case-blind
+// on letters outside ASCII.
+TEST_F(CiselnikTest, HledaniOdZacatkuJakoPruchod) {
+    sql(ciselnik(), "INSERT INTO \"Cis_SLT\" (\"KOD\", \"POPIS\") VALUES ('ab', 'malá'), ('AB', 'velká'), "
+                    "('Šk', 'háček'), ('ık', 'bez tečky')");
+    auto slt = otevri(ciselnik(), "Cis_SLT.db");
+    auto pruchod = otevri(ciselnik(), "Cis_SLT.db");
+    db::ReadTransaction cteni(*slt->database());
+    ASSERT_NE(slt->database()->readVersion(), 0u);
+    auto porovnej = [&] {
+        for (const std::string kod : {"ab", "AB", "Ab", "šk", "ŠK", "Šk", "IK", "ık", "İK", "5s", "5S", "0X", "zz", ""})
+            for (bool velka : {false, true}) {
+                TKSekvenFind find;
+                find.DataSource = pruchod.get();
+                find.DataField = "KOD";
+                find.FindStyle = TFindStyle::FromTop;
+                const bool b = find.Najdi(kod, velka);
+                EXPECT_EQ(stavKurzoru(*slt, NajdiOdZacatku(slt, "KOD", kod, velka)), stavKurzoru(*pruchod, b))
+                    << kod << (velka ? " case-sensitive" : " case-blind");
+            }
+    };
+    porovnej();
+    EXPECT_EQ(HodnotaZCiselniku(slt, "KOD", "šK", "POPIS"), "háček");
+    for (auto* t : {slt.get(), pruchod.get()}) t->setIndexFieldNames("POPIS");
+    porovnej();
+    for (auto* t : {slt.get(), pruchod.get()}) t->setRange({db::Value("l")}, {db::Value("w")});
+    porovnej();
+}
+
+// A write between two searches shows in the second: one of this program
+// through the same folder at once, one of another connection (here the
+// folder opened read-only, as the hub opens it) at its next read.
+TEST_F(CiselnikTest, HledaniOdZacatkuVidiZapisy) {
+    auto zapis = otevri(ciselnik(), "Cis_SLT.db");
+    auto prepis = [&](const std::string& kod, const std::string& popis) {
+        ASSERT_TRUE(zapis->findKey({db::Value(kod)}));
+        zapis->edit();
+        zapis->field("POPIS").setValue(db::Value(popis));
+        zapis->post();
+    };
+    {
+        auto slt = otevri(ciselnik(), "Cis_SLT.db");
+        ASSERT_EQ(slt->database(), zapis->database());
+        db::ReadTransaction cteni(*slt->database());
+        EXPECT_EQ(HodnotaZCiselniku(slt, "KOD", "5s", "POPIS"), "svěží jedlosmrková");
+        EXPECT_EQ(HodnotaZCiselniku(slt, "KOD", "7Q", "POPIS"), "*zz2*7Q");
+        prepis("5S", "jedna");
+        EXPECT_EQ(HodnotaZCiselniku(slt, "KOD", "5s", "POPIS"), "jedna");
+        zapis->append();
+        zapis->field("KOD").setValue(db::Value("7Q"));
+        zapis->field("POPIS").setValue(db::Value("nový"));
+        zapis->post();
+        EXPECT_EQ(HodnotaZCiselniku(slt, "KOD", "7Q", "POPIS"), "nový");
+        EXPECT_TRUE(JeHodnotaVTabulce(slt, "KOD", "7q", false, false));
+    }
+    auto ctena = std::make_shared<db::Table>(ciselnik().string(), "Cis_SLT.db");
+    ctena->setReadOnly(true);
+    ctena->open();
+    ASSERT_NE(ctena->database(), zapis->database());
+    {
+        db::ReadTransaction cteni(*ctena->database());
+        EXPECT_EQ(HodnotaZCiselniku(ctena, "KOD", "5S", "POPIS"), "jedna");
+    }
+    prepis("5S", "dva");
+    {
+        db::ReadTransaction cteni(*ctena->database());
+        EXPECT_EQ(HodnotaZCiselniku(ctena, "KOD", "5S", "POPIS"), "dva");
+        EXPECT_TRUE(JeHodnotaVTabulce(ctena, "KOD", "7Q", true, false));
+    }
+    zapis->deleteRecord();
+    {
+        db::ReadTransaction cteni(*ctena->database());
+        EXPECT_FALSE(JeHodnotaVTabulce(ctena, "KOD", "5S", true, false));
+    }
+}
+
 TEST(KategorieNaCislo, Priklady) {
     struct P {
         const char* kod;
