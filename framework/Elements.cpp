@@ -46,6 +46,11 @@ void fw::MemberOfList::push_back(TEntity* entity) {
     more_->push_back(entity);
 }
 
+bool fw::MemberOfList::contains(const TEntity* entity) const {
+    if (!entity || !first_) return false;
+    return first_ == entity || (more_ && std::find(more_->begin(), more_->end(), entity) != more_->end());
+}
+
 bool fw::MemberOfList::removeLast(const TEntity* entity) {
     if (more_) {
         auto it = std::find(more_->rbegin(), more_->rend(), entity);

@@ -64,6 +64,7 @@ public:
     void push_back(TEntity* entity);
     // Takes out the last entry for the entity; answers whether there was one.
     bool removeLast(const TEntity* entity);
+    bool contains(const TEntity* entity) const;
 
 private:
     TEntity* first_ = nullptr;                     // null only when the list is empty
@@ -148,6 +149,8 @@ public:
     virtual void AddOwner(TEntity* owner);
     virtual void RemoveOwner(TEntity* owner);
     virtual bool HasOwner(const TEntity* owner);
+    // Whether the entity's member list holds this element.
+    bool IsMemberOf(const TEntity* entity) const { return memberOf_.contains(entity); }
     virtual bool HasNoOwner();
     virtual TEntity* FindOwnerByClass(const fw::ClassInfo& cls);
     virtual TEntity* FindOwnerByName(std::string_view name);

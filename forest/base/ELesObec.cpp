@@ -223,9 +223,13 @@ bool TObecnyLesniPrvek::MaSmazanyRekurz() {
 }
 
 tciselnik* TObecnyLesniPrvek::Ciselnik() {
-    const auto& clenove = Members();
-    for (std::size_t i = clenove.size(); i-- > 0;)
-        if (clenove[i] && clenove[i]->InheritsFrom(tciselnik::staticClass())) return static_cast<tciselnik*>(clenove[i]);
+    // The last hub among the members, else the nearest above.
+    if (tciselnik::DrziCiselnik(*this)) {
+        const auto& clenove = Members();
+        for (std::size_t i = clenove.size(); i-- > 0;)
+            if (clenove[i] && clenove[i]->InheritsFrom(tciselnik::staticClass()))
+                return static_cast<tciselnik*>(clenove[i]);
+    }
     for (int i = 0, pocet = GetOwnersCount(); i < pocet; ++i)
         if (TObecnyLesniPrvek* v = lesniVlastnik(*this, i))
             if (tciselnik* c = v->Ciselnik()) return c;

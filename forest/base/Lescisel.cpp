@@ -1,6 +1,8 @@
 #include "forest/base/Lescisel.h"
 
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "forest/base/E_dclass.h"
 #include "forest/base/KSekvenFind.h"
@@ -57,9 +59,32 @@ FP_DEFINE_CLASS(tciselnik, FP_OBALY_CISELNIKU(FP_Y))
 
 tciselnik::tciselnik() : tciselnik(platform::fs::programDir() / "ciselnik") {}
 
-tciselnik::tciselnik(stdfs::path slozkaCiselniku) : slozka_(std::move(slozkaCiselniku)) {}
+namespace {
+// The hubs alive, in order of making.  The list is never freed, so a hub
+// destroyed at the program's exit still finds it.
+std::mutex zijiciCiselnikyZamek;
+std::vector<const tciselnik*>& ZijiciCiselniky() {
+    static auto* zijici = new std::vector<const tciselnik*>;
+    return *zijici;
+}
+}  // namespace
 
-tciselnik::~tciselnik() = default;
+tciselnik::tciselnik(stdfs::path slozkaCiselniku) : slozka_(std::move(slozkaCiselniku)) {
+    std::lock_guard zamek(zijiciCiselnikyZamek);
+    ZijiciCiselniky().push_back(this);
+}
+
+tciselnik::~tciselnik() {
+    std::lock_guard zamek(zijiciCiselnikyZamek);
+    std::erase(ZijiciCiselniky(), this);
+}
+
+bool tciselnik::DrziCiselnik(const TEntity& entity) {
+    std::lock_guard zamek(zijiciCiselnikyZamek);
+    for (const tciselnik* c : ZijiciCiselniky())
+        if (c->IsMemberOf(&entity)) return true;
+    return false;
+}
 
 TTabulka tciselnik::Tabulka(TabulkaCiselniku tabulka) {
     std::size_t i = pozice(tabulka);

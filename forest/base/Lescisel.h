@@ -181,6 +181,12 @@ public:
     explicit tciselnik(std::filesystem::path slozkaCiselniku);
     ~tciselnik() override;
 
+    // Whether a hub sits in the member list of the entity.  The hubs alive
+    // are few and each knows the lists that hold it, so a walk up the tree
+    // looking for the nearest hub reads the member lists of the entities
+    // that hold one only, instead of every member of every level.
+    static bool DrziCiselnik(const TEntity& entity);
+
     const std::filesystem::path& SlozkaCiselniku() const { return slozka_; }
 
     // The table of the property, opening it first when it has a file of its

@@ -522,6 +522,44 @@ TEST_F(LesObec, HledaniPresVlastniky) {
     EXPECT_EQ(odd->LHC_KODOwnEnt(), 0);
 }
 
+// The nearest hub: the last among an element's own members, else the
+// nearest above; one taken out of its list is no longer found.
+TEST_F(LesObec, NejblizsiCiselnik) {
+    TObecnyLesniPrvek jednotka;
+    TTestMN mn;
+    auto* odd = new TTestRadek();
+    jednotka.AddElement(&mn);
+    mn.AddElement(odd);
+    struct Vycisti {
+        TObecnyLesniPrvek& j;
+        TTestMN& m;
+        ~Vycisti() { j.RemoveElement(&m); }
+    } vycisti{jednotka, mn};
+
+    auto* horni = new tciselnik("/nonexistent");
+    jednotka.AddElement(horni);
+    EXPECT_EQ(odd->Ciselnik(), horni);
+    EXPECT_EQ(mn.Ciselnik(), horni);
+
+    auto* prvni = new tciselnik("/nonexistent");
+    auto* druhy = new tciselnik("/nonexistent");
+    odd->AddElement(prvni);
+    odd->AddElement(druhy);
+    EXPECT_EQ(odd->Ciselnik(), druhy);
+    EXPECT_EQ(mn.Ciselnik(), horni);
+
+    odd->RemoveElement(druhy);
+    delete druhy;
+    EXPECT_EQ(odd->Ciselnik(), prvni);
+    odd->RemoveElement(prvni);
+    EXPECT_EQ(odd->Ciselnik(), horni);
+    // A hub that is no member of the element any more, though alive.
+    jednotka.AddElement(prvni);
+    jednotka.RemoveElement(horni);
+    delete horni;
+    EXPECT_EQ(odd->Ciselnik(), prvni);
+}
+
 TEST_F(LesObec, SouctyAVyhledavani) {
     TTestMN mn;
     EXPECT_EQ(HodnotaPodleKlice(&mn, "Text", "a", "Cislo"), "*0");
