@@ -1061,6 +1061,12 @@ void TVlastnostiMN::NastavBarvu(std::string_view jmenoProperty, int pozice, TCol
     if (pozice >= 0) ulozene_->barvy[static_cast<std::size_t>(pozice)] = barva;
 }
 
+TColor TVlastnostiMN::Barva(std::string_view jmenoProperty, int pozice) {
+    if (!ulozene_) return Barva(jmenoProperty);
+    vyberUlozeny(pozice);
+    return pozice < 0 ? cl3DLight : ulozene_->barvy[static_cast<std::size_t>(pozice)];
+}
+
 void TVlastnostiMN::NastavBarvy(const std::vector<NovaBarva>& barvy) {
     if (!ulozene_) {
         for (const NovaBarva& b : barvy) NastavBarvu(b.jmenoProperty, b.barva);

@@ -467,6 +467,8 @@ public:
     // As NastavBarvu, with the attribute's position in that list (-1 when
     // the list lacks it) given by the caller.
     void NastavBarvu(std::string_view jmenoProperty, int pozice, TColor barva);
+    // As Barva, with the attribute's position in that list given the same way.
+    TColor Barva(std::string_view jmenoProperty, int pozice);
     // One colour of a batch: the attribute's name and its position in the
     // list the set was filled from.
     struct NovaBarva {

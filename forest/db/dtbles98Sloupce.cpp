@@ -204,6 +204,23 @@ namespace {
 TObecnyLesniPrvek* nositel(const Barva& b, TObecnyLesniPrvek* prvek, TObecnyLesniPrvek* etaz) {
     return b.radek->nositel == NositelBarvy::Etaz ? etaz : prvek;
 }
+
+// The colour of the attribute as BarvaVlastnosti reads it (the attribute
+// becomes current), by its position in the attribute list when the set was
+// filled from one: the line of the plan (a Sloupec or a Barva) keeps the
+// position found for the list last met, as the readers of the colours do.
+template <class Radek>
+TColor barvaAtributu(TObecnyLesniPrvek* p, std::string_view atribut, const Radek& radek) {
+    TVlastnostiMN* mn = p ? p->SadaVlastnosti() : nullptr;
+    if (!mn) return cl3DLight;
+    const RozlozeniAtributu* r = mn->Rozlozeni();
+    if (!r) return mn->Barva(atribut);
+    if (radek.rozlozeni != r) {
+        radek.rozlozeni = r;
+        radek.pozice = r->Pozice(atribut);
+    }
+    return mn->Barva(atribut, radek.pozice);
+}
 }  // namespace
 
 void CtiBarvy(const std::vector<Barva>& barvy, const db::Table& t, const std::vector<db::Value>* radek,
@@ -252,7 +269,7 @@ void ZapisBarvy(const std::vector<Barva>& barvy, db::Table& t, TObecnyLesniPrvek
         TObecnyLesniPrvek* p = nositel(b, prvek, etaz);
         if (!p || b.radek->smer == SmerSloupce::JenCteni) continue;
         if (krok) *krok = b.radek->krokZapisu;
-        t.field(b.pole).setValue(db::Value(BarvaNaKod(BarvaVlastnosti(p, b.radek->atribut))));
+        t.field(b.pole).setValue(db::Value(BarvaNaKod(barvaAtributu(p, b.radek->atribut, b))));
     }
 }
 
@@ -328,7 +345,7 @@ void ZapisRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupe
     }
     if (bezBarev) return;
     for (const Sloupec& s : plan)
-        if (s.barva >= 0) t.field(s.barva).setValue(db::Value(BarvaNaKod(BarvaVlastnosti(&prvek, s.radek->atribut))));
+        if (s.barva >= 0) t.field(s.barva).setValue(db::Value(BarvaNaKod(barvaAtributu(&prvek, s.radek->atribut, s))));
 }
 
 }  // namespace forest::gen98

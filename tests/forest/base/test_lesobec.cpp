@@ -394,6 +394,32 @@ TEST_F(LesObec, BarvyVDavceJakoJednotlive) {
     }
 }
 
+// A colour read by the attribute's position leaves the set as the read by
+// name: the colour, the current attribute and the previous one's label, also
+// for an attribute the list lacks and for a set whose attributes are members.
+TEST_F(LesObec, BarvaPodlePoziceJakoPodleJmena) {
+    for (const bool clenove : {false, true}) {
+        TVlastnostiMN::Zkratka kompaktne;
+        TTestRadek podleJmena, podlePozice;
+        ZajistiVlastnosti(&podleJmena);
+        ZajistiVlastnosti(&podlePozice);
+        for (TTestRadek* r : {&podleJmena, &podlePozice}) {
+            NastavBarvuVlastnosti(r, "Hodnota", clAqua);
+            NastavBarvuVlastnosti(r, "Cislo", clRed);
+            if (clenove) VlastnostiPrvku(r);  // the members are made
+        }
+        TVlastnostiMN* mn = podlePozice.SadaVlastnosti();
+        ASSERT_NE(mn->Rozlozeni(), nullptr);
+        EXPECT_EQ(mn->VeZkratce(), !clenove);
+        for (const char* jmeno : {"Hodnota", "Nic", "Text", "Cislo"}) {
+            EXPECT_EQ(mn->Barva(jmeno, mn->Rozlozeni()->Pozice(jmeno)), BarvaVlastnosti(&podleJmena, jmeno)) << jmeno;
+            EXPECT_EQ(mn->JmenoStarehoPrvku, podleJmena.SadaVlastnosti()->JmenoStarehoPrvku) << jmeno;
+        }
+        EXPECT_EQ(VlastnostiPrvku(&podlePozice)->GetJmenoAktualnihoPrvku(),
+                  VlastnostiPrvku(&podleJmena)->GetJmenoAktualnihoPrvku());
+    }
+}
+
 TEST_F(LesObec, KopieJeNova) {
     TTestRadek r;
     r.Cislo = 12;
