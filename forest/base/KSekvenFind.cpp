@@ -93,33 +93,40 @@ namespace {
 // read version (others' writes), the structure version, this program's
 // writes to the table and to any table of the folder, and the table's order.
 // Taken only while a read of the folder is held: two equal stamps then mean
-// the same rows in the same order, however much time passed between them.
-// Without a read (version 0) nothing proves that, and the search walks the
-// table.
+// the same rows in the same order, however much time passed between them
+// (the versions and counters only grow).  Without a read (version 0) nothing
+// proves that, and the search walks the table.
 struct Razitko {
     std::weak_ptr<db::Database> databaze;
+    const std::uint64_t* citacTabulky = nullptr;  // the folder's count of writes to the table
     std::uint64_t verzeCteni = 0, schema = 0, zapisyTabulky = 0, zapisyVsech = 0;
     std::string tabulka, index, indexPole;
 
+    Razitko() = default;
+    Razitko(const db::Table& t, const std::shared_ptr<db::Database>& d)
+        : databaze(d), citacTabulky(d->changeCounter(t.name())), verzeCteni(d->readVersion()),
+          schema(d->schemaVersion()), zapisyTabulky(*citacTabulky), zapisyVsech(d->anyChange()), tabulka(t.name()),
+          index(t.indexName()), indexPole(t.indexFieldNames()) {}
+
+    // Whether the table shows the same rows as when the stamp was taken (the
+    // counter is read only while its database is the one it belongs to).
     bool platiPro(const db::Table& t, const std::shared_ptr<db::Database>& d) const {
         return !databaze.owner_before(d) && !d.owner_before(databaze) && !databaze.expired() &&
-               verzeCteni == d->readVersion() && schema == d->schemaVersion() &&
-               zapisyVsech == d->anyChange() && zapisyTabulky == *d->changeCounter(t.name()) &&
-               tabulka == t.name() && index == t.indexName() && indexPole == t.indexFieldNames();
+               verzeCteni == d->readVersion() && schema == d->schemaVersion() && zapisyVsech == d->anyChange() &&
+               tabulka == t.name() && zapisyTabulky == *citacTabulky && index == t.indexName() &&
+               indexPole == t.indexFieldNames();
     }
 };
 
-// The table's stamp, or none when the index may not stand for a walk: no
-// read held, a row being edited, a master, a range, or a handler the walk
-// would call at every row.
-std::optional<Razitko> razitko(const db::Table& t) {
-    if (!t.active() || t.state() != db::TableState::Browse || t.master() || t.hasRange() || t.afterScroll ||
-        t.onCalcFields)
-        return std::nullopt;
-    std::shared_ptr<db::Database> d = t.database();
-    if (!d || d->readVersion() == 0) return std::nullopt;
-    return Razitko{d,      d->readVersion(), d->schemaVersion(), *d->changeCounter(t.name()),
-                   d->anyChange(), t.name(), t.indexName(), t.indexFieldNames()};
+// Whether an index may stand for a walk of the table: a read of its folder
+// held, no row being edited, and no master, range, details or handler that
+// the walk would move or call at every row.
+bool indexMozny(const db::Table& t) {
+    if (!t.active() || t.state() != db::TableState::Browse || t.master() || t.hasRange() || t.hasDetails() ||
+        t.afterScroll || t.onCalcFields)
+        return false;
+    const std::shared_ptr<db::Database>& d = t.database();
+    return d && d->readVersion() != 0;
 }
 
 // The texts of one field of every row, in the table's order, and where each
@@ -193,12 +200,11 @@ bool NajdiOdZacatku(const std::shared_ptr<db::Table>& tablePtr, std::string_view
     db::Table& table = *tablePtr;
     if (!table.active()) table.open();
     const int pole = table.fieldIndex(field);
-    std::optional<Razitko> ted = pole < 0 ? std::nullopt : razitko(table);
-    if (!ted) return najdiProchazenim(table, field, value, caseSensitive);
+    if (pole < 0 || !indexMozny(table)) return najdiProchazenim(table, field, value, caseSensitive);
 
     IndexTabulky& it = indexTabulky(tablePtr);
-    if (!it.razitko.platiPro(table, table.database())) {
-        it.razitko = std::move(*ted);
+    if (const std::shared_ptr<db::Database> d = table.database(); !it.razitko.platiPro(table, d)) {
+        it.razitko = Razitko(table, d);
         it.pole.clear();
     }
     IndexPole* index = nullptr;
@@ -213,19 +219,29 @@ bool NajdiOdZacatku(const std::shared_ptr<db::Table>& tablePtr, std::string_view
 
     // The cursor ends where the walk would leave it: on the first matching
     // row (the first row through first(), as the walk starts there), else
-    // back on the first row by its bookmark.
+    // back on the first row by its bookmark.  A cursor that stands there
+    // already stays: with the stamp unchanged since the index was walked,
+    // every row it read since is as stored.
+    auto stojiNa = [&](std::uint32_t pozice, bool bof) {
+        const db::Bookmark b = table.bookmark();
+        return b.valid && b.rowid == index->radky[pozice].first && table.bof() == bof && !table.eof();
+    };
     const std::string wanted = caseSensitive ? std::string(value) : text::upper(value);
     if (auto k = index->podleKlice.find(klic(wanted, caseSensitive)); k != index->podleKlice.end())
         for (std::uint32_t pozice : k->second)
             if (shoda(index->radky[pozice].second, wanted, caseSensitive)) {
-                if (pozice == 0)
-                    table.first();
-                else
-                    table.gotoBookmark(db::Bookmark{index->radky[pozice].first, true});
+                if (!stojiNa(pozice, pozice == 0)) {
+                    if (pozice == 0)
+                        table.first();
+                    else
+                        table.gotoBookmark(db::Bookmark{index->radky[pozice].first, true});
+                }
                 return true;
             }
-    table.first();
-    returnTo(table, table.bookmark());
+    if (index->radky.empty() || !stojiNa(0, false)) {
+        table.first();
+        returnTo(table, table.bookmark());
+    }
     return false;
 }
 

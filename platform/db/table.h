@@ -133,6 +133,8 @@ public:
                    std::string_view masterFields = "ID");
     void clearMaster();
     Table* master() const { return master_; }
+    // Whether other tables follow this one as their master.
+    bool hasDetails() const { return !details_.empty(); }
     // Read-ahead for a walk over every row of the master: the detail rows are
     // read for up to a few hundred master rows from the master's current one
     // on, through the master's whole batch when the master is itself a
