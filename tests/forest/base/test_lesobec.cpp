@@ -500,18 +500,24 @@ TEST_F(LesObec, ZnackaZmenyVedeKeZmenamIPoUlozeni) {
     EXPECT_TRUE(koren.ZapomenUlozeneZmeny());
 }
 
-TEST_F(LesObec, HledaniPresVlastniky) {
+// A unit holding a set that holds one row; the set is taken out of the
+// unit before the two are destroyed (they live on the stack).
+struct JednotkaSRadkem {
     TObecnyLesniPrvek jednotka;
     TTestMN mn;
-    auto* odd = new TTestRadek();
-    jednotka.AddElement(&mn);
-    mn.AddElement(odd);
-    // (the stack objects are taken out before they are destroyed)
-    struct Vycisti {
-        TObecnyLesniPrvek& j;
-        TTestMN& m;
-        ~Vycisti() { j.RemoveElement(&m); }
-    } vycisti{jednotka, mn};
+    TTestRadek* odd = new TTestRadek();
+    JednotkaSRadkem() {
+        jednotka.AddElement(&mn);
+        mn.AddElement(odd);
+    }
+    ~JednotkaSRadkem() { jednotka.RemoveElement(&mn); }
+};
+
+TEST_F(LesObec, HledaniPresVlastniky) {
+    JednotkaSRadkem u;
+    auto& jednotka = u.jednotka;
+    auto& mn = u.mn;
+    auto* odd = u.odd;
 
     EXPECT_EQ(odd->Ciselnik(), nullptr);
     EXPECT_EQ(odd->LHCOwnEnt(), nullptr);
@@ -551,16 +557,10 @@ TEST_F(LesObec, HledaniPresVlastniky) {
 // The nearest hub: the last among an element's own members, else the
 // nearest above; one taken out of its list is no longer found.
 TEST_F(LesObec, NejblizsiCiselnik) {
-    TObecnyLesniPrvek jednotka;
-    TTestMN mn;
-    auto* odd = new TTestRadek();
-    jednotka.AddElement(&mn);
-    mn.AddElement(odd);
-    struct Vycisti {
-        TObecnyLesniPrvek& j;
-        TTestMN& m;
-        ~Vycisti() { j.RemoveElement(&m); }
-    } vycisti{jednotka, mn};
+    JednotkaSRadkem u;
+    auto& jednotka = u.jednotka;
+    auto& mn = u.mn;
+    auto* odd = u.odd;
 
     auto* horni = new tciselnik("/nonexistent");
     jednotka.AddElement(horni);
