@@ -205,21 +205,28 @@ TObecnyLesniPrvek* nositel(const Barva& b, TObecnyLesniPrvek* prvek, TObecnyLesn
     return b.radek->nositel == NositelBarvy::Etaz ? etaz : prvek;
 }
 
-// The colour of the attribute as BarvaVlastnosti reads it (the attribute
-// becomes current), by its position in the attribute list when the set was
-// filled from one: the line of the plan (a Sloupec or a Barva) keeps the
-// position found for the list last met, as the readers of the colours do.
+// The position of the line's attribute in the attribute list `r`: the line
+// of the plan (a Sloupec or a Barva) keeps the position found for the list
+// it last met, so a table's rows find it once per list.
 template <class Radek>
-TColor barvaAtributu(TObecnyLesniPrvek* p, std::string_view atribut, const Radek& radek) {
+int poziceAtributu(const Radek& radek, const RozlozeniAtributu& r) {
+    if (radek.rozlozeni != &r) {
+        radek.rozlozeni = &r;
+        radek.pozice = r.Pozice(radek.radek->atribut);
+    }
+    return radek.pozice;
+}
+
+// The colour of the line's attribute as BarvaVlastnosti reads it (the
+// attribute becomes current), by its position when the set was filled from
+// an attribute list.
+template <class Radek>
+TColor barvaAtributu(TObecnyLesniPrvek* p, const Radek& radek) {
     TVlastnostiMN* mn = p ? p->SadaVlastnosti() : nullptr;
     if (!mn) return cl3DLight;
     const RozlozeniAtributu* r = mn->Rozlozeni();
-    if (!r) return mn->Barva(atribut);
-    if (radek.rozlozeni != r) {
-        radek.rozlozeni = r;
-        radek.pozice = r->Pozice(atribut);
-    }
-    return mn->Barva(atribut, radek.pozice);
+    if (!r) return mn->Barva(radek.radek->atribut);
+    return mn->Barva(radek.radek->atribut, poziceAtributu(radek, *r));
 }
 }  // namespace
 
@@ -249,14 +256,8 @@ void CtiBarvy(const std::vector<Barva>& barvy, const db::Table& t, const std::ve
         Davka& d = davky[0].nositel == nullptr || davky[0].nositel == p ? davky[0] : davky[1];
         d.nositel = p;
         d.mn = mn;
-        int pozice = -1;
-        if (const RozlozeniAtributu* r = mn->Rozlozeni()) {
-            if (b.rozlozeni != r) {
-                b.rozlozeni = r;
-                b.pozice = r->Pozice(b.radek->atribut);
-            }
-            pozice = b.pozice;
-        }
+        const RozlozeniAtributu* r = mn->Rozlozeni();
+        const int pozice = r ? poziceAtributu(b, *r) : -1;
         d.barvy.push_back({b.radek->atribut, pozice, KodNaBarvu(static_cast<int>(Cele(v)), clInfoBk)});
     }
     for (Davka& d : davky)
@@ -269,7 +270,7 @@ void ZapisBarvy(const std::vector<Barva>& barvy, db::Table& t, TObecnyLesniPrvek
         TObecnyLesniPrvek* p = nositel(b, prvek, etaz);
         if (!p || b.radek->smer == SmerSloupce::JenCteni) continue;
         if (krok) *krok = b.radek->krokZapisu;
-        t.field(b.pole).setValue(db::Value(BarvaNaKod(barvaAtributu(p, b.radek->atribut, b))));
+        t.field(b.pole).setValue(db::Value(BarvaNaKod(barvaAtributu(p, b))));
     }
 }
 
@@ -315,14 +316,8 @@ void CtiRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupec>
             if (!mn) return;
         }
         const TColor barva = KodNaBarvu(static_cast<int>(Cele(hodnota(s.barva))), clInfoBk);
-        int pozice = -1;
-        if (const RozlozeniAtributu* r = mn->Rozlozeni()) {
-            if (s.rozlozeni != r) {
-                s.rozlozeni = r;
-                s.pozice = r->Pozice(s.radek->atribut);
-            }
-            pozice = s.pozice;
-        }
+        const RozlozeniAtributu* r = mn->Rozlozeni();
+        const int pozice = r ? poziceAtributu(s, *r) : -1;
         barvy.push_back({s.radek->atribut, pozice, barva});
     }
     if (mn) mn->NastavBarvy(barvy);
@@ -345,7 +340,7 @@ void ZapisRadek(TObecnyLesniPrvek& prvek, db::Table& t, const std::vector<Sloupe
     }
     if (bezBarev) return;
     for (const Sloupec& s : plan)
-        if (s.barva >= 0) t.field(s.barva).setValue(db::Value(BarvaNaKod(barvaAtributu(&prvek, s.radek->atribut, s))));
+        if (s.barva >= 0) t.field(s.barva).setValue(db::Value(BarvaNaKod(barvaAtributu(&prvek, s))));
 }
 
 }  // namespace forest::gen98
