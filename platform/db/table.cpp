@@ -1192,11 +1192,9 @@ std::vector<Value> Table::convertKey(const std::vector<Value>& key, std::size_t 
     if (key.empty() || key.size() > maxFields)
         throw DbError(displayName() + ": klíč má " + std::to_string(key.size()) +
                       " hodnot, index " + std::to_string(maxFields) + " polí.");
-    // A value that does not convert is reported under displayName(), which
-    // for an open table is its label: taken as it is, not copied for every
-    // value of every key a finder looks up.
-    const std::string unopened = db_ ? std::string() : displayName();
-    const std::string_view where = db_ ? std::string_view(label_) : std::string_view(unopened);
+    // A value that does not convert is reported under the table's name,
+    // taken once for the key.
+    const std::string where = displayName();
     std::vector<Value> out;
     out.reserve(key.size());
     for (std::size_t i = 0; i < key.size(); ++i)
