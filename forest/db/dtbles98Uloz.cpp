@@ -728,9 +728,11 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
     }
     for (TDrevina* d : radky<TDrevina>(e.DrevinaMN())) {
         if (!zmenen(*d)) continue;
-        // The steps passed, for the message of a failure; the species' full
-        // designation heads them only then (it does not change in between).
+        // The steps passed, for the message of a failure, headed by the
+        // species' full designation (taken only then: it does not change in
+        // between).
         std::string stopa;
+        auto zprava = [&] { return "caj" + d->CeleOznaceni() + "**" + stopa; };
         try {
             stopa += " 1";
             if (d->BylNoveVytvoren()) {
@@ -769,10 +771,10 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
             }
             stopa += " 20";
         } catch (const Nahlaseno&) {
-            ui::message("caj" + d->CeleOznaceni() + "**" + stopa);
+            ui::message(zprava());
             throw;
         } catch (const std::exception& chyba) {
-            ui::message("caj" + d->CeleOznaceni() + "**" + stopa + " " + chyba.what());
+            ui::message(zprava() + " " + chyba.what());
             throw Nahlaseno{};
         }
     }
