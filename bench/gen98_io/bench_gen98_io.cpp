@@ -13,6 +13,8 @@
 //   build-release/bench/bench_gen98_io [--benchmark_min_time=...]
 //   FP_BENCH_POROSTU=2000 build-release/bench/bench_gen98_io   (a smaller unit)
 //   FP_BENCH_JEN_CTENI=1 ...   (loading against its baseline only)
+//   FP_BENCH_BEZ_PRUCHODU=1 ...   (without the timed walk of the cursors,
+//                                   which is printed and not in a ratio)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -236,7 +238,7 @@ void Gen98(benchmark::State& state) {
         zdroj->PresmerujDatabazi(forest::TOvr98::Databaze::Ciselnik, "Bench_CisV");
         std::vector<std::unique_ptr<forest::TOddeleni>> oddeleni;
         auto t = forest::CasVlaknaCPU();
-        benchmark::DoNotOptimize(pruchod(*zdroj));
+        if (!std::getenv("FP_BENCH_BEZ_PRUCHODU")) benchmark::DoNotOptimize(pruchod(*zdroj));
         std::printf("průchod kurzorů %.3f s\n", sekundy(t));
         t = forest::CasVlaknaCPU();
         zdroj->TB_LHC.first();
