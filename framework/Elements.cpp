@@ -197,43 +197,6 @@ bool TElement::SetPropertyBool(std::string_view name, bool value) {
 
 FP_DEFINE_CLASS(TNameElement)
 
-// --- fw::CompactName ---------------------------------------------------------------------------
-
-std::string* fw::CompactName::longName() const {
-    std::string* text = nullptr;
-    std::memcpy(&text, bytes_, sizeof text);
-    return text;
-}
-
-void fw::CompactName::release() {
-    if (apart()) delete longName();
-    bytes_[0] = 0;
-    bytes_[kInPlace] = 0;
-}
-
-void fw::CompactName::assign(std::string_view text) {
-    if (apart() && text.size() > kInPlace) {
-        longName()->assign(text);  // the text may be a part of the old name
-        return;
-    }
-    if (text.size() > kInPlace) {
-        auto* own = new std::string(text);
-        std::memcpy(bytes_, &own, sizeof own);
-        bytes_[kInPlace] = static_cast<char>(kApart);
-        return;
-    }
-    char copy[kInPlace];
-    std::memcpy(copy, text.data(), text.size());  // before release: the text may be a part of the old name
-    release();
-    std::memcpy(bytes_, copy, text.size());
-    bytes_[kInPlace] = static_cast<char>(text.size());
-}
-
-std::string_view fw::CompactName::view() const {
-    if (apart()) return *longName();
-    return {bytes_, static_cast<std::size_t>(static_cast<unsigned char>(bytes_[kInPlace]))};
-}
-
 int TNameElement::GetSize() { return TElement::GetSize() + static_cast<int>(name_.size()) + 1; }
 std::string TNameElement::GetName() const { return name_.empty() ? ClassName() : std::string(name_.view()); }
 void TNameElement::SetName(const std::string& name) { name_.assign(name); }

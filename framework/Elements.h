@@ -72,37 +72,6 @@ private:
 };
 }  // namespace fw
 
-namespace fw {
-// The name of a named element or entity in 16 bytes, where a std::string
-// takes 32: names are short labels ("DR SM", "DrevinaMN"), so up to 15
-// bytes are kept in place and only a longer name takes a string of its own.
-// Elements are not copied, and neither is their name.
-class CompactName {
-public:
-    CompactName() = default;
-    explicit CompactName(std::string_view text) { assign(text); }
-    ~CompactName() { release(); }
-    CompactName(const CompactName&) = delete;
-    CompactName& operator=(const CompactName&) = delete;
-
-    void assign(std::string_view text);
-    std::string_view view() const;
-    bool empty() const { return view().empty(); }
-    std::size_t size() const { return view().size(); }
-
-private:
-    static constexpr std::size_t kInPlace = 15;
-    static constexpr unsigned char kApart = 0xFF;
-    bool apart() const { return static_cast<unsigned char>(bytes_[kInPlace]) == kApart; }
-    std::string* longName() const;
-    void release();
-
-    // In place: the characters, and their count in the last byte.  A longer
-    // name: the address of its string in the first eight bytes, kApart in
-    // the last.
-    alignas(std::string*) char bytes_[16] = {};
-};
-}  // namespace fw
 
 class TElement : public TPersistent {
     FP_CLASS(TElement, TPersistent)
@@ -265,7 +234,7 @@ public:
     std::string_view OwnName() const { return name_.view(); }
 
 private:
-    fw::CompactName name_;
+    fw::CompactString name_;  // names are short labels ("DR SM", "DrevinaMN")
 };
 
 namespace fw {
@@ -426,7 +395,7 @@ public:
     std::string_view OwnName() const { return name_.view(); }
 
 private:
-    fw::CompactName name_;
+    fw::CompactString name_;  // names are short labels ("DR SM", "DrevinaMN")
 };
 
 class TOwnerEntity : public TNameEntity {

@@ -48,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/CompactString.h"
 #include "framework/ElementMemory.h"
 
 // Type kinds, with the ordinals the model file and the published TypeKind
@@ -621,9 +622,11 @@ struct CallSig<F> {
     using Args = typename Op::Args;
 };
 
-// Text values travel as std::string whatever view of text an accessor uses.
+// Text values travel as std::string whatever view or store of text an
+// accessor or field uses.
 template <class V>
-using TextAsString = std::conditional_t<std::is_same_v<V, std::string_view> || std::is_same_v<V, const char*>,
+using TextAsString = std::conditional_t<std::is_same_v<V, std::string_view> || std::is_same_v<V, const char*> ||
+                                            std::is_same_v<V, CompactString>,
                                         std::string, V>;
 
 template <class Tuple, std::size_t I>

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -195,12 +196,48 @@ TEST_F(Elements, NamesOfEveryLengthAreKeptAndReplaced) {
         }
     // A part of the name itself, shorter or still long.
     for (const std::string& jmeno : {patnact, delsi, dlouhe}) {
-        fw::CompactName nazev(jmeno);
+        fw::CompactString nazev(jmeno);
         nazev.assign(nazev.view().substr(3));
         EXPECT_EQ(nazev.view(), jmeno.substr(3));
         nazev.assign(nazev.view().substr(1, 2));
         EXPECT_EQ(nazev.view(), jmeno.substr(4, 2));
     }
+}
+
+TEST_F(Elements, CompactStringsKeepEveryLengthAsAString) {
+    // Empty, in place, at the limit of 15 bytes, just over it, long.
+    const std::string texty[] = {"", "SM", "12345678901234", "123456789012345", "1234567890123456",
+                                 "Porostní skupina s dlouhým označením"};
+    for (const std::string& prvni : texty) {
+        fw::CompactString a(prvni);
+        EXPECT_EQ(a.view(), prvni);
+        EXPECT_EQ(a.size(), prvni.size());
+        EXPECT_EQ(std::strlen(a.c_str()), prvni.size()) << prvni;  // ends with a zero byte
+        EXPECT_EQ(std::string(a), prvni);
+        EXPECT_EQ(a, prvni);
+        EXPECT_EQ(a < "5", prvni < "5");
+        for (const std::string& druhy : texty) {
+            fw::CompactString b(druhy);
+            b = a;
+            EXPECT_EQ(b, a);
+            EXPECT_EQ(a, prvni);
+            fw::CompactString c(druhy);
+            c += a;
+            EXPECT_EQ(c, druhy + prvni);
+            EXPECT_EQ(std::strlen(c.c_str()), c.size());
+            fw::CompactString d(druhy);
+            d = std::move(c);
+            EXPECT_EQ(d, druhy + prvni);
+            EXPECT_TRUE(c.empty());  // NOLINT: a moved-from text is empty
+            EXPECT_EQ(fw::CompactString(druhy) + prvni, druhy + prvni);
+        }
+    }
+    // A text appended to itself.
+    fw::CompactString e("ABCDEFGHIJ");
+    e += e;
+    EXPECT_EQ(e, "ABCDEFGHIJABCDEFGHIJ");
+    e += e.view().substr(5);
+    EXPECT_EQ(e, "ABCDEFGHIJABCDEFGHIJFGHIJABCDEFGHIJ");
 }
 
 TEST_F(Elements, WholeCountAndWholeSizeMarkEveryElementOnce) {

@@ -20,6 +20,7 @@ public:
     TBarva Barva = TBarva::Cervena;
     fw::SetOf<TBarva> Barvy;
     std::string Popis;
+    fw::CompactString Kod;
     char Znak = 'a';
     std::int64_t Velky = 0;
     TStringElement* Odkaz = nullptr;
@@ -35,6 +36,7 @@ FP_DEFINE_CLASS(TSample,
     fw::field<&Self::Barva>("Barva"),
     fw::field<&Self::Barvy>("Barvy"),
     fw::field<&Self::Popis>("Popis"),
+    fw::field<&Self::Kod>("Kod"),
     fw::field<&Self::Znak>("Znak"),
     fw::field<&Self::Velky>("Velky"),
     fw::field<&Self::Odkaz>("Odkaz"),
@@ -57,6 +59,7 @@ TEST_F(Props, TextFormsOfEveryKind) {
     s.Barvy.include(TBarva::Cervena);
     s.Barvy.include(TBarva::Modra);
     s.Popis = "Lesní úsek";
+    s.Kod = "SM";
     s.Znak = '\xe8';  // "č" in Windows-1250
     s.Velky = 5000000000;
     struct Case {
@@ -64,7 +67,8 @@ TEST_F(Props, TextFormsOfEveryKind) {
         const char* text;
     };
     for (const Case& c : {Case{"Pocet", "-12"}, Case{"Bajt", "200"}, Case{"Plocha", "1,5"}, Case{"Platny", "True"},
-                          Case{"Barva", "Zelená"}, Case{"Barvy", "5"}, Case{"Popis", "Lesní úsek"}, Case{"Znak", "č"},
+                          Case{"Barva", "Zelená"}, Case{"Barvy", "5"}, Case{"Popis", "Lesní úsek"}, Case{"Kod", "SM"},
+                          Case{"Znak", "č"},
                           Case{"Velky", "5000000000"}, Case{"Odkaz", "0"}, Case{"Pevny", "42"},
                           Case{"Desitky", "30"}, Case{"Dvojnasobek", "-24"}, Case{"PriZmene", "0;0"}})
         EXPECT_EQ(s.GetPropertyValue(c.name), c.text) << c.name;
@@ -100,6 +104,8 @@ TEST_F(Props, WritingFromText) {
         {"Barvy", "6", true, "6"},
         {"Barvy", "x", false, "6"},
         {"Popis", "Dílec 3", true, "Dílec 3"},
+        {"Kod", "Dílec 3", true, "Dílec 3"},
+        {"Kod", "Dílec s delším označením", true, "Dílec s delším označením"},
         {"Znak", "Ř", true, "Ř"},
         {"Znak", "xyz", true, "x"},
         {"Znak", "", false, "x"},
