@@ -186,6 +186,7 @@ Database::Database(stdfs::path folder, bool readOnly, bool immutable, bool folde
 Database::~Database() {
     tableNamesStmt_.reset();
     for (auto& st : controlStmts_) st.reset();
+    dataVersionStmt_.reset();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -706,10 +707,17 @@ void Database::beginRead() {
     // SQLite's data version takes the read's lock and counts the commits of
     // other connections; it is kept one higher, so that 0 stays "unknown".
     // Should it not be read, the read goes on without it.
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        readVersion_ = static_cast<std::uint64_t>(sqlite3_column_int64(st, 0)) + 1;
-    sqlite3_finalize(st);
+    if (!dataVersionTried_) {
+        dataVersionTried_ = true;
+        try {
+            dataVersionStmt_ = std::make_unique<detail::Stmt>(db, "PRAGMA data_version", file().string());
+        } catch (const DbError&) {
+        }
+    }
+    if (!dataVersionStmt_) return;
+    sqlite3_stmt* st = dataVersionStmt_->get();
+    if (sqlite3_step(st) == SQLITE_ROW) readVersion_ = static_cast<std::uint64_t>(sqlite3_column_int64(st, 0)) + 1;
+    sqlite3_reset(st);
 }
 
 void Database::endRead() {

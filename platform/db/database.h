@@ -187,6 +187,11 @@ private:
     enum class Control { BeginImmediate, BeginRead, Commit, Rollback, Count };
     void runControl(Control which);
     std::unique_ptr<detail::Stmt> controlStmts_[static_cast<int>(Control::Count)];
+    // The statement that reads SQLite's data version at the start of a read,
+    // prepared once for the connection (a loader begins a read per
+    // compartment); null when it could not be prepared.
+    std::unique_ptr<detail::Stmt> dataVersionStmt_;
+    bool dataVersionTried_ = false;
     int atomicDepth_ = 0;
     std::vector<bool> atomicOwn_;  // per level: a transaction of its own, else a savepoint
     bool userTransaction_ = false;
