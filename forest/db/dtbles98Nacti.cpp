@@ -622,8 +622,11 @@ std::unique_ptr<TOddeleni> Nacitani::NactiOddeleni() {
         dil->Puvodni_oznaceni = oznaceni;
         for (m.TB_Porost.first(); !m.TB_Porost.eof(); m.TB_Porost.next()) NactiPorost(*dil);
     }
+    // The parts' cursor goes back to the compartment's first part.  The
+    // stands follow it at their next use, as a detail without handlers
+    // does; moving them here would read the batch of stands read ahead
+    // from that part on a second time.
     m.TB_DL.first();
-    m.TB_Porost.first();
     odd->NastavAktualniNaPrvni();
     for (TElement* d : odd->DilecMN()->Members())
         if (auto* dil = JakoTrida<TDilec>(d))
