@@ -19,8 +19,12 @@ constexpr int kMaxChunk = 1024;
 // Rows read earlier are read again after this time (changes by other programs
 // show at the next move); see mayBeOutdated for rows read in reads.
 constexpr auto kMaxAge = std::chrono::seconds(2);
-// The most master rows whose detail rows one statement reads ahead.
-constexpr std::size_t kMaxPrefetch = 256;
+// The most master rows whose detail rows one statement reads ahead.  A walk
+// builds its elements from a batch's rows while it reads the next batches
+// of the other levels; a batch of a few dozen masters stays in the
+// processor's cache until its rows are used, where one of a few hundred
+// (over a megabyte for wide tables) is mostly read back from memory.
+constexpr std::size_t kMaxPrefetch = 32;
 
 std::uint64_t stmtKey(int kind, std::size_t n = 0, std::uint32_t nullMask = 0) {
     return static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(n & 0xffff) << 8) |

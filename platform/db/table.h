@@ -136,7 +136,7 @@ public:
     // Whether other tables follow this one as their master.
     bool hasDetails() const { return !details_.empty(); }
     // Read-ahead for a walk over every row of the master: the detail rows are
-    // read for up to a few hundred master rows from the master's current one
+    // read for up to a few dozen master rows from the master's current one
     // on, through the master's whole batch when the master is itself a
     // detail (instead of the rows of the master's window or parent only).
     void setReadAhead(bool on) { readAhead_ = on; }
