@@ -71,6 +71,9 @@ std::vector<T*> radky(TLesniMnozina* mn) {
     return v;
 }
 
+// The stored members of a deleted twin, in set order.  The incremental save
+// takes the twins as they are (the ...MNKdyzJe getters): an element without
+// one has nothing deleted, and the save makes no empty twin just to read it.
 template <class T>
 std::vector<T*> smazane(TLesniMnozina* mn) {
     std::vector<T*> v;
@@ -79,6 +82,8 @@ std::vector<T*> smazane(TLesniMnozina* mn) {
         if (auto* p = JakoTrida<T>(e); p && p->RId != -1) v.push_back(p);
     return v;
 }
+
+bool maRadky(TLesniMnozina* mn) { return mn && mn->MemberCount() > 0; }
 
 }  // namespace
 
@@ -700,9 +705,11 @@ void Ukladani::smazPodstrom(const char* uroven, std::int32_t id) {
 void Ukladani::ZmenyEtaze(TEtaz& e) {
     // Deleted afforestation rows and species (with their damages and the
     // proposal rows no live species of the code pairs with any more).
-    for (TZalesneni* z : smazane<TZalesneni>(e.SmazanyZalesneniMN())) smaz("NAVRH", z->RId);
-    dvojce(e.SmazanyZalesneniMN());
-    for (TDrevina* d : smazane<TDrevina>(e.SmazanyDrevinaMN())) {
+    TZalesneniMN* smazanaZalesneni = e.SmazanyZalesneniMNKdyzJe();
+    for (TZalesneni* z : smazane<TZalesneni>(smazanaZalesneni)) smaz("NAVRH", z->RId);
+    dvojce(smazanaZalesneni);
+    TDrevinaMN* smazaneDreviny = e.SmazanyDrevinaMNKdyzJe();
+    for (TDrevina* d : smazane<TDrevina>(smazaneDreviny)) {
         smazPodstrom("DREVINA", d->RId);
         smaz("DREVINA", d->RId);
         const std::string kod = txt::trim(d->GetDR_ZKR());
@@ -714,7 +721,7 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
             if (najdiKty(*pohled, kod, zive + 1)) pohled->deleteRecord();
         }
     }
-    dvojce(e.SmazanyDrevinaMN());
+    dvojce(smazaneDreviny);
 
     for (TZalesneni* z : radky<TZalesneni>(e.ZalesneniMN())) {
         if (z->BylNoveVytvoren()) {
@@ -750,14 +757,15 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
                 }
             }
             stopa += " 9";
-            for (TPoskozeni* p : smazane<TPoskozeni>(d->SmazanyPoskozeniMN())) {
+            TPoskozeniMN* smazanaPoskozeni = d->SmazanyPoskozeniMNKdyzJe();
+            for (TPoskozeni* p : smazane<TPoskozeni>(smazanaPoskozeni)) {
                 db::Query q(m.JmenoDatabaze(TOvr98::Databaze::Data));
                 q.setSql("DELETE FROM \"POSKOZ\" WHERE VAZBA = :v AND Druh_poskozeni = :d");
                 q.setParam("v", db::Value(d->RId));
                 q.setParam("d", db::Value(CeleCisloZTextu(JenCislice(p->Puvodni_oznaceni))));
                 q.execSql();
             }
-            dvojce(d->SmazanyPoskozeniMN());
+            dvojce(smazanaPoskozeni);
             for (TPoskozeni* p : radky<TPoskozeni>(d->PoskozeniMN())) {
                 if (p->BylNoveVytvoren()) {
                     stopa += " 10";
@@ -781,11 +789,12 @@ void Ukladani::ZmenyEtaze(TEtaz& e) {
 }
 
 void Ukladani::ZmenyPSK(TPorostniSkupina& s) {
-    for (TEtaz* e : smazane<TEtaz>(s.SmazanyEtazMN())) {
+    TEtazMN* smazaneEtaze = s.SmazanyEtazMNKdyzJe();
+    for (TEtaz* e : smazane<TEtaz>(smazaneEtaze)) {
         smazPodstrom("ETAZ", e->RId);
         smaz("ETAZ", e->RId);
     }
-    dvojce(s.SmazanyEtazMN());
+    dvojce(smazaneEtaze);
     for (TEtaz* e : radky<TEtaz>(s.EtazMN())) {
         if (!zmenen(*e)) continue;
         etazNova_ = false;
@@ -823,15 +832,16 @@ void Ukladani::ZmenyPorostu(TPorost& p) {
             }
         }
     };
-    plosne(p.BezlesiMN(), p.SmazanyBezlesiMN(), m.Tb_BZL, "BEZLESI", "BZL", "Chyba při ukládání bezlesí : ",
+    plosne(p.BezlesiMN(), p.SmazanyBezlesiMNKdyzJe(), m.Tb_BZL, "BEZLESI", "BZL", "Chyba při ukládání bezlesí : ",
            &TOvr98::NajdiRadekBZL);
-    plosne(p.JinyPozemekMN(), p.SmazanyJinyPozemekMN(), m.Tb_jine, "JINE_POZ", "JP",
+    plosne(p.JinyPozemekMN(), p.SmazanyJinyPozemekMNKdyzJe(), m.Tb_jine, "JINE_POZ", "JP",
            "Chyba při ukládání jiného pozemku : ", &TOvr98::NajdiRadekJP);
-    plosne(p.OstatniMN(), p.SmazanyOstatniMN(), m.Tb_OST, "OST_POZ", "OST", "Chyba při ukládání ostatní plochy : ",
+    plosne(p.OstatniMN(), p.SmazanyOstatniMNKdyzJe(), m.Tb_OST, "OST_POZ", "OST", "Chyba při ukládání ostatní plochy : ",
            &TOvr98::NajdiRadekOST);
 
-    for (TKategorie1* k : smazane<TKategorie1>(p.SmazanyKategorie1MN())) smaz("PREKRYV", k->RId);
-    dvojce(p.SmazanyKategorie1MN());
+    TKategorie1MN* smazaneKategorie = p.SmazanyKategorie1MNKdyzJe();
+    for (TKategorie1* k : smazane<TKategorie1>(smazaneKategorie)) smaz("PREKRYV", k->RId);
+    dvojce(smazaneKategorie);
     for (TKategorie1* k : radky<TKategorie1>(p.Kategorie1MN())) {
         if (k->BylNoveVytvoren()) {
             m.NovyRadek(m.TB_PREKRYV1);
@@ -849,20 +859,20 @@ void Ukladani::ZmenyPorostu(TPorost& p) {
         m.TB_Porost.edit();
         ZapisPOR(p);
     };
+    TZvlStMN* smazaneZvlSt = p.SmazanyZvlStMNKdyzJe();
+    TOrg_UrovenMN* smazaneUrovne = p.SmazanyOrg_UrovenMNKdyzJe();
     if (m.Tb_ZvlSt.active())
-        for (TZvlSt* z : smazane<TZvlSt>(p.SmazanyZvlStMN())) {
+        for (TZvlSt* z : smazane<TZvlSt>(smazaneZvlSt)) {
             db::Query q(m.JmenoDatabaze(TOvr98::Databaze::Data));
             q.setSql("DELETE FROM \"ZvlSt\" WHERE VAZBA = :v AND ID = :id");
             q.setParam("v", db::Value(z->Vazba));
             q.setParam("id", db::Value(z->RId));
             q.execSql();
         }
-    dvojce(p.SmazanyZvlStMN());
-    dvojce(p.SmazanyOrg_UrovenMN());
+    dvojce(smazaneZvlSt);
+    dvojce(smazaneUrovne);
     // The stand row follows its first category, status and its levels.
-    if (p.SmazanyKategorie1MN()->MemberCount() > 0 || p.SmazanyZvlStMN()->MemberCount() > 0 ||
-        p.SmazanyOrg_UrovenMN()->MemberCount() > 0)
-        prepisPorost();
+    if (maRadky(smazaneKategorie) || maRadky(smazaneZvlSt) || maRadky(smazaneUrovne)) prepisPorost();
     for (TZvlSt* z : radky<TZvlSt>(p.ZvlStMN())) {
         if (z->BylNoveVytvoren()) {
             prepisPorost();
@@ -878,11 +888,12 @@ void Ukladani::ZmenyPorostu(TPorost& p) {
         }
     }
 
-    for (TPorostniSkupina* s : smazane<TPorostniSkupina>(p.SmazanyPorostniSkupinaMN())) {
+    TPorostniSkupinaMN* smazaneSkupiny = p.SmazanyPorostniSkupinaMNKdyzJe();
+    for (TPorostniSkupina* s : smazane<TPorostniSkupina>(smazaneSkupiny)) {
         smazPodstrom("PS", s->RId);
         smaz("PS", s->RId);
     }
-    dvojce(p.SmazanyPorostniSkupinaMN());
+    dvojce(smazaneSkupiny);
     for (TPorostniSkupina* s : radky<TPorostniSkupina>(p.PorostniSkupinaMN())) {
         if (!zmenen(*s)) continue;
         if (s->BylNoveVytvoren()) {
@@ -902,7 +913,8 @@ bool Ukladani::Zmeny(TOddeleni& odd) {
         m.TB_ODD.edit();
         ZapisODD(odd);
     }
-    for (TDilec* d : smazane<TDilec>(odd.SmazanyDilecMN())) {
+    TDilecMN* smazaneDilce = odd.SmazanyDilecMNKdyzJe();
+    for (TDilec* d : smazane<TDilec>(smazaneDilce)) {
         db::Query q(m.JmenoDatabaze(TOvr98::Databaze::Data));
         q.setSql("SELECT ID FROM \"POROST\" WHERE VAZBA = :v");
         q.setParam("v", db::Value(d->RId));
@@ -915,7 +927,7 @@ bool Ukladani::Zmeny(TOddeleni& odd) {
         }
         smaz("DILEC", d->RId);
     }
-    dvojce(odd.SmazanyDilecMN());
+    dvojce(smazaneDilce);
     for (TDilec* d : radky<TDilec>(odd.DilecMN())) {
         if (!zmenen(*d)) continue;
         if (d->BylNoveVytvoren()) {
@@ -929,11 +941,12 @@ bool Ukladani::Zmeny(TOddeleni& odd) {
                 ZapisDIL(*d);
             }
         }
-        for (TPorost* p : smazane<TPorost>(d->SmazanyPorostMN())) {
+        TPorostMN* smazanePorosty = d->SmazanyPorostMNKdyzJe();
+        for (TPorost* p : smazane<TPorost>(smazanePorosty)) {
             smazPodstrom("POROST", p->RId);
             smaz("POROST", p->RId);
         }
-        dvojce(d->SmazanyPorostMN());
+        dvojce(smazanePorosty);
         for (TPorost* p : radky<TPorost>(d->PorostMN())) {
             if (!zmenen(*p)) continue;
             if (p->BylNoveVytvoren()) {
