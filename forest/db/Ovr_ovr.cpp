@@ -2,6 +2,8 @@
 // the counter table ID.DB, finding, appending and deleting the rows of one
 // element kind under the current parent row, and wiping a data set.
 #include <algorithm>
+#include <array>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -184,15 +186,29 @@ bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vecto
     // every finder's key: the row is searched in the table's own order by
     // those, and the key's other fields are compared in the row found.  The
     // order is switched only when the table has another one.
-    // Views into the finder's constant key text: a look-up copies no names.
-    const std::vector<std::string_view> pole = db::splitFieldListViews(poradi);
+    // Views into the finder's constant key text, split in place: a finder's
+    // key has at most three fields, and a look-up copies or allocates no names.
+    constexpr std::size_t kNejvicePoli = 4;
+    std::array<std::string_view, kNejvicePoli> poleKlice;
+    std::size_t pocetPoli = 0;
+    for (std::string_view zbytek = poradi; !zbytek.empty();) {
+        const std::size_t konec = std::min(zbytek.find(';'), zbytek.size());
+        const std::string_view jmeno = platform::text::trimmed(zbytek.substr(0, konec));
+        if (!jmeno.empty()) {
+            if (pocetPoli == kNejvicePoli) throw std::logic_error("Klíč hledání má příliš mnoho polí.");
+            poleKlice[pocetPoli++] = jmeno;
+        }
+        zbytek.remove_prefix(std::min(konec + 1, zbytek.size()));
+    }
+    const std::span<const std::string_view> pole(poleKlice.data(), pocetPoli);
     const std::vector<int>& vlastni = tabulka.orderColumns();
     const std::vector<db::FieldDef>& definice = tabulka.fieldDefs();
     std::vector<db::Value> castKlice;
     castKlice.reserve(vlastni.size());
     // The key's fields by position in the table: those of the table's order
     // are known from here, the others are looked up by name below.
-    std::vector<int> sloupce(pole.size(), -1);
+    std::array<int, kNejvicePoli> sloupce;
+    sloupce.fill(-1);
     for (const int v : vlastni)
         for (std::size_t i = 0; i < pole.size() && i < klic.size(); ++i)
             if (db::sameName(pole[i], definice[static_cast<std::size_t>(v)].name)) {
