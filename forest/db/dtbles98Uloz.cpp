@@ -643,20 +643,21 @@ void Ukladani::Cely(TOddeleni& odd) {
 // `editace`; not looked for below a phantom), or holds deleted parts (not
 // looked for at or below a new element).  The walk ends at the first such
 // element, and passes by the branches without the change mark (ZmenaPod),
-// where there is none.  Attribute sets hold only attributes, which neither
-// test looks at.  The classes are told by the class chain (JakoTrida), not by
-// run-time type information.
+// where there is none.  An element's own deleted parts (a look-up per kind of
+// twin set) are asked for after its members: the savers ask each element on
+// the way down to a change, and the change below answers first.  Attribute
+// sets hold only attributes, which neither test looks at.  The classes are
+// told by the class chain (JakoTrida), not by run-time type information.
 bool Ukladani::zmenenPod(TObecnyLesniPrvek& p, bool editace) {
     if (!p.ZmenaPod()) return false;
     const bool novy = p.BylNoveVytvoren();
     editace = editace && !p.JeFantom();
     if (editace && (novy || p.GetBylEditovan())) return true;
     if (novy) return false;
-    if (p.MaSmazany()) return true;
-    if (&p.classInfo() == &TVlastnostiMN::staticClass()) return false;
-    for (TElement* clen : p.Members())
-        if (auto* x = JakoTrida<TObecnyLesniPrvek>(clen); x && zmenenPod(*x, editace)) return true;
-    return false;
+    if (&p.classInfo() != &TVlastnostiMN::staticClass())
+        for (TElement* clen : p.Members())
+            if (auto* x = JakoTrida<TObecnyLesniPrvek>(clen); x && zmenenPod(*x, editace)) return true;
+    return p.MaSmazany();
 }
 
 void Ukladani::nenalezen(TObecnyLesniPrvek& p, const char* tabulka) {
