@@ -329,7 +329,7 @@ TObecnyLesniPrvek* TObecnyLesniPrvek::VytvorKopii() {
     }
     kopie->RId = -1;
     kopie->Vazba = -1;
-    kopie->Puvodni_oznaceni = std::string(NovyPrvekZnacka);
+    kopie->Puvodni_oznaceni = NovyPrvekZnacka;
     return kopie;
 }
 

@@ -80,15 +80,14 @@ public:
     static constexpr std::uint8_t NeznamyZdroj = 7;
 
     // The element's designation as read from its source.
-    std::string Puvodni_oznaceni;
+    fw::CompactString Puvodni_oznaceni;
     // Record identifier in the stored data; -1 not stored yet.
     std::int32_t RId = -1;
     // Identifier of the parent record in the stored data; -1 none.
     std::int32_t Vazba = -1;
-    // Shown by the element grid in its filtered mode.
-    bool Zobrazen = true;
     // A diagnostic trail (shown by the lock's error report).
-    std::string Historie;
+    fw::CompactString Historie;
+    // (Zobrazen, the flag the element grid filters by, is declared at the end.)
 
     bool BylNoveVytvoren() const { return Puvodni_oznaceni == NovyPrvekZnacka; }
     bool GetBylEditovan() const { return bylEditovan_; }
@@ -188,6 +187,12 @@ private:
     std::uint8_t druhZdroje_ = NeznamyZdroj;
     bool bylEditovan_ = false;
     bool zmenaPod_ = true;
+
+public:
+    // Shown by the element grid in its filtered mode.  Declared beside the
+    // small fields above, so that the four share the element's last 8 bytes
+    // with room left for a small field of a derived class.
+    bool Zobrazen = true;
 };
 
 // The attribute set of the element (null for other elements or when it has

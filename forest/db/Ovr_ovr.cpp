@@ -263,32 +263,32 @@ std::string trim(std::string_view s) { return platform::text::trim(s); }
 }  // namespace
 
 bool TOvr98::NajdiRadekOddeleni(TObecnyLesniPrvek& p) {
-    return najdi(TB_ODD, "VAZBA;ODD;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+    return najdi(TB_ODD, "VAZBA;ODD;ID", {p.Vazba, p.Puvodni_oznaceni.view(), p.RId}, [&](db::Table& t) {
         return cislo(t, "VAZBA") == p.Vazba && t.field("ODD").asString() == p.Puvodni_oznaceni &&
                cislo(t, "ID") == p.RId;
     });
 }
 
 bool TOvr98::NajdiRadekDilce(TObecnyLesniPrvek& p) {
-    return najdi(TB_DL, "VAZBA;DIL;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+    return najdi(TB_DL, "VAZBA;DIL;ID", {p.Vazba, p.Puvodni_oznaceni.view(), p.RId}, [&](db::Table& t) {
         return t.field("DIL").asString() == p.Puvodni_oznaceni && cislo(t, "ID") == p.RId;
     });
 }
 
 bool TOvr98::NajdiRadekPorostu(TObecnyLesniPrvek& p) {
-    return najdi(TB_Porost, "VAZBA;POR;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+    return najdi(TB_Porost, "VAZBA;POR;ID", {p.Vazba, p.Puvodni_oznaceni.view(), p.RId}, [&](db::Table& t) {
         return t.field("POR").asString() == p.Puvodni_oznaceni && cislo(t, "ID") == p.RId;
     });
 }
 
 bool TOvr98::NajdiRadekPSK(TObecnyLesniPrvek& p) {
-    return najdi(TB_SK, "VAZBA;PSK;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+    return najdi(TB_SK, "VAZBA;PSK;ID", {p.Vazba, p.Puvodni_oznaceni.view(), p.RId}, [&](db::Table& t) {
         return trim(t.field("PSK").asString()) == trim(p.Puvodni_oznaceni) && cislo(t, "ID") == p.RId;
     });
 }
 
 bool TOvr98::NajdiRadekEtaze(TObecnyLesniPrvek& p) {
-    return najdi(TB_ETAZ, "VAZBA;ETAZ;ID", {p.Vazba, p.Puvodni_oznaceni, p.RId}, [&](db::Table& t) {
+    return najdi(TB_ETAZ, "VAZBA;ETAZ;ID", {p.Vazba, p.Puvodni_oznaceni.view(), p.RId}, [&](db::Table& t) {
         return trim(t.field("ETAZ").asString()) == trim(p.Puvodni_oznaceni) && cislo(t, "ID") == p.RId;
     });
 }

@@ -150,7 +150,7 @@ void TOrg_UrovenMN::NovyPrvek(const std::string& jmeno) {
 
 // --- TLesniPrvek ------------------------------------------------------------------------
 
-TLesniPrvek::TLesniPrvek() { Puvodni_oznaceni = std::string(NovyPrvekZnacka); }
+TLesniPrvek::TLesniPrvek() { Puvodni_oznaceni = NovyPrvekZnacka; }
 
 namespace {
 // The names come as literals, mostly the same literal: its address answers
