@@ -26,28 +26,38 @@ bool jeCele(const fw::PropInfo& p) { return p.getOrd || p.setOrd; }
 
 }  // namespace
 
-struct Sloupce98::UlozenyPlan {
+// What a kept plan and kept colours share: the table's name and columns
+// they were made for, and the table and its layout (Table::layout) whose
+// columns were last found the same, so that the same open table is not
+// compared column by column again.
+struct UlozeneSloupce {
     std::string tabulka;
+    std::vector<std::string> pole;  // the table's columns in order
+    mutable const db::Table* overenaTabulka = nullptr;
+    mutable std::uint64_t overeneRozlozeni = 0;
+};
+
+struct Sloupce98::UlozenyPlan : UlozeneSloupce {
     const fw::ClassInfo* trida = nullptr;
     std::vector<std::string> vlastni;
-    std::vector<std::string> pole;  // the table's columns in order
     std::vector<Sloupec> plan;
 };
 
-struct Sloupce98::UlozeneBarvy {
-    std::string tabulka;
+struct Sloupce98::UlozeneBarvy : UlozeneSloupce {
     SkupinaBarev skupina{};
-    std::vector<std::string> pole;
     std::vector<Barva> barvy;
 };
 
 namespace {
 
-bool stejnaPole(const std::vector<std::string>& pole, const db::Table& t) {
+bool stejnaPole(const UlozeneSloupce& u, const db::Table& t) {
+    if (u.overenaTabulka == &t && u.overeneRozlozeni == t.layout()) return true;
     const auto& defs = t.fieldDefs();
-    if (defs.size() != pole.size()) return false;
-    for (std::size_t i = 0; i < pole.size(); ++i)
-        if (defs[i].name != pole[i]) return false;
+    if (defs.size() != u.pole.size()) return false;
+    for (std::size_t i = 0; i < u.pole.size(); ++i)
+        if (defs[i].name != u.pole[i]) return false;
+    u.overenaTabulka = &t;
+    u.overeneRozlozeni = t.layout();
     return true;
 }
 
@@ -72,11 +82,13 @@ template <class T, class Shoda, class Vytvor>
 std::shared_ptr<const T> najdiNeboVytvor(const db::Table& t, Shoda shoda, Vytvor vytvor) {
     auto& v = ulozene<T>();
     for (const auto& u : v)
-        if (u->tabulka == t.name() && shoda(*u) && stejnaPole(u->pole, t)) return u;
+        if (u->tabulka == t.name() && shoda(*u) && stejnaPole(*u, t)) return u;
     if (v.size() >= kNejvyseUlozenych) v.clear();
     auto novy = std::make_shared<T>(vytvor());
     novy->tabulka = t.name();
     novy->pole = jmenaPoli(t);
+    novy->overenaTabulka = &t;
+    novy->overeneRozlozeni = t.layout();
     v.push_back(novy);
     return novy;
 }
@@ -122,14 +134,16 @@ const std::vector<Sloupec>& Sloupce98::Plan(db::Table& t, const fw::ClassInfo& t
                                             std::initializer_list<std::string_view> vlastni) {
     auto klic = std::make_pair(static_cast<const db::Table*>(&t), &trida);
     if (auto it = plany_.find(klic); it != plany_.end()) return it->second->plan;
-    std::vector<std::string> jmena(vlastni.begin(), vlastni.end());
     auto u = najdiNeboVytvor<UlozenyPlan>(
-        t, [&](const UlozenyPlan& p) { return p.trida == &trida && p.vlastni == jmena; },
+        t,
+        [&](const UlozenyPlan& p) {
+            return p.trida == &trida && std::equal(p.vlastni.begin(), p.vlastni.end(), vlastni.begin(), vlastni.end());
+        },
         [&] {
             UlozenyPlan p;
             p.trida = &trida;
-            p.plan = vytvorPlan(t, trida, jmena);
-            p.vlastni = jmena;
+            p.vlastni.assign(vlastni.begin(), vlastni.end());
+            p.plan = vytvorPlan(t, trida, p.vlastni);
             return p;
         });
     return plany_.emplace(klic, std::move(u)).first->second->plan;

@@ -83,6 +83,10 @@ public:
     // The stored table name (without extension).
     const std::string& name() const { return table_; }
     std::string displayName() const override;
+    // A number that differs after every load of the table's fields (at
+    // open, and when its structure changed), unique among all tables: what
+    // a caller derived from the fields holds while the number is the same.
+    std::uint64_t layout() const { return layout_; }
     TableState state() const { return state_; }
     const TableDef& definition() const { return def_; }
 
