@@ -176,6 +176,9 @@ TEST_F(Gen98IO, LoadingFollowsTheRulesOfEveryTable) {
     auto odd = nacti();
     ASSERT_TRUE(odd);
     EXPECT_TRUE(m_->TB_ODD.eof());
+    // The parts' cursor is back on the first part, the stands' on its first stand.
+    EXPECT_EQ(m_->TB_DL.field("ID").asInteger(), 20);
+    EXPECT_EQ(m_->TB_Porost.field("ID").asInteger(), 30);
     EXPECT_EQ(odd->GetODD(), 5);
     EXPECT_EQ(odd->RId, 10);
     EXPECT_EQ(odd->DilecMN()->MemberCount(), 2u);  // a repeated DIL gives a second one, no message
