@@ -71,6 +71,20 @@ std::vector<T*> radky(TLesniMnozina* mn) {
     return v;
 }
 
+// The members of the set that are of the class, hold data and may hold a
+// change, in set order: the change mark (ZmenaPod) is asked first, so the
+// many members of a compartment without a change are passed by at one look
+// each.  Only the marked branches can answer the change walk (zmenen); the
+// save marks no element outside the branch it is writing.
+template <class T>
+std::vector<T*> radkySeZmenou(TLesniMnozina* mn) {
+    std::vector<T*> v;
+    if (!mn) return v;
+    for (TElement* e : mn->Members())
+        if (auto* p = JakoTrida<T>(e); p && p->ZmenaPod() && !p->JeFantom()) v.push_back(p);
+    return v;
+}
+
 // The stored members of a deleted twin, in set order.  The incremental save
 // takes the twins as they are (the ...MNKdyzJe getters): an element without
 // one has nothing deleted, and the save makes no empty twin just to read it.
@@ -929,7 +943,7 @@ bool Ukladani::Zmeny(TOddeleni& odd) {
         smaz("DILEC", d->RId);
     }
     dvojce(smazaneDilce);
-    for (TDilec* d : radky<TDilec>(odd.DilecMN())) {
+    for (TDilec* d : radkySeZmenou<TDilec>(odd.DilecMN())) {
         if (!zmenen(*d)) continue;
         if (d->BylNoveVytvoren()) {
             m.NovyRadek(m.TB_DL);
@@ -948,7 +962,7 @@ bool Ukladani::Zmeny(TOddeleni& odd) {
             smaz("POROST", p->RId);
         }
         dvojce(smazanePorosty);
-        for (TPorost* p : radky<TPorost>(d->PorostMN())) {
+        for (TPorost* p : radkySeZmenou<TPorost>(d->PorostMN())) {
             if (!zmenen(*p)) continue;
             if (p->BylNoveVytvoren()) {
                 m.NovyRadek(m.TB_Porost);
