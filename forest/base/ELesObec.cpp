@@ -35,9 +35,7 @@ std::string proPorovnani(std::string_view text) { return txt::upper(txt::trim(te
 // The locale's strict float conversion; a text that is no number raises.
 double naCislo(const std::string& text) { return CisloVLokale(text); }
 
-bool zacinaPredponou(const std::string& jmeno, const std::string& predpona) {
-    return jmeno.compare(0, predpona.size(), predpona) == 0;
-}
+bool zacinaPredponou(std::string_view jmeno, std::string_view predpona) { return jmeno.starts_with(predpona); }
 
 }  // namespace
 
@@ -980,7 +978,7 @@ void TVlastnostiMN::Napln(const RozlozeniAtributu& rozlozeni) {
     const int posledni = static_cast<int>(rozlozeni.Pocet()) - 1;
     const int opakovani = rozlozeni.KoncovychOpakovani();
     u->aktualni = opakovani == 0 ? posledni : -1;
-    JmenoStarehoPrvku = std::string(stitek(opakovani >= 2 ? -1 : posledni));
+    JmenoStarehoPrvku = stitek(opakovani >= 2 ? -1 : posledni);
     NastavAktualniBezZaznamu(nullptr);
     ulozene_ = std::move(u);
 }

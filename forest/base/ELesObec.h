@@ -256,12 +256,8 @@ public:
     // The label of the current element when there is none.
     static constexpr std::string_view ZadnyPrvek = "PrvekNeni";
 
-    // Path of the model file in which the set is stored.
-    std::string AdresaVmru;
-    // Prefix of every member's name.
-    std::string PredponaName;
-    // Label of the element that was current before the last change.
-    std::string JmenoStarehoPrvku;
+    // The flags come first: they take the 4 bytes left free after the
+    // element's own small fields (see Zobrazen), where a text could not start.
     // Use the shared-write lock.
     bool KontrolovatSdileni = false;
     // Keep at most one member of the member class.
@@ -269,10 +265,16 @@ public:
 
 private:
     // Held by this computer's lock (SdileniZapisu.cpp); declared beside the
-    // flags above so the three share one 8-byte slot.
+    // flags above for the same reason.
     bool pouzeCteni_ = false;
 
 public:
+    // Path of the model file in which the set is stored.
+    fw::CompactString AdresaVmru;
+    // Prefix of every member's name.
+    fw::CompactString PredponaName;
+    // Label of the element that was current before the last change.
+    fw::CompactString JmenoStarehoPrvku;
 
     const fw::ClassInfo& TridaPrvku() const { return *tridaPrvku_; }
     void NastavTriduPrvku(const fw::ClassInfo& trida) { tridaPrvku_ = &trida; }
