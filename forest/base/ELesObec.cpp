@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <span>
 #include <stdexcept>
 #include <typeinfo>
 #include <unordered_set>
@@ -949,6 +951,38 @@ void RozbalVlastnostiStromu(TElement* koren) {
     }
 }
 
+// The header of the compact store; the colours follow it in the same block.
+struct TVlastnostiMN::Ulozene {
+    int aktualni = -1;        // position of the current attribute
+    std::uint32_t pocet = 0;  // of attributes, each with a colour
+    // One mark per attribute, in a block of its own made by the first mark
+    // set; null while every mark is 0.
+    std::int32_t* znacky = nullptr;
+
+    // A store of the attributes, each clInfoBk without a mark.
+    static Ulozene* Vytvor(std::size_t pocet) {
+        auto* u = ::new (fw::AllocateElement(Velikost(pocet))) Ulozene{-1, static_cast<std::uint32_t>(pocet), nullptr};
+        std::uninitialized_fill_n(reinterpret_cast<TColor*>(u + 1), pocet, clInfoBk);
+        return u;
+    }
+    static std::size_t Velikost(std::size_t pocet) { return sizeof(Ulozene) + pocet * sizeof(TColor); }
+
+    std::span<TColor> barvy() { return {reinterpret_cast<TColor*>(this + 1), pocet}; }
+    std::int32_t znacka(std::size_t i) const { return znacky ? znacky[i] : 0; }
+    void nastavZnacku(std::size_t i, std::int32_t hodnota) {
+        if (!znacky) {
+            znacky = static_cast<std::int32_t*>(fw::AllocateElement(pocet * sizeof(std::int32_t)));
+            std::uninitialized_fill_n(znacky, pocet, 0);
+        }
+        znacky[i] = hodnota;
+    }
+};
+
+void TVlastnostiMN::UvolniUlozene::operator()(Ulozene* u) const noexcept {
+    if (u->znacky) fw::ReleaseElement(u->znacky, u->pocet * sizeof(std::int32_t));
+    fw::ReleaseElement(u, Ulozene::Velikost(u->pocet));
+}
+
 void TVlastnostiMN::Napln(const RozlozeniAtributu& rozlozeni) {
     Rozbal();
     if (MemberCount() != 0 || PredponaName != "VLAS" || rozlozeni.Pocet() == 0) {
@@ -973,8 +1007,7 @@ void TVlastnostiMN::Napln(const RozlozeniAtributu& rozlozeni) {
         for (int i = 0; i < std::min(rozlozeni.KoncovychOpakovani(), 2); ++i) SetAktualniPrvek(nullptr);
         return;
     }
-    auto u = std::make_unique<Ulozene>();
-    u->barvy.assign(rozlozeni.Pocet(), clInfoBk);
+    std::unique_ptr<Ulozene, UvolniUlozene> u(Ulozene::Vytvor(rozlozeni.Pocet()));
     const int posledni = static_cast<int>(rozlozeni.Pocet()) - 1;
     const int opakovani = rozlozeni.KoncovychOpakovani();
     u->aktualni = opakovani == 0 ? posledni : -1;
@@ -1001,13 +1034,13 @@ void TVlastnostiMN::vyberUlozeny(int pozice) {
 
 void TVlastnostiMN::Rozbal() {
     if (!ulozene_) return;
-    const std::unique_ptr<Ulozene> u = std::move(ulozene_);
+    const std::unique_ptr<Ulozene, UvolniUlozene> u = std::move(ulozene_);
     TElement* aktualni = nullptr;
     for (std::size_t i = 0; i < rozlozeni_->Pocet(); ++i) {
         auto* v = new TVlastnosti();
         v->SetName(rozlozeni_->CeleJmeno(i));
-        v->Barva = u->barvy[i];
-        if (i < u->znacky.size()) v->PocetZnacek = u->znacky[i];
+        v->Barva = u->barvy()[i];
+        if (u->znacky) v->PocetZnacek = u->znacky[i];
         TObecnyLesniPrvek::AddElement(v);
         if (static_cast<int>(i) == u->aktualni) aktualni = v;
     }
@@ -1036,7 +1069,7 @@ TVlastnosti* vyberAtribut(TVlastnostiMN& mn, std::string_view jmenoProperty) {
 TColor TVlastnostiMN::Barva(std::string_view jmenoProperty) {
     if (ulozene_) {
         const int i = vyberUlozeny(jmenoProperty);
-        return i < 0 ? cl3DLight : ulozene_->barvy[static_cast<std::size_t>(i)];
+        return i < 0 ? cl3DLight : ulozene_->barvy()[static_cast<std::size_t>(i)];
     }
     TVlastnosti* v = vyberAtribut(*this, jmenoProperty);
     return v ? v->Barva : cl3DLight;
@@ -1044,7 +1077,7 @@ TColor TVlastnostiMN::Barva(std::string_view jmenoProperty) {
 
 void TVlastnostiMN::NastavBarvu(std::string_view jmenoProperty, TColor barva) {
     if (ulozene_) {
-        if (const int i = vyberUlozeny(jmenoProperty); i >= 0) ulozene_->barvy[static_cast<std::size_t>(i)] = barva;
+        if (const int i = vyberUlozeny(jmenoProperty); i >= 0) ulozene_->barvy()[static_cast<std::size_t>(i)] = barva;
         return;
     }
     if (TVlastnosti* v = vyberAtribut(*this, jmenoProperty)) v->Barva = barva;
@@ -1056,13 +1089,13 @@ void TVlastnostiMN::NastavBarvu(std::string_view jmenoProperty, int pozice, TCol
         return;
     }
     vyberUlozeny(pozice);
-    if (pozice >= 0) ulozene_->barvy[static_cast<std::size_t>(pozice)] = barva;
+    if (pozice >= 0) ulozene_->barvy()[static_cast<std::size_t>(pozice)] = barva;
 }
 
 TColor TVlastnostiMN::Barva(std::string_view jmenoProperty, int pozice) {
     if (!ulozene_) return Barva(jmenoProperty);
     vyberUlozeny(pozice);
-    return pozice < 0 ? cl3DLight : ulozene_->barvy[static_cast<std::size_t>(pozice)];
+    return pozice < 0 ? cl3DLight : ulozene_->barvy()[static_cast<std::size_t>(pozice)];
 }
 
 void TVlastnostiMN::NastavBarvy(const std::vector<NovaBarva>& barvy) {
@@ -1078,14 +1111,13 @@ void TVlastnostiMN::NastavBarvy(const std::vector<NovaBarva>& barvy) {
     JmenoStarehoPrvku.assign(stitek(predchozi));
     ulozene_->aktualni = barvy.back().pozice;
     for (const NovaBarva& b : barvy)
-        if (b.pozice >= 0) ulozene_->barvy[static_cast<std::size_t>(b.pozice)] = b.barva;
+        if (b.pozice >= 0) ulozene_->barvy()[static_cast<std::size_t>(b.pozice)] = b.barva;
 }
 
 std::int32_t TVlastnostiMN::Znacky(std::string_view jmenoProperty) {
     if (ulozene_) {
         const int i = vyberUlozeny(jmenoProperty);
-        return i < 0 || static_cast<std::size_t>(i) >= ulozene_->znacky.size() ? 0
-                                                                               : ulozene_->znacky[static_cast<std::size_t>(i)];
+        return i < 0 ? 0 : ulozene_->znacka(static_cast<std::size_t>(i));
     }
     TVlastnosti* v = vyberAtribut(*this, jmenoProperty);
     return v ? v->PocetZnacek : 0;
@@ -1095,15 +1127,17 @@ void TVlastnostiMN::NastavZnacky(std::string_view jmenoProperty, std::int32_t po
     if (ulozene_) {
         const int i = vyberUlozeny(jmenoProperty);
         if (i < 0) return;
-        if (ulozene_->znacky.empty()) ulozene_->znacky.assign(ulozene_->barvy.size(), 0);
-        ulozene_->znacky[static_cast<std::size_t>(i)] = pocet;
+        ulozene_->nastavZnacku(static_cast<std::size_t>(i), pocet);
         return;
     }
     if (TVlastnosti* v = vyberAtribut(*this, jmenoProperty)) v->PocetZnacek = pocet;
 }
 
 bool TVlastnostiMN::MaModrou() {
-    if (ulozene_) return std::find(ulozene_->barvy.begin(), ulozene_->barvy.end(), clAqua) != ulozene_->barvy.end();
+    if (ulozene_) {
+        const std::span<TColor> barvy = ulozene_->barvy();
+        return std::find(barvy.begin(), barvy.end(), clAqua) != barvy.end();
+    }
     for (TElement* clen : Members())
         if (auto* v = dynamic_cast<TVlastnosti*>(clen); v && v->Barva == clAqua) return true;
     return false;

@@ -526,14 +526,11 @@ protected:
     void ZajistiClenove() override { Rozbal(); }
 
 private:
-    // Made for most loaded elements, so kept in the elements' memory.
-    struct Ulozene {
-        std::vector<TColor, fw::ElementAllocator<TColor>> barvy;
-        std::vector<std::int32_t, fw::ElementAllocator<std::int32_t>> znacky;  // empty while every mark is 0
-        int aktualni = -1;  // position of the current attribute
-
-        static void* operator new(std::size_t size) { return fw::AllocateElement(size); }
-        static void operator delete(void* block, std::size_t size) noexcept { fw::ReleaseElement(block, size); }
+    // The compact store (ELesObec.cpp): one block in the elements' memory,
+    // as most loaded elements have one, with the colours after its header.
+    struct Ulozene;
+    struct UvolniUlozene {
+        void operator()(Ulozene* ulozene) const noexcept;
     };
     // The position of the attribute in the store, made current.
     int vyberUlozeny(std::string_view jmenoProperty);
@@ -541,7 +538,7 @@ private:
     std::string_view stitek(int pozice) const;
 
     const RozlozeniAtributu* rozlozeni_ = nullptr;
-    std::unique_ptr<Ulozene> ulozene_;
+    std::unique_ptr<Ulozene, UvolniUlozene> ulozene_;
 };
 
 // --- Grid columns ---------------------------------------------------------------------
