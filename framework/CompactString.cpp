@@ -45,7 +45,9 @@ void CompactString::assign(std::string_view text) {
         return;
     }
     char copy[kInPlace];
-    std::memcpy(copy, text.data(), text.size());  // before release: the text may be a part of this one
+    // An empty view may have no data at all (clear() assigns one), and
+    // memcpy may not be given a null pointer even for no bytes.
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());  // before release: the text may be a part of this one
     release();
     std::memcpy(bytes_, copy, text.size());
     setInPlaceSize(text.size());

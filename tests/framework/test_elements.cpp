@@ -231,6 +231,13 @@ TEST_F(Elements, CompactStringsKeepEveryLengthAsAString) {
             EXPECT_TRUE(c.empty());  // NOLINT: a moved-from text is empty
             EXPECT_EQ(fw::CompactString(druhy) + prvni, druhy + prvni);
         }
+        // Cleared, and given an empty view that has no data.
+        a.clear();
+        EXPECT_TRUE(a.empty());
+        EXPECT_STREQ(a.c_str(), "");
+        a = prvni;
+        a = std::string_view();
+        EXPECT_TRUE(a.empty());
     }
     // A text appended to itself.
     fw::CompactString e("ABCDEFGHIJ");
