@@ -72,7 +72,7 @@ const Radek* radekDreviny(const db::Table& t, const std::vector<Radek>& radky, c
 bool nenulove(double x) { return std::fabs(x) >= 0.0005; }
 
 // An urgency (a short integer column) from its text: blank is null.
-db::Value nalehavost(const std::string& text) {
+db::Value nalehavost(std::string_view text) {
     const std::string s = txt::trim(text);
     if (s.empty()) return {};
     return db::Value(CeleCisloZTextu(s));

@@ -511,7 +511,7 @@ void Ukladani::ZapisDR(TDrevina& d, TEtaz& e, int k) {
             Zapis(t, "DR_ZAS_CELK", db::Value(d.ZasCel));
             Zapis(t, "DR_ZAS_HA", db::Value(d.ZasHa));
         }
-        Zapis(t, "STAV_ZPRAC", db::Value(d.DR_STAV_ZPRAC));
+        Zapis(t, "STAV_ZPRAC", db::Value(d.DR_STAV_ZPRAC.view()));
         krok = 40;
         t.post();
         oznaceni(d, d.GetDR_ZKR());

@@ -617,7 +617,7 @@ std::int32_t alesponJednoZAL_P_st_BAR(TLHCPrezCele& f) {
 
 void ozviSeNaKonfliktBarev(TLHCPrezCele& f) {
     auto* d = JakoTrida<TDrevina>(f.PrvekKdyzJe(U::Drevina));
-    ChybovaZprava("Zásoba u dřeviny " + (d ? d->GetDR_ZKR() : std::string(PrazdnyKod)) +
+    ChybovaZprava("Zásoba u dřeviny " + (d ? d->GetDR_ZKR().str() : std::string(PrazdnyKod)) +
                   " je zadána dvěma konfliktními způsoby. Změn tlačítkem $ modrou barvu jednoho z políček.");
 }
 

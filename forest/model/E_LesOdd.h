@@ -38,6 +38,7 @@
 
 #include "forest/base/ELesObec.h"
 #include "forest/base/Lescisel.h"
+#include "framework/CompactString.h"
 #include "framework/E_type.h"
 
 namespace forest {
@@ -1135,33 +1136,35 @@ public:
     std::int32_t TLOUSTKA = 0;
     std::int32_t VYSKA = 0;
     std::int32_t POCET_KMENU = 0;
-    double VYCETNI_ZAKLADNA = 0;
-    std::string VYB_STR;
-    std::string DR_PUVOD;
+    // (The integers are kept in pairs between the wider fields: a species
+    // row is the most numerous element, and a hole costs its bytes in each.)
     std::int32_t PROC_SOUS = 0;
-    std::string DR_KVAL;
+    double VYCETNI_ZAKLADNA = 0;
+    fw::CompactString VYB_STR;
+    fw::CompactString DR_PUVOD;
+    fw::CompactString DR_KVAL;
     double Vi = 0;
     std::int32_t METODA_ZJISTENI_PRIRUSTU = 0;
-    double PLOCHA_DREVINY = 0;
     std::int32_t POC_JEHL = 0;
-    std::string ZPZADZAS;
-    std::string DR_STAV_ZPRAC;
+    double PLOCHA_DREVINY = 0;
+    fw::CompactString ZPZADZAS;
+    fw::CompactString DR_STAV_ZPRAC;
+    fw::CompactString ZpZadTV;
+    fw::CompactString TV_STAV_ZPRAC;
+    fw::CompactString ZpZadTO;
+    fw::CompactString TO_STAV_ZPRAC;
     std::int32_t N_ProcentoTV = 0;
-    std::string ZpZadTV;
-    std::string TV_STAV_ZPRAC;
-    std::string ZpZadTO;
-    std::string TO_STAV_ZPRAC;
     std::int32_t DR_TVYB = 0;
     std::int32_t Volny = 0;
-    std::string ZDR_REP;
     std::int32_t HK = 0;
+    fw::CompactString ZDR_REP;
     bool JedinaProTO_P = false;
     bool JedinaProTV_P = false;
     std::int32_t BON_A = 0;
-    std::string GEN_KLAS;
+    fw::CompactString GEN_KLAS;
     std::int32_t BON_R = 0;
     std::int32_t DR_CBP = 0;
-    std::string IMISE;
+    fw::CompactString IMISE;
     // Stock values with bark, m3 (read through the without-bark switch).
     std::int32_t ZasTabHa = 0;
     std::int32_t ZasHa = 0;
@@ -1170,7 +1173,7 @@ public:
     std::int32_t TV = 0;
     std::int32_t TO = 0;
 
-    const std::string& GetDR_ZKR() const { return drZkr_; }
+    const fw::CompactString& GetDR_ZKR() const { return drZkr_; }
     std::string DR_ZKR();
     // Upper-cased, without spaces, padded to three characters.
     void SetDR_ZKR(const std::string& zkratka);
@@ -1232,7 +1235,7 @@ public:
     TLesniMnozina* SmazanaDvojce(TLesniMnozina* ziva) override;
 
 private:
-    std::string drZkr_;
+    fw::CompactString drZkr_;
 };
 
 class TPoskozeni : public TLesniPrvek {

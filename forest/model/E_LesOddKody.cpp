@@ -336,14 +336,14 @@ std::int32_t TDrevina::Cislo_SLHP() {
 
 std::string TDrevina::IMISE_Cteni() {
     // The stored text is kept without blanks; the element is not marked edited.
-    if (IMISE.find(' ') != std::string::npos) IMISE = BezMezer(IMISE);
+    if (IMISE.view().find(' ') != std::string_view::npos) IMISE = BezMezer(IMISE);
     if (IMISE == "01") return "0/1";
     if (IMISE.empty()) return "0";
     // Only these zones read differently for a source of kind 6; asking for
     // the kind walks up the tree, so the zone is tested first.
     if ((IMISE == "4a" || IMISE == "4b") && DruhZdroje() == 6) return "4";
     if (IMISE == "hol" && DruhZdroje() == 6) return "0";
-    return IMISE;
+    return IMISE.str();
 }
 
 void TDrevina::SetIMISE(const std::string& imise) { IMISE = BezMezer(imise) == "0/1" ? "01" : imise; }

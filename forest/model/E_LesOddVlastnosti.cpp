@@ -135,11 +135,11 @@ TLesniMnozina* vlastniMnozina(TElement& prvek) {
 
 // Renames the element "<prefix of its set> <label>"; outside a set
 // "<mimoMnozinu> <label>", or the name is kept when that is empty.
-void prejmenuj(TElement& prvek, const std::string& stitek, std::string_view mimoMnozinu = {}) {
+void prejmenuj(TElement& prvek, std::string_view stitek, std::string_view mimoMnozinu = {}) {
     if (TLesniMnozina* mnozina = vlastniMnozina(prvek))
-        prvek.SetName(mnozina->PredponaName + " " + stitek);
+        prvek.SetName((mnozina->PredponaName + " ").append(stitek));
     else if (!mimoMnozinu.empty())
-        prvek.SetName(std::string(mimoMnozinu) + " " + stitek);
+        prvek.SetName((std::string(mimoMnozinu) + " ").append(stitek));
 }
 
 // A write through the class's own property of the name (its rule included).

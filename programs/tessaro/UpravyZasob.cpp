@@ -65,7 +65,7 @@ void probirkaVypoctem(TDrevina& d, Objem objem) {
     zapis(d, d.N_ProcentoTV, SpocteneN_ProcentoTV(d));
     uloz(d, &TDrevina::ObjemHaTV, zaokrouhli(cti(d, &TDrevina::ZasHa) * d.N_ProcentoTV / 100.0));
     uloz(d, &TDrevina::TV, objem(d));
-    zapis(d, d.ZpZadTV, std::string("1"));
+    zapis(d, d.ZpZadTV, fw::CompactString("1"));
 }
 
 void kubikyProbirekEtaze(TEtaz& e, bool nechModre) {
