@@ -401,7 +401,7 @@ void Cteni::Poskozeni(TDrevina& d) {
 }
 
 void Cteni::znacky(TEtaz& e) {
-    auto navrh = [&](double plocha, std::string& nal, std::int32_t& pocet) {
+    auto navrh = [&](double plocha, fw::CompactString& nal, std::int32_t& pocet) {
         if (std::fabs(plocha) < 0.0005) return;
         nal = z.D(46);
         pocet = 1;

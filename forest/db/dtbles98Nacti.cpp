@@ -292,7 +292,7 @@ void Nacitani::NactiETAZ(TEtaz& e) {
     // The storey's area proposals: the first row of each kind.
     NactiNavrhy();
     db::Table& navrh = m.Tb_navrh1;
-    auto prvni = [&](const Radky& radky, double& plocha, std::string& nal, std::int32_t* pocet, std::string* duvod,
+    auto prvni = [&](const Radky& radky, double& plocha, fw::CompactString& nal, std::int32_t* pocet, fw::CompactString* duvod,
                      SkupinaBarev barvy) {
         if (radky.empty()) {
             plocha = 0;

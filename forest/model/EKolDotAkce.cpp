@@ -488,7 +488,7 @@ std::int32_t LTvPoradku(TLHCPrezCele& f) {
 std::int32_t holinaAVek0vPoradku(TLHCPrezCele& f) {
     auto* etaz = vzdy<TEtaz>(f, U::Etaz);
     if (!etaz) return 0;
-    const bool holina = etaz->GetETAZ().compare(0, 2, " 0") == 0;
+    const bool holina = etaz->GetETAZ().view().compare(0, 2, " 0") == 0;
     return holina ? etaz->VEK == 0 : etaz->VEK > 0;
 }
 

@@ -997,11 +997,13 @@ protected:
 public:
     TEtaz();
 
-    std::string ETAZ_nactene;
+    // (The fields are ordered so that none leaves padding before the next:
+    // HS fills the end of the base, the integers go in pairs and the
+    // switches together.)
     std::int32_t HS = 0;
+    fw::CompactString ETAZ_nactene;
     double ETAZ_PP = 0;
     double ETAZ_PS = 0;
-    bool ETAZ_PSMenit = false;
     std::int32_t OBMYTI = 0;
     std::int32_t OBN_DOBA = 0;
     std::int32_t POC_OBNOVY = 0;
@@ -1010,38 +1012,39 @@ public:
     std::int32_t M_Z_ZASOBY = 0;
     std::int32_t KVAL_HS = 0;
     std::int32_t Rok_zjisteni_zasoby = 0;
-    std::string HOSP_TV;
-    double PRO_P = 0;
+    bool ETAZ_PSMenit = false;
     bool PRO_PMenit = false;
-    std::string PRO_NAL;
-    std::int32_t PRO_POC = 0;
-    double TV_P = 0;
     bool TV_PMenit = false;
-    std::string TV_NAL;
-    std::int32_t TV_POC = 0;
-    double TO_P = 0;
     bool TO_PMenit = false;
-    std::string EKOL_HOD;
-    std::string STR_VRS;
+    bool PlochaZalesneniMenit = false;
+    fw::CompactString HOSP_TV;
+    double PRO_P = 0;
+    fw::CompactString PRO_NAL;
+    std::int32_t PRO_POC = 0;
+    std::int32_t TV_POC = 0;
+    double TV_P = 0;
+    fw::CompactString TV_NAL;
+    double TO_P = 0;
+    fw::CompactString EKOL_HOD;
+    fw::CompactString STR_VRS;
     double TVYB_P = 0;
-    std::string TVYB_NAL;
+    fw::CompactString TVYB_NAL;
     std::int32_t ZP_TEZ_ST = 0;
     std::int32_t TER_TYP_ST = 0;
     std::int32_t NALEH_ST = 0;
-    bool PlochaZalesneniMenit = false;
-    std::string ChybaHSDleMrv;
-    double Podil_TO_P = 0;
     std::int32_t M_TEZ_PROC = -1;  // -1: read as PROC_HS
-    std::string ODVOZ_TEZ;
+    fw::CompactString ChybaHSDleMrv;
+    double Podil_TO_P = 0;
+    fw::CompactString ODVOZ_TEZ;
     std::int32_t MZDi = 0;
-    std::string TO_NAL;     // read without spaces
-    std::string TO_DUVOD;   // read without spaces
-    std::string TO_ZPUSOB;  // read without spaces, "0" as empty
-    std::string ZAL_DRUH = "-";
-    double ZalPUlozena = 0;  // the stored afforestation area (ZAL_P_KEV)
     std::int32_t MZD = 0;
+    fw::CompactString TO_NAL;     // read without spaces
+    fw::CompactString TO_DUVOD;   // read without spaces
+    fw::CompactString TO_ZPUSOB;  // read without spaces, "0" as empty
+    fw::CompactString ZAL_DRUH = "-";
+    double ZalPUlozena = 0;  // the stored afforestation area (ZAL_P_KEV)
 
-    const std::string& GetETAZ() const { return etaz_; }
+    const fw::CompactString& GetETAZ() const { return etaz_; }
     void SetETAZ(const std::string& etaz);
     void SetETAZ_XML(const std::string& etaz);
     std::string CeleOznaceni();
@@ -1124,7 +1127,7 @@ public:
     TLesniMnozina* SmazanaDvojce(TLesniMnozina* ziva) override;
 
 private:
-    std::string etaz_;
+    fw::CompactString etaz_;
 };
 
 class TDrevina : public TLesniPrvek {
@@ -1455,8 +1458,8 @@ double HmotaStromuDleKodu(std::int32_t kodDreviny, int d, int h);
 
 // A stored urgency code ("0".."5") in the XML scale and in the management
 // scale; any other text gives an empty text.
-std::string NalehavostXml(const std::string& ulozena);
-std::string NalehavostHosp(const std::string& ulozena);
+std::string NalehavostXml(std::string_view ulozena);
+std::string NalehavostHosp(std::string_view ulozena);
 
 // The table stock of a species row recomputed into ZAS_TAB_HA (the hook of
 // PrepocitejTabulkoveZasoby; other elements are passed over).

@@ -234,12 +234,12 @@ std::string TEtaz::ZAL_P_xml() {
 }
 
 // The urgency of a stored code in the XML scale and in the management scale.
-std::string NalehavostXml(const std::string& ulozena) {
+std::string NalehavostXml(std::string_view ulozena) {
     static constexpr const char* Xml[] = {"0", "1", "0", "0", "1", "0"};
     return ulozena.size() == 1 && ulozena[0] >= '0' && ulozena[0] <= '5' ? Xml[ulozena[0] - '0'] : "";
 }
 
-std::string NalehavostHosp(const std::string& ulozena) {
+std::string NalehavostHosp(std::string_view ulozena) {
     static constexpr const char* Hosp[] = {"3", "1", "2", "3", "2", "1"};
     return ulozena.size() == 1 && ulozena[0] >= '0' && ulozena[0] <= '5' ? Hosp[ulozena[0] - '0'] : "";
 }

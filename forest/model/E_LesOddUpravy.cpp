@@ -68,7 +68,7 @@ double* plochaDleSrafy(TPorostniSkupina& p) {
 // A map code merged into the storey's: stored when the storey has none or
 // when `lepsi` prefers it to the present one.
 template <class Lepsi>
-void slucKod(std::string& pole, const std::string& kod, Lepsi lepsi) {
+void slucKod(fw::CompactString& pole, const std::string& kod, Lepsi lepsi) {
     const std::int32_t nova = CeleCisloZTextu(kod);
     if (nova == 0) return;
     const std::int32_t stara = CeleCisloZTextu(BezMezer(pole));

@@ -156,7 +156,7 @@ std::string normalizovana(std::string text) {
     return text;
 }
 
-std::int32_t celeZTextu(const std::string& text) {
+std::int32_t celeZTextu(std::string_view text) {
     const std::string bez = BezMezer(text);
     if (bez.empty()) return 0;
     const auto n = txt::textToInt(bez);
@@ -334,9 +334,9 @@ void TPorost::SetPOR_TEXT_Vse(const std::string& text) {
 
 std::string TEtaz::ZAL_DRUH_Cteni() {
     TZalesneniMN* radky = ZalesneniMN();
-    if (radky->MemberCount() == 0 || CeleCisloZTextu(ZAL_DRUH) > 0) return ZAL_DRUH;
+    if (radky->MemberCount() == 0 || CeleCisloZTextu(ZAL_DRUH) > 0) return ZAL_DRUH.str();
     auto* prvni = JakoTrida<TZalesneni>(radky->Member(0));
-    return prvni ? prvni->ZAL_DRUH : ZAL_DRUH;
+    return std::string(prvni ? std::string_view(prvni->ZAL_DRUH) : ZAL_DRUH.view());
 }
 
 void TEtaz::SetZAL_DRUH(const std::string& druh) {

@@ -314,7 +314,7 @@ std::int32_t TEtaz::DruhVykonu() {
 
 std::int32_t TEtaz::VekovyStupen() const { return (VEK + 9) / 10; }
 
-bool TEtaz::JeIndex_vxyz() const { return etaz_.find_first_of("vxyz") != std::string::npos; }
+bool TEtaz::JeIndex_vxyz() const { return etaz_.view().find_first_of("vxyz") != std::string_view::npos; }
 
 // --- Subtree totals ------------------------------------------------------------------------
 

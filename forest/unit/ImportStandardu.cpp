@@ -450,7 +450,7 @@ void TImportStandardPP_FST::Hodnota(int obsluha, const std::string& jmeno, const
             if (zal->MemberCount() == 0) return;
             auto* prvni = JakoTrida<TZalesneni>(zal->Member(0));
             const std::string druh = prvni ? txt::trim(prvni->ZAL_DRUH) : std::string();
-            const std::string spolecny = druh.empty() ? etaz->ZAL_DRUH : prvni->ZAL_DRUH;
+            const std::string spolecny(druh.empty() ? etaz->ZAL_DRUH.view() : std::string_view(prvni->ZAL_DRUH));
             for (TElement* clen : zal->Members())
                 if (auto* z = JakoTrida<TZalesneni>(clen)) z->ZAL_DRUH = spolecny;
             return;

@@ -240,7 +240,7 @@ void Etaz82(Kontext& k) {
 }
 
 void Etaz85(Kontext& k) {
-    const std::string& oznaceni = k.etaz->GetETAZ();
+    const fw::CompactString& oznaceni = k.etaz->GetETAZ();
     const std::int32_t bezIndexu = PocetEtaziBezIndexu(*k.porost, oznaceni);
     if (bezIndexu == 1 || txt::length(oznaceni) < 3) return;
     const std::string z = txt::upper(TretiZnak(oznaceni));
@@ -250,7 +250,7 @@ void Etaz85(Kontext& k) {
 
 void Etaz122(Kontext& k) {
     TEtaz& e = *k.etaz;
-    const std::string& oznaceni = e.GetETAZ();
+    const fw::CompactString& oznaceni = e.GetETAZ();
     if (txt::length(oznaceni) < 3) return KratkeOznaceni(e);
     if (!MaIndex(oznaceni) && MaEtazSIndexem(*k.porost, oznaceni))
         k.Zapis(Sablona("Etáž {} je bez indexu ,ale porost obsahuje i etáž s indexem.", {oznaceni}));

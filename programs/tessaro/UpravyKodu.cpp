@@ -253,7 +253,7 @@ void SmazZnakRovnaSe(TOddeleni& o) {
             zapis(*s, s->PSK_TEXT, bezRovnaSe(s->PSK_TEXT));
             s->SetBylEditovan(true);
             for (auto* e : clenove<TEtaz>(s->EtazMNKdyzJe()))
-                if (e->GetETAZ().find('=') != std::string::npos) {
+                if (e->GetETAZ().view().find('=') != std::string_view::npos) {
                     e->SetETAZ(bezRovnaSe(e->GetETAZ()));
                     e->SetBylEditovan(true);
                 }

@@ -238,7 +238,7 @@ void OpravDuvodTez0Ml80LetNa4a6(TOddeleni& o) {
         if (e.VEK >= 80 || !(e.TO_P > 0.001 || e.Etaz_TO() > 0)) return;
         const std::string duvod = BezMezer(e.TO_DUVOD);
         if (duvod != "0" && !duvod.empty()) return;
-        zapis(e, e.TO_DUVOD, std::string(e.VEK < e.POC_OBNOVY ? "4" : "6"));
+        zapis(e, e.TO_DUVOD, fw::CompactString(e.VEK < e.POC_OBNOVY ? "4" : "6"));
     });
 }
 

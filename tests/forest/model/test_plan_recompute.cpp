@@ -863,7 +863,7 @@ TEST_F(PrepoctyHS, ErrorsAreShownOrStored) {
     etaz_->ChybaHSDleMrv = "ZAPIS CHYBU";
     EXPECT_EQ(HSdleMorvikNas(*etaz_), 0);
     EXPECT_EQ(scripted_->texts().size(), 1u);
-    EXPECT_NE(etaz_->ChybaHSDleMrv.find("V MORVIK jsem nenašel"), std::string::npos);
+    EXPECT_NE(etaz_->ChybaHSDleMrv.view().find("V MORVIK jsem nenašel"), std::string_view::npos);
     psk_->SetLT("9Z");
     EXPECT_EQ(HSProDrevinu(*etaz_, "SM", false).chyba, "Lesni typ \"9Z\" neni v Morvik.");
 }
