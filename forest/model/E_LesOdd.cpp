@@ -694,7 +694,7 @@ TRadekLHEvidenceMN* TEtaz::RadekLHEvidenceMN() {
     TOddeleni* odd = dil ? dil->OwnerOddeleni() : nullptr;
     const std::string klic = DoplnZleva(std::to_string(odd ? odd->GetODD() : 0), 4, U'-') +
                              (dil ? dil->GetDIL() : std::string()) + (por ? por->GetPOR() : std::string()) +
-                             (psk ? psk->GetPSK() : std::string()) + etaz_;
+                             (psk ? psk->GetPSK().str() : std::string()) + etaz_;
     auto* mnozina = new TRadekLHEvidenceMN();
     mnozina->SetName("RadekLHEvidenceMN");
     DrzMnozinu("RadekLHEvidenceMN", mnozina);

@@ -925,34 +925,34 @@ protected:
 public:
     TPorostniSkupina();
 
-    std::string PSK_Nactene;
-    std::int32_t PRIB_VZD = 0;
-    std::string HOSP_TVAR;
-    std::string TER_TYP;
-    std::string Terenni_skupina;
+    fw::CompactString PSK_Nactene;
+    fw::CompactString HOSP_TVAR;
+    fw::CompactString TER_TYP;
+    fw::CompactString Terenni_skupina;
+    std::int32_t PRIB_VZD = 0;  // (beside the other integers: no padding)
     std::int32_t Uzivatel = 0;
     std::int32_t OLHi = 0;
     std::int32_t HOSP_ZP = 0;
-    std::string PSK_TEXT;
+    fw::CompactString PSK_TEXT;
     std::int32_t SRAFA = 0;
     std::int32_t ZPUSOB_P0135 = 0;
     double Proc_P0135 = 0;
     double ProcTO_P0135 = 0;
-    std::string StareOzn;
-    std::string Face;
-    std::string BotanLok;
-    std::string SegmVyv;
-    std::string TypManag;
+    fw::CompactString StareOzn;
+    fw::CompactString Face;
+    fw::CompactString BotanLok;
+    fw::CompactString SegmVyv;
+    fw::CompactString TypManag;
     double TO_P_P0135 = 0;
     // The felling map's other intervention areas (not published).
     double PlochaTV_P0135 = 0;
     double PlochaPRO_P0135 = 0;
     double PlochaTV_PRO_P0135 = 0;
     double PlochaPomRek_P0135 = 0;
-    std::string TxtNepis;
-    std::string DAN;  // written upper-cased through the property
+    fw::CompactString TxtNepis;
+    fw::CompactString DAN;  // written upper-cased through the property
 
-    const std::string& GetPSK() const { return psk_; }
+    const fw::CompactString& GetPSK() const { return psk_; }
     // Normalised; inside a set a mark another group of the set already has
     // is refused (32 beeps and a message), the group stays as it was.
     void SetPSK(const std::string& psk);
@@ -987,7 +987,7 @@ public:
     TLesniMnozina* SmazanaDvojce(TLesniMnozina* ziva) override;
 
 private:
-    std::string psk_;
+    fw::CompactString psk_;
 };
 
 class TEtaz : public TLesniPrvek {

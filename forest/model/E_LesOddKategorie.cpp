@@ -247,7 +247,7 @@ std::string zaZnackou(const std::string& text, std::string_view znacka, std::str
 }  // namespace
 
 bool TPorostniSkupina::JePritomenNMD_DTO() const {
-    return PSK_TEXT.find("NMD:") != std::string::npos || PSK_TEXT.find("DTO:") != std::string::npos;
+    return PSK_TEXT.view().find("NMD:") != std::string_view::npos || PSK_TEXT.view().find("DTO:") != std::string_view::npos;
 }
 std::string TPorostniSkupina::Poznamka_Text() const { return predZnackou(predZnackou(PSK_TEXT, "NMD:"), "DTO:"); }
 std::string TPorostniSkupina::NMD_Text() const { return zaZnackou(PSK_TEXT, "NMD:", "DTO:"); }
@@ -435,7 +435,7 @@ void TLesniPlosnyPrvek::NactiPoznamky() {
     sTabulkouKategorii(*this, [&](RadkyKategoriiPorostu& radky, const KlicPorostu& k, TPorost& por) {
         const std::string predtim = por.POR_TEXT_Vse();
         auto* skupina = JakoTrida<TPorostniSkupina>(this);
-        const std::string pskPredtim = skupina ? skupina->PSK_TEXT : std::string();
+        const std::string pskPredtim = skupina ? skupina->PSK_TEXT.str() : std::string();
         const int poznamka = radky.Tabulka().fieldIndex("Poznamka");
         radky.Projdi(k, [&](Rezim rezim) {
             bool shoda = false;
@@ -446,7 +446,7 @@ void TLesniPlosnyPrvek::NactiPoznamky() {
                 if (rezim == Rezim::VlastniRadek) {
                     shoda = true;
                     if (skupina) {
-                        if (skupina->PSK_TEXT.find(text) == std::string::npos) skupina->PSK_TEXT += "  " + text;
+                        if (skupina->PSK_TEXT.view().find(text) == std::string_view::npos) skupina->PSK_TEXT += "  " + text;
                         continue;
                     }
                     if (!JakoTrida<TLesniPlosnyNeporostniPrvek>(this)) {

@@ -3,6 +3,7 @@
 // compartment corrections.  Each walk takes the members of a set before it
 // visits them, so a visit may free the member it is given.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "forest/base/ELesObec.h"
@@ -78,9 +79,10 @@ inline void barva(TElement* prvek, const char* pole, forest::TColor b) {
     if (forest::VlastnostiPrvku(prvek)) forest::NastavBarvuVlastnosti(prvek, pole, b);
 }
 
-// Writes a field and marks the element edited when the value changes.
+// Writes a field and marks the element edited when the value changes (the
+// value is taken as the field's type: a text field takes any text).
 template <class E, class V>
-void zapis(E& prvek, V& pole, const V& hodnota) {
+void zapis(E& prvek, V& pole, const std::type_identity_t<V>& hodnota) {
     if (pole == hodnota) return;
     pole = hodnota;
     prvek.SetBylEditovan(true);

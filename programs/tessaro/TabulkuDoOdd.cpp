@@ -353,7 +353,9 @@ void TTabulkuDoOdd::VymazTake() {
                 if (zacatek == std::string::npos) continue;
                 const auto strednik = male.find(';', zacatek);
                 if (strednik == std::string::npos) continue;
-                s->PSK_TEXT.erase(zacatek, strednik - zacatek + 1);
+                std::string text = s->PSK_TEXT;
+                text.erase(zacatek, strednik - zacatek + 1);
+                s->PSK_TEXT = text;
             }
 }
 

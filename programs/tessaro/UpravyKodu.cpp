@@ -249,7 +249,7 @@ void SmazZnakRovnaSe(TOddeleni& o) {
         if (text.find('=') != std::string::npos) p.SetPOR_TEXT_Vse(bezRovnaSe(text));
         p.SetBylEditovan(true);
         for (auto* s : clenove<TPorostniSkupina>(p.PorostniSkupinaMNKdyzJe())) {
-            if (s->GetPSK().find('=') != std::string::npos) s->SetPSK(bezRovnaSe(s->GetPSK()));
+            if (s->GetPSK().view().find('=') != std::string_view::npos) s->SetPSK(bezRovnaSe(s->GetPSK()));
             zapis(*s, s->PSK_TEXT, bezRovnaSe(s->PSK_TEXT));
             s->SetBylEditovan(true);
             for (auto* e : clenove<TEtaz>(s->EtazMNKdyzJe()))
