@@ -535,7 +535,7 @@ std::string TPorost::CeleOznaceni() {
 
 std::string TPorost::CeleOznaceniKratce() {
     TDilec* dil = OwnerDilec();
-    return dil ? dil->CeleOznaceniKratce() + por_ : por_;
+    return dil ? dil->CeleOznaceniKratce() + por_ : por_.str();
 }
 
 TStringListElement* TPorost::POR_TEXT() { return ZajistiMnozinu<TStringListElement>("POR_TEXT"); }
@@ -693,7 +693,7 @@ TRadekLHEvidenceMN* TEtaz::RadekLHEvidenceMN() {
     TDilec* dil = por ? por->OwnerDilec() : nullptr;
     TOddeleni* odd = dil ? dil->OwnerOddeleni() : nullptr;
     const std::string klic = DoplnZleva(std::to_string(odd ? odd->GetODD() : 0), 4, U'-') +
-                             (dil ? dil->GetDIL() : std::string()) + (por ? por->GetPOR() : std::string()) +
+                             (dil ? dil->GetDIL() : std::string()) + (por ? por->GetPOR().str() : std::string()) +
                              (psk ? psk->GetPSK().str() : std::string()) + etaz_;
     auto* mnozina = new TRadekLHEvidenceMN();
     mnozina->SetName("RadekLHEvidenceMN");

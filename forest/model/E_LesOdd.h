@@ -805,24 +805,25 @@ public:
     std::int32_t Cil_HS = 0;
     std::int32_t MAJ_KOD = 0;
     std::int32_t MAJ_DRUH = 0;
-    std::string SDR_POR;
-    std::string DRUH_POZ;
-    std::string HIST_ROZD;
+    fw::CompactString SDR_POR;
+    fw::CompactString DRUH_POZ;
+    fw::CompactString HIST_ROZD;
+    // (The integers go in pairs between the texts: no padding.)
     std::int32_t HIST_LHC = 0;
-    std::string HIST_LHPOD;
-    std::string KATEG_ST;
     std::int32_t DRUH_UZIV_ST = 0;
-    std::string TER_SK_POR_ST;
+    fw::CompactString HIST_LHPOD;
+    fw::CompactString KATEG_ST;
+    fw::CompactString TER_SK_POR_ST;
     std::int32_t PoradiAktualnihoKatastruZeSkupin = 0;
-    std::string ZONACE;
     std::int32_t CISLO_ZONY = 0;
-    std::string PAS_OHR;  // read upper-cased without spaces
-    std::string OLH_98;
-    std::string OLH_LIC;
-    std::string LES_OBL;
-    std::string LES_PODOBL;
+    fw::CompactString ZONACE;
+    fw::CompactString PAS_OHR;  // read upper-cased without spaces
+    fw::CompactString OLH_98;
+    fw::CompactString OLH_LIC;
+    fw::CompactString LES_OBL;
+    fw::CompactString LES_PODOBL;
 
-    const std::string& GetPOR() const { return por_; }
+    const fw::CompactString& GetPOR() const { return por_; }
     // A value blank after trimming is ignored.
     void SetPOR(const std::string& por);
     std::string CeleOznaceni();
@@ -914,7 +915,7 @@ public:
     TLesniMnozina* SmazanaDvojce(TLesniMnozina* ziva) override;
 
 private:
-    std::string por_;
+    fw::CompactString por_;
 };
 
 class TPorostniSkupina : public TLesniPlosnyPrvek {

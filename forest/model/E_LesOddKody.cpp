@@ -225,7 +225,7 @@ std::string TPorost::OLH_98_Cteni() {
     const std::string olh =
         cisel->MajetkyMN()->OLHProPorost(std::to_string(MAJ_DRUH), std::to_string(MAJ_KOD), odd ? odd->GetODD() : 0,
                                          dilec ? dilec->GetDIL() : std::string(), por_, "");
-    return txt::trim(olh).empty() ? OLH_98 : olh;
+    return txt::trim(olh).empty() ? OLH_98.str() : olh;
 }
 
 // The licence number of the stand's manager in the managers' table (the
@@ -239,7 +239,7 @@ std::string TPorost::OLH_LIC_Cteni() {
         if (!tabulka->active()) tabulka->open();
         const char* sloupec = tabulka->hasField("CIS_LIC") ? "CIS_LIC" : "OLH_LIC";
         const std::string lic = HodnotaZCiselniku(tabulka, "Kod", OLH_98_Cteni(), sloupec);
-        return lic.find('*') != std::string::npos ? OLH_LIC : lic;
+        return lic.find('*') != std::string::npos ? OLH_LIC.str() : lic;
     } catch (const std::exception&) {
         return OLH_LIC;
     }

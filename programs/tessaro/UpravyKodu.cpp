@@ -331,7 +331,7 @@ void NactiTextyPorostuZTabulky(TOddeleni& o, db::Table& tabulka) {
     if (!tabulka.active()) tabulka.open();
     dilce(o, [&](TDilec& d) {
         for (auto* p : clenove<TPorost>(d.PorostMNKdyzJe())) {
-            tabulka.findNearest({db::Value(std::int64_t{o.GetODD()}), db::Value(d.GetDIL()), db::Value(p->GetPOR())});
+            tabulka.findNearest({db::Value(std::int64_t{o.GetODD()}), db::Value(d.GetDIL()), db::Value(p->GetPOR().view())});
             const bool nalezen = !tabulka.eof() && tabulka.field("ODD").asInteger() == o.GetODD() &&
                                  BezMezer(tabulka.field("DIL").asString()) == BezMezer(d.GetDIL()) &&
                                  BezMezer(tabulka.field("POR").asString()) == BezMezer(p->GetPOR());
