@@ -488,6 +488,7 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     FP_CLASS(TLesniPlosnyPrvek, TLesniPrvek)
 public:
     bool PouzivatPlochuJakoVymeru = false;
+    std::int32_t LLES_URAD = 0;  // (fills the padding after the switch)
     double PlochaDleP0110 = 0;
     double VymeraDleP0110 = 0;
     double Plocha0 = 0;
@@ -495,10 +496,9 @@ public:
     double Vymera = 0;
     std::int32_t KVAL_P = 0;
     std::int32_t POT_VLAST = 0;
-    std::string SKUPPARC;
-    std::int32_t LLES_URAD = 0;
-    std::string Zona1;
-    std::string PLT;
+    fw::CompactString SKUPPARC;
+    fw::CompactString Zona1;
+    fw::CompactString PLT;
     std::int32_t PO_KOD = 0;
     std::int32_t CHKO_KOD = 0;
     std::int32_t CHKO_Z_KOD = 0;
@@ -507,9 +507,9 @@ public:
     std::int32_t PP_KOD = 0;
     std::int32_t PR_KOD = 0;
     std::int32_t SCHU_KOD = 0;
-    std::string MNG_REZIM;
-    std::string LT;          // written upper-cased through the property
-    std::string SLTUlozene;  // the stored site-type group (property SLT)
+    fw::CompactString MNG_REZIM;
+    fw::CompactString LT;          // written upper-cased through the property
+    fw::CompactString SLTUlozene;  // the stored site-type group (property SLT)
     std::int32_t LES_URAD = 0;
     std::int32_t KU_KOD = 0;
     // The own area (written through Plocha and its kin).

@@ -93,7 +93,7 @@ private:
 
 std::string lesniTypSkupiny(TEtaz& etaz) {
     TPorostniSkupina* psk = etaz.OwnerPorostniSkupina();
-    return psk ? psk->LT : std::string();
+    return psk ? psk->LT.str() : std::string();
 }
 
 bool obsahuje(const std::vector<std::string>& dreviny, const std::string& drevina) {

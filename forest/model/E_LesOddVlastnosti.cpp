@@ -466,7 +466,7 @@ std::vector<PropInfo> tabulkaPlosnyPrvek() {
     t << fw::ro<&Self::KRAJ>("KRAJ").notStored() << fw::ro<&Self::NazevKatastru>("NazevKatastru").notStored() << fw::ro<&Self::LES_URAD_Nazev>("LES_URAD_Nazev").notStored() << fw::ro<&Self::LES_URAD_NazevBezCisla>("LES_URAD_NazevBezCisla").notStored();
     t << t.jako("NazevKatastru", "KU_NAZ");
     t << FP_NAZEV("KVAL_P_nazev", tb_Kval_P, std::to_string(p.KVAL_P))
-      << fw::ro<[](Self& p) { return p.PLT == "***" ? std::string() : p.PLT; }>("PLT_XML").notStored()
+      << fw::ro<[](Self& p) { return p.PLT == "***" ? std::string() : p.PLT.str(); }>("PLT_XML").notStored()
       << FP_NAZEV("PLT_nazev", tb_PLT, p.PLT) << fw::ro<&Self::EVL_KODmn>("EVL_KODmn").notStored()
       << fw::ro<&Self::NPP_KODmn>("NPP_KODmn").notStored() << fw::ro<&Self::NPR_KODmn>("NPR_KODmn").notStored()
       << fw::ro<&Self::OCHR_PRIR_Nazvy>("OCHR_PRIR_Nazvy").notStored() << fw::ro<&Self::PR_Nazev>("PR_Nazev").notStored() << fw::ro<&Self::PP_Nazev>("PP_Nazev").notStored() << fw::ro<&Self::PO_Nazev>("PO_Nazev").notStored()

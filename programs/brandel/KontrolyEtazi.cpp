@@ -193,7 +193,7 @@ std::int32_t MZDDleHS(Kontext& k, TEtaz& e) {
     PametBehu* pamet = k.pamet;
     if (!pamet || !pamet->ciselnik || e.Ciselnik() != pamet->ciselnik) return e.MZDDleHS();
     TPorostniSkupina* psk = e.OwnerPorostniSkupina();
-    auto klic = std::make_tuple(e.HS, psk ? psk->LT : std::string(), e.DrevinaSMaxZast());
+    auto klic = std::make_tuple(e.HS, psk ? psk->LT.str() : std::string(), e.DrevinaSMaxZast());
     if (auto it = pamet->mzdDleHS.find(klic); it != pamet->mzdDleHS.end()) return it->second;
     const std::int32_t mzd = e.MZDDleHS();
     pamet->mzdDleHS.emplace(std::move(klic), mzd);
