@@ -22,18 +22,12 @@ CompactString& CompactString::operator=(CompactString&& other) noexcept {
     return *this;
 }
 
-std::string* CompactString::longText() const noexcept {
-    std::string* text = nullptr;
-    std::memcpy(&text, bytes_, sizeof text);
-    return text;
-}
-
 void CompactString::release() noexcept {
     if (apart()) delete longText();
     setInPlaceSize(0);
 }
 
-void CompactString::assign(std::string_view text) {
+void CompactString::assignApart(std::string_view text) {
     if (text.size() > kInPlace) {
         if (apart()) {
             longText()->assign(text);  // assign copes with a part of the string itself
@@ -44,13 +38,12 @@ void CompactString::assign(std::string_view text) {
         bytes_[kInPlace] = static_cast<char>(kApart);
         return;
     }
-    char copy[kInPlace];
-    // An empty view may have no data at all (clear() assigns one), and
-    // memcpy may not be given a null pointer even for no bytes.
-    if (!text.empty()) std::memcpy(copy, text.data(), text.size());  // before release: the text may be a part of this one
-    release();
-    std::memcpy(bytes_, copy, text.size());
+    // A short text over one apart: the text may be a part of the old one,
+    // which goes only once the text is in place.
+    std::string* old = longText();
+    if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
     setInPlaceSize(text.size());
+    delete old;
 }
 
 CompactString& CompactString::operator+=(std::string_view text) {
@@ -62,17 +55,6 @@ CompactString& CompactString::operator+=(std::string_view text) {
     whole.append(text);
     assign(whole);
     return *this;
-}
-
-std::string_view CompactString::view() const noexcept {
-    if (apart()) return *longText();
-    return {bytes_, kInPlace - static_cast<unsigned char>(bytes_[kInPlace])};
-}
-
-const char* CompactString::c_str() const noexcept { return apart() ? longText()->c_str() : bytes_; }
-
-std::size_t CompactString::size() const noexcept {
-    return apart() ? longText()->size() : kInPlace - static_cast<unsigned char>(bytes_[kInPlace]);
 }
 
 std::ostream& operator<<(std::ostream& out, const CompactString& text) { return out << text.view(); }

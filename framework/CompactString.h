@@ -8,6 +8,7 @@
 // c_str() needs no copy.
 #include <compare>
 #include <cstddef>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -23,7 +24,9 @@ public:
     CompactString(const char* text) : CompactString(std::string_view(text)) {}   // NOLINT
     CompactString(const CompactString& other) : CompactString(other.view()) {}
     CompactString(CompactString&& other) noexcept;
-    ~CompactString() { release(); }
+    ~CompactString() {
+        if (apart()) delete longText();
+    }
 
     CompactString& operator=(const CompactString& other) {
         assign(other.view());
@@ -40,17 +43,29 @@ public:
     CompactString& operator+=(std::string_view text);
 
     // The text may be a part of this one.
-    void assign(std::string_view text);
+    void assign(std::string_view text) {
+        if (text.size() <= kInPlace && !apart()) {
+            // memmove copes with a part of this text; an empty view may have
+            // no data at all, which memmove may not be given.
+            if (!text.empty()) std::memmove(bytes_, text.data(), text.size());
+            setInPlaceSize(text.size());
+            return;
+        }
+        assignApart(text);
+    }
     void clear() noexcept { assign({}); }
 
-    std::string_view view() const noexcept;
+    std::string_view view() const noexcept {
+        if (apart()) return *longText();
+        return {bytes_, inPlaceSize()};
+    }
     operator std::string_view() const noexcept { return view(); }  // NOLINT: implicit on purpose
     std::string str() const { return std::string(view()); }
     operator std::string() const { return str(); }  // NOLINT: implicit on purpose
     // Ends with a zero byte, in place as apart.
-    const char* c_str() const noexcept;
+    const char* c_str() const noexcept { return apart() ? longText()->c_str() : bytes_; }
     const char* data() const noexcept { return c_str(); }
-    std::size_t size() const noexcept;
+    std::size_t size() const noexcept { return apart() ? longText()->size() : inPlaceSize(); }
     std::size_t length() const noexcept { return size(); }
     bool empty() const noexcept { return size() == 0; }
     char operator[](std::size_t i) const noexcept { return c_str()[i]; }
@@ -91,12 +106,19 @@ private:
     // when the first eight bytes hold the address of a string of its own.
     static constexpr unsigned char kApart = 0xFF;
     bool apart() const noexcept { return static_cast<unsigned char>(bytes_[kInPlace]) == kApart; }
-    std::string* longText() const noexcept;
+    std::string* longText() const noexcept {
+        std::string* text = nullptr;
+        std::memcpy(&text, bytes_, sizeof text);
+        return text;
+    }
+    std::size_t inPlaceSize() const noexcept { return kInPlace - static_cast<unsigned char>(bytes_[kInPlace]); }
     void setInPlaceSize(std::size_t size) noexcept {
         bytes_[size] = 0;
         bytes_[kInPlace] = static_cast<char>(kInPlace - size);
     }
     void release() noexcept;
+    // assign for a text longer than the room in place, or over a text apart.
+    void assignApart(std::string_view text);
 
     alignas(std::string*) char bytes_[16];
 };
