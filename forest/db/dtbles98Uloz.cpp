@@ -170,7 +170,7 @@ private:
     void smaz(const std::string& tabulka, std::int32_t id);
     void smazPodstrom(const char* uroven, std::int32_t id);
     void dvojce(TLesniMnozina* mn) {
-        if (mn && mn->MemberCount() > 0) dvojce_.push_back(mn);
+        if (maRadky(mn)) dvojce_.push_back(mn);
     }
     // BylEditovanNeboNoveVytvorenRekurz or MaSmazanyRekurz, in one walk.
     bool zmenen(TObecnyLesniPrvek& p) { return zmenenPod(p, true); }
