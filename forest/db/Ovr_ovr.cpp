@@ -191,15 +191,10 @@ bool TOvr98::najdi(db::Table& tabulka, std::string_view poradi, const std::vecto
     constexpr std::size_t kNejvicePoli = 4;
     std::array<std::string_view, kNejvicePoli> poleKlice;
     std::size_t pocetPoli = 0;
-    for (std::string_view zbytek = poradi; !zbytek.empty();) {
-        const std::size_t konec = std::min(zbytek.find(';'), zbytek.size());
-        const std::string_view jmeno = platform::text::trimmed(zbytek.substr(0, konec));
-        if (!jmeno.empty()) {
-            if (pocetPoli == kNejvicePoli) throw std::logic_error("Klíč hledání má příliš mnoho polí.");
-            poleKlice[pocetPoli++] = jmeno;
-        }
-        zbytek.remove_prefix(std::min(konec + 1, zbytek.size()));
-    }
+    db::forEachFieldName(poradi, [&](std::string_view jmeno) {
+        if (pocetPoli == kNejvicePoli) throw std::logic_error("Klíč hledání má příliš mnoho polí.");
+        poleKlice[pocetPoli++] = jmeno;
+    });
     const std::span<const std::string_view> pole(poleKlice.data(), pocetPoli);
     const std::vector<int>& vlastni = tabulka.orderColumns();
     const std::vector<db::FieldDef>& definice = tabulka.fieldDefs();

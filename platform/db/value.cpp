@@ -226,14 +226,7 @@ const FieldDef* TableDef::field(std::string_view name) const {
 
 std::vector<std::string_view> splitFieldListViews(std::string_view list) {
     std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        auto end = list.find(';', start);
-        if (end == std::string_view::npos) end = list.size();
-        const std::string_view piece = text::trimmed(list.substr(start, end - start));
-        if (!piece.empty()) out.push_back(piece);
-        start = end + 1;
-    }
+    forEachFieldName(list, [&](std::string_view name) { out.push_back(name); });
     return out;
 }
 

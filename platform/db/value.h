@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text/regional.h"
+#include "platform/text/text.h"
 
 namespace platform::db {
 
@@ -157,7 +158,19 @@ struct TableDef {
     const FieldDef* field(std::string_view name) const;  // ASCII case-insensitive
 };
 
-// "A;B;C" to {"A","B","C"}: blanks around names dropped, empty pieces skipped.
+// Calls f with each name of "A;B;C" in order as a view into `list`: blanks
+// around names dropped, empty pieces skipped.  For a caller that splits a
+// constant list often and wants no allocation.
+template <class F>
+void forEachFieldName(std::string_view list, F&& f) {
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string_view::npos) end = list.size();
+        if (const std::string_view name = text::trimmed(list.substr(start, end - start)); !name.empty()) f(name);
+        start = end + 1;
+    }
+}
+// "A;B;C" to {"A","B","C"}, split as forEachFieldName splits.
 std::vector<std::string> splitFieldList(std::string_view list);
 // The same as views into `list`, for a caller that splits a constant list often.
 std::vector<std::string_view> splitFieldListViews(std::string_view list);
